@@ -1,0 +1,202 @@
+#include "document/element_list.h"
+
+#include "common/error.h"
+#include "common/numbers.h"
+
+namespace morvane {
+
+namespace {
+// Tracking value of the page walk while it is outside any block; page numbers are
+// never negative, so it never equals one.
+const QString kNoPage = QStringLiteral("-1");
+} // namespace
+
+bool isKeyword(const QString& line)
+{
+    return line == kw::BOP || line == kw::EOP || isKindKeyword(line) || line == kw::LOCATION ||
+           line == kw::MISC;
+}
+
+bool isKindKeyword(const QString& line) { return recordLength(line) > 0; }
+
+int recordLength(const QString& kindLine)
+{
+    if (kindLine == kw::GUMPPIC)
+        return 4;
+    if (kindLine == kw::BUTTON)
+        return 8;
+    if (kindLine == kw::TEXT)
+        return 5;
+    if (kindLine == kw::RESIZEPIC)
+        return 6;
+    return 0;
+}
+
+void checkValueIsNoKeyword(const QString& value)
+{
+    if (isKeyword(value))
+        throw Error(QStringLiteral("'%1' is a word the project file uses for its structure and "
+                                   "cannot be used as a value on its own")
+                        .arg(value));
+}
+
+QStringList ElementList::initialLines(const QString& page) { return {kw::BOP, page, kw::EOP}; }
+
+const QString& ElementList::line(int index) const
+{
+    if (index < 0 || index >= m_lines.size())
+        throw Error(listIndexOutOfBounds(index));
+    return m_lines[index];
+}
+
+void ElementList::setLine(int index, const QString& text)
+{
+    if (index < 0 || index >= m_lines.size())
+        throw Error(listIndexOutOfBounds(index));
+    m_lines[index] = text;
+}
+
+void ElementList::insert(int index, const QString& text)
+{
+    if (index < 0 || index > m_lines.size())
+        throw Error(listIndexOutOfBounds(index));
+    m_lines.insert(index, text);
+}
+
+void ElementList::removeAt(int index)
+{
+    if (index < 0 || index >= m_lines.size())
+        throw Error(listIndexOutOfBounds(index));
+    m_lines.removeAt(index);
+}
+
+void ElementList::addToPage(const QString& page, const QStringList& record)
+{
+    // The walk re-reads the count at every step because it inserts as it goes; after an
+    // insertion the tracking value is back at "-1", so the moved marker is not hit again.
+    bool found = false;
+    QString tracking = kNoPage;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i] == kw::BOP)
+            tracking = i + 1 < m_lines.size() ? m_lines[i + 1] : QString();
+        if (tracking == page && m_lines[i] == kw::EOP) {
+            for (int k = 0; k < record.size(); ++k)
+                m_lines.insert(i + k, record[k]);
+            found = true;
+            tracking = kNoPage;
+        }
+    }
+    if (!found) {
+        m_lines.append(kw::BOP);
+        m_lines.append(page);
+        m_lines.append(record);
+        m_lines.append(kw::EOP);
+    }
+}
+
+void ElementList::ensurePageBlock(const QString& page)
+{
+    if (findPageLine(page) < 0) {
+        m_lines.append(kw::BOP);
+        m_lines.append(page);
+        m_lines.append(kw::EOP);
+    }
+}
+
+int ElementList::findPageLine(const QString& page) const
+{
+    for (int i = 0; i + 1 < m_lines.size(); ++i)
+        if (m_lines[i] == kw::BOP && m_lines[i + 1] == page)
+            return i + 1;
+    return -1;
+}
+
+int ElementList::findBlockEnd(const QString& page) const
+{
+    QString tracking = kNoPage;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i] == kw::BOP)
+            tracking = i + 1 < m_lines.size() ? m_lines[i + 1] : QString();
+        if (tracking == page && m_lines[i] == kw::EOP)
+            return i;
+    }
+    return -1;
+}
+
+QStringList ElementList::recordAt(int r) const
+{
+    if (r < 0 || r >= m_lines.size())
+        return {};
+    return m_lines.mid(r, recordLength(m_lines[r]));
+}
+
+void ElementList::removeRecord(int r)
+{
+    if (r < 0 || r >= m_lines.size())
+        return;
+    const int n = qMin(recordLength(m_lines[r]), int(m_lines.size()) - r);
+    m_lines.erase(m_lines.begin() + r, m_lines.begin() + r + n);
+}
+
+void ElementList::moveToBlockStart(int r, const QString& page)
+{
+    const QStringList record = recordAt(r);
+    if (record.isEmpty())
+        return;
+    removeRecord(r);
+    const int pageLine = findPageLine(page);
+    const int at = pageLine >= 0 ? pageLine + 1 : r; // no block: put it back where it was
+    for (int k = 0; k < record.size(); ++k)
+        m_lines.insert(at + k, record[k]);
+}
+
+void ElementList::moveToBlockEnd(int r, const QString& page)
+{
+    const QStringList record = recordAt(r);
+    if (record.isEmpty())
+        return;
+    removeRecord(r);
+    const int end = findBlockEnd(page);
+    const int at = end >= 0 ? end : r;
+    for (int k = 0; k < record.size(); ++k)
+        m_lines.insert(at + k, record[k]);
+}
+
+void ElementList::copyToPage(int r, const QString& page, bool offset)
+{
+    if (r < 0 || r >= m_lines.size() || !isKindKeyword(m_lines[r]))
+        return;
+    const int length = recordLength(m_lines[r]);
+    if (r + length > m_lines.size())
+        throw Error(listIndexOutOfBounds(int(m_lines.size())));
+    QStringList copy = m_lines.mid(r, length);
+    if (offset) {
+        copy[1] = QString::number(toInt(copy[1]) + 10);
+        copy[2] = QString::number(toInt(copy[2]) + 10);
+    }
+    const int end = findBlockEnd(page);
+    if (end < 0)
+        return;
+    for (int k = 0; k < copy.size(); ++k)
+        m_lines.insert(end + k, copy[k]);
+}
+
+int ElementList::findSettingsRecord(const QString& keyword) const { return m_lines.indexOf(keyword); }
+
+void ElementList::setSettingsRecord(const QString& keyword, const QString& first,
+                                    const QString& second)
+{
+    int at = findSettingsRecord(keyword);
+    if (at < 0 || at + 2 >= m_lines.size()) {
+        if (at >= 0) // a record cut short at the end of the list is completed in place
+            m_lines.erase(m_lines.begin() + at, m_lines.end());
+        m_lines.append(keyword);
+        m_lines.append(first);
+        m_lines.append(second);
+        return;
+    }
+    m_lines[at + 1] = first;
+    m_lines[at + 2] = second;
+}
+
+} // namespace morvane

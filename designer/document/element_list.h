@@ -1,0 +1,86 @@
+// The designer's whole document: an ordered list of text lines holding page blocks,
+// element records and the two dialog-wide settings records.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace morvane {
+
+namespace kw {
+inline const QString BOP = QStringLiteral("{BOP");
+inline const QString EOP = QStringLiteral("}EOP");
+inline const QString GUMPPIC = QStringLiteral("gumppic");
+inline const QString BUTTON = QStringLiteral("button");
+inline const QString TEXT = QStringLiteral("text");
+inline const QString RESIZEPIC = QStringLiteral("resizepic");
+inline const QString LOCATION = QStringLiteral("LOCATION");
+inline const QString MISC = QStringLiteral("MISC");
+} // namespace kw
+
+// Keywords are recognised by exact, case-sensitive equality of the whole line.
+bool isKeyword(const QString& line);
+bool isKindKeyword(const QString& line);
+
+// Lines a command removes, moves or copies for a record starting with this kind
+// line: gumppic 4, button 8, text 5, resizepic 6; 0 for any other line.
+int recordLength(const QString& kindLine);
+
+// A value typed by the user (a text, an events text) must not equal a keyword, or the
+// next page walk would take it for structure. Throws a clear message when it does.
+void checkValueIsNoKeyword(const QString& value);
+
+class ElementList {
+public:
+    ElementList() = default;
+    explicit ElementList(QStringList lines) : m_lines(std::move(lines)) {}
+
+    // The content at start-up and after New: "{BOP", page, "}EOP".
+    static QStringList initialLines(const QString& page = QStringLiteral("0"));
+
+    // Plain line access. Reading or replacing outside the list throws
+    // "List index out of bounds (%d)" instead of touching memory that is not there.
+    int count() const { return m_lines.size(); }
+    const QString& line(int index) const;
+    void setLine(int index, const QString& text);
+    void insert(int index, const QString& text);
+    void removeAt(int index);
+    void append(const QString& text) { m_lines.append(text); }
+    void clear() { m_lines.clear(); }
+    const QStringList& lines() const { return m_lines; }
+    void setLines(const QStringList& lines) { m_lines = lines; }
+    bool operator==(const ElementList& other) const { return m_lines == other.m_lines; }
+    bool operator!=(const ElementList& other) const { return m_lines != other.m_lines; }
+
+    // The record becomes the last record of page's block; a page without a block gets
+    // "{BOP", page, the record and "}EOP" appended at the very end of the list.
+    void addToPage(const QString& page, const QStringList& record);
+    // Appends an empty block for page unless some "{BOP" is followed by that page line.
+    void ensurePageBlock(const QString& page);
+    // Deletes the record at r; a line that is no kind keyword deletes nothing.
+    void removeRecord(int r);
+    // The record at r becomes the first (start) or last (end) record of page's block.
+    void moveToBlockStart(int r, const QString& page);
+    void moveToBlockEnd(int r, const QString& page);
+    // Inserts a copy of the record at r as the last record of page's block, with x and
+    // y raised by 10 when offset is set. Numbers are converted before anything is
+    // inserted, so a bad number leaves the list unchanged.
+    void copyToPage(int r, const QString& page, bool offset);
+    // Index of the first line equal to keyword ("LOCATION" or "MISC"), or -1.
+    int findSettingsRecord(const QString& keyword) const;
+    // Writes the two values of a settings record, appending the record when missing.
+    void setSettingsRecord(const QString& keyword, const QString& first, const QString& second);
+
+    // The lines of the record at r (its record length's worth, or fewer at the end).
+    QStringList recordAt(int r) const;
+
+private:
+    // Index of the "}EOP" that closes page's block by the page walk, or -1.
+    int findBlockEnd(const QString& page) const;
+    // Index of the page line of page's block, or -1.
+    int findPageLine(const QString& page) const;
+
+    QStringList m_lines;
+};
+
+} // namespace morvane

@@ -1,0 +1,87 @@
+#include "document/project_file.h"
+
+#include "common/error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace morvane::project_file {
+
+QStringList parse(const QByteArray& bytes)
+{
+    QStringList lines;
+    const char* data = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    qsizetype i = 0;
+    auto take = [&](qsizetype end) {
+        QString line = QString::fromLatin1(data + start, end - start);
+        if (line.contains(QLatin1Char(kLineBreakInValue)))
+            line.replace(QLatin1Char(kLineBreakInValue), QLatin1Char('\n'));
+        lines.append(std::move(line));
+    };
+    while (i < n) {
+        const char c = data[i];
+        if (c == '\r' || c == '\n') {
+            take(i);
+            i += (c == '\r' && i + 1 < n && data[i + 1] == '\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < n)
+        take(n);
+    return lines;
+}
+
+QByteArray serialize(const QStringList& lines)
+{
+    qsizetype size = 0;
+    for (const QString& line : lines)
+        size += line.size() + 2;
+    QByteArray out;
+    out.reserve(size);
+    for (const QString& line : lines) {
+        QByteArray bytes = line.toLatin1();
+        if (bytes.contains('\r') || bytes.contains('\n')) {
+            bytes.replace("\r\n", QByteArray(1, kLineBreakInValue));
+            bytes.replace('\r', kLineBreakInValue);
+            bytes.replace('\n', kLineBreakInValue);
+        }
+        out.append(bytes);
+        out.append("\r\n", 2);
+    }
+    return out;
+}
+
+QStringList read(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(cannotOpenFile(path));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Error(cannotOpenFile(path));
+    return parse(bytes);
+}
+
+void write(const QString& path, const QStringList& lines)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(cannotCreateFile(path));
+    const QByteArray bytes = serialize(lines);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw Error(cannotCreateFile(path));
+}
+
+QString withDefaultExtension(const QString& path)
+{
+    if (QFileInfo(path).suffix().isEmpty() && !path.endsWith(QLatin1Char('.')))
+        return path + kDefaultExtension;
+    return path;
+}
+
+} // namespace morvane::project_file

@@ -1,0 +1,40 @@
+// Project files: the element list written out one line per entry, every line ended
+// by CR LF, single-byte text (each byte is one Latin-1 character and back).
+//
+// A value that holds line breaks (only an events text can) is kept in one file line:
+// each line break inside it is written as the byte 0x1F (the ASCII unit separator),
+// and 0x1F read back becomes a line break again. Files written before this rule read
+// as they always did (their multi-line values split into several lines), and since
+// the exchange is one-to-one, every file line without CR or LF is written back byte
+// for byte.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace morvane {
+
+namespace project_file {
+
+inline const QString kFilter = QStringLiteral("Morvane file|*.MVN");
+inline const QString kDefaultExtension = QStringLiteral(".MVN");
+inline constexpr char kLineBreakInValue = '\x1f';
+
+// Lines end at CR LF, lone LF or lone CR; a last line without a break is an entry,
+// a break at the very end adds no empty entry.
+QStringList parse(const QByteArray& bytes);
+QByteArray serialize(const QStringList& lines);
+
+// Throws "Cannot open file %s" when the file cannot be read.
+QStringList read(const QString& path);
+// Throws "Cannot create file %s" when the file cannot be written. The write is
+// atomic: a failure leaves an existing file as it was.
+void write(const QString& path, const QStringList& lines);
+
+// A name typed without an extension receives ".MVN".
+QString withDefaultExtension(const QString& path);
+
+} // namespace project_file
+
+} // namespace morvane

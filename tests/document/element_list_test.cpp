@@ -1,0 +1,185 @@
+#include "common/error.h"
+#include "document/element_list.h"
+
+#include <gtest/gtest.h>
+
+using namespace morvane;
+
+namespace {
+
+QStringList L(std::initializer_list<const char*> items)
+{
+    QStringList out;
+    for (const char* s : items)
+        out << QString::fromLatin1(s);
+    return out;
+}
+
+const QStringList kGump = L({"gumppic", "5", "0", "13BE.bmp"});
+const QStringList kText = L({"text", "40", "60", "95", "Welcome"});
+const QStringList kButton = L({"button", "100", "150", "Blue dot.bmp", "1", "0", "1", "say Hello"});
+
+} // namespace
+
+TEST(ElementList, InitialContentAndRecordLengths)
+{
+    EXPECT_EQ(ElementList::initialLines(), L({"{BOP", "0", "}EOP"}));
+    EXPECT_EQ(recordLength("gumppic"), 4);
+    EXPECT_EQ(recordLength("button"), 8);
+    EXPECT_EQ(recordLength("text"), 5);
+    EXPECT_EQ(recordLength("resizepic"), 6);
+    // Keywords are whole lines, case-sensitive.
+    EXPECT_EQ(recordLength("Button"), 0);
+    EXPECT_EQ(recordLength(" text"), 0);
+    EXPECT_FALSE(isKeyword("{bop"));
+    EXPECT_TRUE(isKeyword("MISC"));
+}
+
+TEST(ElementList, AddToPage)
+{
+    const struct {
+        const char* name;
+        QStringList before;
+        QString page;
+        QStringList record;
+        QStringList after;
+    } cases[] = {
+        {"into an existing block, before its end marker",
+         L({"{BOP", "0", "}EOP", "{BOP", "1", "}EOP"}), "0", kGump,
+         L({"{BOP", "0", "gumppic", "5", "0", "13BE.bmp", "}EOP", "{BOP", "1", "}EOP"})},
+        {"after the existing records of the block",
+         L({"{BOP", "0", "text", "1", "2", "95", "A", "}EOP"}), "0", kGump,
+         L({"{BOP", "0", "text", "1", "2", "95", "A", "gumppic", "5", "0", "13BE.bmp", "}EOP"})},
+        {"a page without a block is appended after everything, settings records included",
+         L({"{BOP", "0", "}EOP", "LOCATION", "1", "2"}), "1", kGump,
+         L({"{BOP", "0", "}EOP", "LOCATION", "1", "2", "{BOP", "1", "gumppic", "5", "0", "13BE.bmp",
+            "}EOP"})},
+        {"page numbers are text: 01 is not 1", L({"{BOP", "01", "}EOP"}), "1", kGump,
+         L({"{BOP", "01", "}EOP", "{BOP", "1", "gumppic", "5", "0", "13BE.bmp", "}EOP"})},
+        {"the block of a later page", L({"{BOP", "0", "}EOP", "{BOP", "2", "}EOP"}), "2", kText,
+         L({"{BOP", "0", "}EOP", "{BOP", "2", "text", "40", "60", "95", "Welcome", "}EOP"})},
+        {"a {BOP on the last line does not read past the end", L({"{BOP"}), "0", kGump,
+         L({"{BOP", "{BOP", "0", "gumppic", "5", "0", "13BE.bmp", "}EOP"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ElementList list(c.before);
+        list.addToPage(c.page, c.record);
+        EXPECT_EQ(list.lines(), c.after);
+    }
+}
+
+TEST(ElementList, EnsurePageBlock)
+{
+    ElementList list(L({"{BOP", "0", "}EOP"}));
+    list.ensurePageBlock("0");
+    EXPECT_EQ(list.lines(), L({"{BOP", "0", "}EOP"}));
+    list.ensurePageBlock("1");
+    list.ensurePageBlock("1");
+    EXPECT_EQ(list.lines(), L({"{BOP", "0", "}EOP", "{BOP", "1", "}EOP"}));
+    // A record value "1" does not count as a page line; only a line after "{BOP" does.
+    ElementList other(L({"{BOP", "0", "gumppic", "1", "1", "A.bmp", "}EOP"}));
+    other.ensurePageBlock("1");
+    EXPECT_EQ(other.count(), 10);
+}
+
+TEST(ElementList, RemoveRecordTakesExactlyTheRecordLength)
+{
+    QStringList lines = L({"{BOP", "0"});
+    lines << kText << kButton << kGump << L({"}EOP", "{BOP", "1", "}EOP"});
+    ElementList list(lines);
+    list.removeRecord(7); // the button
+    QStringList expected = L({"{BOP", "0"});
+    expected << kText << kGump << L({"}EOP", "{BOP", "1", "}EOP"});
+    EXPECT_EQ(list.lines(), expected);
+    list.removeRecord(2); // the text: 5 lines
+    EXPECT_EQ(list.lines(), QStringList(L({"{BOP", "0"})) << kGump << L({"}EOP", "{BOP", "1", "}EOP"}));
+    // A line that is no kind keyword removes nothing, nor does an index beyond the list.
+    list.removeRecord(1);
+    list.removeRecord(99);
+    EXPECT_EQ(list.count(), 10);
+}
+
+TEST(ElementList, MoveWithinBlockKeepsTheOthersInOrder)
+{
+    const QStringList a = L({"text", "1", "1", "95", "A"});
+    const QStringList b = L({"text", "2", "2", "95", "B"});
+    const QStringList c = L({"text", "3", "3", "95", "C"});
+    auto block = [](std::initializer_list<QStringList> records) {
+        QStringList out = L({"{BOP", "0", "}EOP", "{BOP", "1"});
+        for (const auto& r : records)
+            out << r;
+        out << "}EOP" << "LOCATION" << "0" << "0";
+        return out;
+    };
+    ElementList list(block({a, b, c}));
+    list.moveToBlockStart(15, "1"); // c
+    EXPECT_EQ(list.lines(), block({c, a, b}));
+    list.moveToBlockEnd(5, "1"); // c again
+    EXPECT_EQ(list.lines(), block({a, b, c}));
+    list.moveToBlockEnd(5, "1"); // a
+    EXPECT_EQ(list.lines(), block({b, c, a}));
+}
+
+TEST(ElementList, CopyToPage)
+{
+    QStringList lines = L({"{BOP", "0"});
+    lines << kGump << L({"}EOP"});
+    ElementList list(lines);
+    list.copyToPage(2, "0", true);
+    EXPECT_EQ(list.lines(), L({"{BOP", "0", "gumppic", "5", "0", "13BE.bmp", "gumppic", "15", "10",
+                               "13BE.bmp", "}EOP"}));
+    list.copyToPage(2, "0", false);
+    EXPECT_EQ(list.recordAt(10), kGump);
+    // No block for the page, or no kind at r: nothing happens.
+    const QStringList before = list.lines();
+    list.copyToPage(2, "7", false);
+    list.copyToPage(1, "0", false);
+    EXPECT_EQ(list.lines(), before);
+}
+
+TEST(ElementList, CopyToPageWithBadNumberLeavesListUnchanged)
+{
+    const QStringList lines = L({"{BOP", "0", "resizepic", "1O", "0", "5054.bmp", "100", "100", "}EOP"});
+    ElementList list(lines);
+    try {
+        list.copyToPage(2, "0", true);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'1O' is not a valid integer value"));
+    }
+    EXPECT_EQ(list.lines(), lines);
+}
+
+TEST(ElementList, SettingsRecords)
+{
+    ElementList list(ElementList::initialLines());
+    EXPECT_EQ(list.findSettingsRecord("LOCATION"), -1);
+    list.setSettingsRecord("LOCATION", "100", "120");
+    list.addToPage("1", kGump);
+    list.setSettingsRecord("LOCATION", "5", "6");
+    EXPECT_EQ(list.findSettingsRecord("LOCATION"), 3);
+    EXPECT_EQ(list.lines().mid(3, 3), L({"LOCATION", "5", "6"}));
+    EXPECT_EQ(list.count(), 13);
+}
+
+TEST(ElementList, LineAccessOutsideTheListThrows)
+{
+    ElementList list(ElementList::initialLines());
+    EXPECT_EQ(list.line(2), QStringLiteral("}EOP"));
+    try {
+        list.line(3);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("List index out of bounds (3)"));
+    }
+    EXPECT_THROW(list.setLine(-1, "x"), Error);
+}
+
+TEST(ElementList, KeywordValuesAreRefused)
+{
+    for (const char* word : {"{BOP", "}EOP", "gumppic", "button", "text", "resizepic", "LOCATION", "MISC"})
+        EXPECT_THROW(checkValueIsNoKeyword(QString::fromLatin1(word)), Error) << word;
+    EXPECT_NO_THROW(checkValueIsNoKeyword("Text"));
+    EXPECT_NO_THROW(checkValueIsNoKeyword("button\nsay hi"));
+}
