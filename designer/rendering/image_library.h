@@ -1,0 +1,88 @@
+// The image library under the base folder: DATA/ (gump pictures named by hexadecimal
+// art number), DATA/buttons/ (button pictures and their ".CS" description files) and
+// DATA/resizepic/ (frame previews and their nine ".bm" parts).
+//
+// Library names are matched without regard to letter case: each path component is
+// looked up in a cached listing of its folder, so a redraw costs no directory scan.
+// A field that holds a path separator or a ".." component never reaches outside the
+// library folder: reads treat it as missing, writes refuse it.
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace morvane {
+
+enum class LibraryKind { Gumppic, Button, Resizepic };
+
+class ImageLibrary {
+public:
+    // base: the base folder text, ending in "/".
+    explicit ImageLibrary(QString base = QString());
+
+    const QString& base() const { return m_base; }
+    void setBase(const QString& base);
+
+    // The folder of a kind, relative to the base: "DATA/", "DATA/buttons/", "DATA/resizepic/".
+    static QString folder(LibraryKind kind);
+
+    // Library paths as the designer names them (base + folder + field); used for
+    // messages. These do no disk access.
+    QString picturePath(LibraryKind kind, const QString& field) const;
+    QString buttonDescriptionPath(const QString& pictureField) const; // ext -> ".CS"
+    QString framePartPath(const QString& frameField, int part) const; // k + field with ".bm"
+
+    // The name of frame part k for a frame field: the digit, then the field up to its
+    // last "." followed by ".bm" (a field without "." gets ".bm" appended).
+    static QString framePartName(const QString& frameField, int part);
+    // A file name with its extension (the text from the last ".") replaced.
+    static QString replaceExtension(const QString& name, const QString& extension);
+
+    // The real path on disk of a library path (base + relative), each component
+    // matched without regard to case; empty when it does not exist or the field would
+    // reach outside the library.
+    QString resolve(const QString& relativePath) const;
+
+    // Loads a picture by content (any BMP depth Qt reads, whatever the extension).
+    // Returns a null image when the file is missing or unreadable; never throws.
+    QImage load(LibraryKind kind, const QString& field) const;
+    QImage loadFramePart(const QString& frameField, int part) const;
+
+    // The lines of a button's description file (normally two: up and down art number
+    // in hexadecimal). Throws "Cannot open file %s" with the full path when missing.
+    QStringList readButtonDescription(const QString& pictureField) const;
+
+    // The "*.bmp" file names of a kind's folder (any case of the extension), sorted
+    // without regard to case. Used by the picture picker and the importer.
+    QStringList listPictures(LibraryKind kind) const;
+
+    // New library entries. A gump picture is written as DATA/<hexName>.Bmp; a button
+    // as DATA/buttons/<name>.Bmp with DATA/buttons/<name>.CS holding the two art
+    // numbers, each line ended by CR LF. A name with a path separator or ".." is
+    // refused with a clear message; a failed write throws "Cannot create file %s".
+    void writeGumpEntry(const QString& hexName, const QImage& picture);
+    void writeButtonEntry(const QString& name, const QImage& picture, const QString& upHex,
+                          const QString& downHex);
+
+    // Forget the cached folder listings (called after the library changes on disk).
+    void refresh();
+
+private:
+    QString m_base;
+    // Folder path on disk -> (lower-case name -> real name). Filled on first use.
+    mutable QHash<QString, QHash<QString, QString>> m_listings;
+    const QHash<QString, QString>& listing(const QString& folder) const;
+};
+
+// Art number of a gump picture field: the final path component without its last four
+// characters, read as hexadecimal ("0x" in front). Throws "'0x...' is not a valid
+// integer value" when it is not hexadecimal. 13BE.bmp gives 5054.
+int gumpArtNumber(const QString& pictureField);
+
+// The final path component of a picture field: the text after the last backslash or
+// colon (for plain file names, the whole field).
+QString finalPathComponent(const QString& field);
+
+} // namespace morvane
