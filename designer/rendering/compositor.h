@@ -1,0 +1,92 @@
+// The realtime engine's composition (`LQUICKTimer`): the element list and the view
+// state in, the page picture and the selection list out. It draws the current page,
+// and page 0 beneath it when so chosen, element by element in list order.
+#pragma once
+
+#include "document/element_list.h"
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+namespace morvane {
+
+class ImageLibrary;
+class ImageCache;
+
+// Colour used where a highlight line would be pure black, so it stays visible when
+// black is see-through.
+inline constexpr QRgb kNearBlack = 0xFF101021; // red 16, green 16, blue 33
+
+struct ShowFlags {
+    bool text = true;
+    bool buttons = true;
+    bool gumppics = true;
+    bool frames = true;
+};
+
+struct CompositionInputs {
+    const ElementList* list = nullptr;
+    QString currentPage = QStringLiteral("0");
+    bool alwaysDrawPage0 = true;   // tool button "With this on Page 0 is always drawn"
+    bool highlightSelected = true; // tool button "Highlight Selected"
+    ShowFlags show;
+    int selection = 0; // record index of the selected element, 0 = none
+    bool dragging = false;
+    int scrollX = 0;
+    int scrollY = 0;
+    QSize canvasSize{400, 300};
+    QColor background = Qt::white;
+    QColor selectionColour = Qt::green;
+    bool transparent = true;
+    bool cacheImages = true;
+    bool perfectText = true;
+    bool blackColorBlack = true; // "Black Color Black"; false means "All Selection Color"
+
+    const ImageLibrary* library = nullptr;
+    ImageCache* cache = nullptr; // used only while cacheImages is on
+    // The screen colour of a hue, as the colour library gives it (may throw).
+    std::function<QRgb(const QString& hue)> colourOfHue;
+    // The glyph renderer: the text image (white background, 21 rows) of a text.
+    std::function<QImage(const QString& text, QRgb colour, bool perfectText)> renderText;
+    // Draw meter: the maximum once, then the line being scanned.
+    std::function<void(int maximum)> progressMaximum;
+    std::function<void(int position)> progress;
+};
+
+struct CompositionResult {
+    QImage page;            // the canvas picture
+    QStringList labels;     // the "Select" drop-down (ComboBox1)
+    QStringList indices;    // its hidden companion (ComboBox2): record indices as text
+    int locationLine = -1;  // index of "LOCATION", -1 when absent
+    int miscLine = -1;      // index of "MISC", -1 when absent
+    bool hasDragPicture = false;
+    QImage dragPicture;     // the selected element while dragging (Image3)
+    QRgb dragKeyColour = 0; // black, or white for text
+    bool dragTransparent = false;
+};
+
+// Composes the page. Throws morvane::Error ("'%s' is not a valid integer value",
+// "List index out of bounds (%d)") when a field the drawing needs is no number; the
+// caller then keeps its previous picture and draw cache.
+CompositionResult compose(const CompositionInputs& in);
+
+// A frame of width w and height h from its nine parts (null parts draw nothing),
+// on black, the frame's transparent colour.
+QImage composeFrame(const std::array<QImage, 9>& parts, int w, int h);
+
+// The selection list label of the record at r (x and y as stored).
+QString selectionLabel(const QStringList& lines, int r);
+
+// Draws the three nested outlines of the selected element into its picture.
+void drawHighlight(QImage& picture, QColor selectionColour, bool blackColorBlack);
+
+// Draws src onto dst at (x, y), clipped; with keyed set, pixels of the key colour are
+// left out.
+void blit(QImage& dst, const QImage& src, int x, int y, bool keyed, QRgb key);
+
+} // namespace morvane

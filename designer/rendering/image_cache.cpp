@@ -1,0 +1,135 @@
+#include "rendering/image_cache.h"
+
+#include "document/element_list.h"
+
+#include <QPainter>
+
+namespace morvane {
+
+namespace {
+
+QString joinKey(const char* kind, std::initializer_list<const QString*> fields)
+{
+    QString key = QLatin1String(kind);
+    for (const QString* f : fields) {
+        key += QLatin1Char('/');
+        key += QString::number(f->size());
+        key += QLatin1Char(':');
+        key += *f;
+    }
+    return key;
+}
+
+} // namespace
+
+QString ImageCache::frameKey(const QString& width, const QString& height, const QString& picture)
+{
+    return joinKey("Resizepic", {&width, &height, &picture});
+}
+
+QString ImageCache::gumpKey(const QString& picture) { return joinKey("Gumppic", {&picture}); }
+
+QString ImageCache::buttonKey(const QString& picture) { return joinKey("Button", {&picture}); }
+
+QString ImageCache::textKey(const QString& hue, const QString& text) { return joinKey("TEXT", {&hue, &text}); }
+
+QString ImageCache::keyOfRecord(const QStringList& lines, int r)
+{
+    if (r < 0 || r >= lines.size())
+        return QString();
+    const QString& kind = lines[r];
+    // Only the lines the key uses must exist; a keyword too close to the end of the
+    // list (a field whose text happens to be a keyword) is passed over.
+    auto has = [&](int offset) { return r + offset < lines.size(); };
+    if (kind == kw::RESIZEPIC)
+        return has(5) ? frameKey(lines[r + 4], lines[r + 5], lines[r + 3]) : QString();
+    if (kind == kw::GUMPPIC)
+        return has(3) ? gumpKey(lines[r + 3]) : QString();
+    if (kind == kw::BUTTON)
+        return has(3) ? buttonKey(lines[r + 3]) : QString();
+    if (kind == kw::TEXT)
+        return has(4) ? textKey(lines[r + 3], lines[r + 4]) : QString();
+    return QString();
+}
+
+int ImageCache::lookup(const QString& key) const { return m_first.value(key, -1); }
+
+QImage ImageCache::copyOut(int entry) const
+{
+    if (entry < 0 || entry >= m_pictures.size())
+        return QImage();
+    return m_pictures[entry];
+}
+
+void ImageCache::append(const QString& key, const QImage& picture)
+{
+    const int w = picture.isNull() ? 0 : picture.width();
+    const int h = picture.isNull() ? 0 : picture.height();
+    CACHEINDEX << key << QString::number(m_stripHeight) << QString::number(w) << QString::number(h);
+    m_pictures.append(picture.isNull() ? QImage() : picture);
+    if (!m_first.contains(key))
+        m_first.insert(key, m_pictures.size() - 1);
+    m_stripWidth = qMax(m_stripWidth, w);
+    m_stripHeight += h;
+}
+
+void ImageCache::compact(const ElementList& list)
+{
+    QStringList TRANS;
+    QVector<QImage> pictures;
+    int width = 0;
+    int height = 0;
+    const QStringList& lines = list.lines();
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!isKindKeyword(lines[i]))
+            continue;
+        const QString key = keyOfRecord(lines, i);
+        const int entry = key.isEmpty() ? -1 : lookup(key);
+        if (entry < 0)
+            continue;
+        const QString& w = CACHEINDEX[entry * 4 + 2];
+        const QString& h = CACHEINDEX[entry * 4 + 3];
+        TRANS << key << QString::number(height) << w << h;
+        pictures.append(m_pictures[entry]);
+        width = qMax(width, w.toInt());
+        height += h.toInt();
+    }
+    CACHEINDEX = TRANS;
+    m_pictures = pictures;
+    m_stripWidth = width;
+    m_stripHeight = height;
+    rebuildLookup();
+}
+
+void ImageCache::emptyIndex()
+{
+    CACHEINDEX.clear();
+    m_pictures.clear();
+    m_first.clear();
+    m_stripWidth = 0;
+    m_stripHeight = 0;
+}
+
+void ImageCache::rebuildLookup()
+{
+    m_first.clear();
+    for (int e = 0; e < m_pictures.size(); ++e)
+        if (!m_first.contains(CACHEINDEX[e * 4]))
+            m_first.insert(CACHEINDEX[e * 4], e);
+}
+
+QImage ImageCache::strip() const
+{
+    QImage out(m_stripWidth, m_stripHeight, QImage::Format_RGB32);
+    if (out.isNull())
+        return QImage();
+    out.fill(Qt::black);
+    QPainter p(&out);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int e = 0; e < m_pictures.size(); ++e)
+        if (!m_pictures[e].isNull())
+            p.drawImage(0, CACHEINDEX[e * 4 + 1].toInt(), m_pictures[e]);
+    return out;
+}
+
+} // namespace morvane

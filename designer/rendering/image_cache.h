@@ -1,0 +1,65 @@
+// The image cache: every picture the compositor made while "Cache Images" is on, kept
+// under a key naming its kind and the record fields that decide its pixels, so a page
+// is not loaded, composed and rendered again at every redraw.
+//
+// The index `CACHEINDEX` holds four lines per entry (key, top in the strip, width,
+// height) in the order the entries were appended. The strip itself is kept as one
+// picture per entry laid out one below the other: tops and widths follow the single
+// tall bitmap the index describes, but an append or a compaction never copies the
+// pixels of the pictures already held.
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace morvane {
+
+class ElementList;
+
+class ImageCache {
+public:
+    // Keys are built from the kind word and the fields as stored in the record; each
+    // field enters with its length, so keys with different fields never compare equal
+    // whatever characters the fields hold.
+    static QString frameKey(const QString& width, const QString& height, const QString& picture);
+    static QString gumpKey(const QString& picture);
+    static QString buttonKey(const QString& picture);
+    static QString textKey(const QString& hue, const QString& text);
+    // The key of the record whose kind line is at index r, or an empty text when r is
+    // no kind line or the record's fields would lie beyond the last line.
+    static QString keyOfRecord(const QStringList& lines, int r);
+
+    // Index of the first entry with this key, or -1.
+    int lookup(const QString& key) const;
+    // The entry's picture (a null image for an entry that failed to load).
+    QImage copyOut(int entry) const;
+    // Appends a picture under a key; a null picture becomes a 0 by 0 entry.
+    void append(const QString& key, const QImage& picture);
+    // Keeps exactly the entries some record of the list still uses, once for each such
+    // record, in list order (`CacheCLEANUPTimer`).
+    void compact(const ElementList& list);
+    // Forgets every entry, so the next compositions make every picture anew.
+    void emptyIndex();
+
+    int entryCount() const { return m_pictures.size(); }
+    // The strip as one bitmap, as wide as its widest picture and as tall as all of
+    // them together (for inspection; the cache itself never needs it).
+    QImage strip() const;
+    int stripHeight() const { return m_stripHeight; }
+    int stripWidth() const { return m_stripWidth; }
+
+    QStringList CACHEINDEX;
+
+private:
+    void rebuildLookup();
+
+    QVector<QImage> m_pictures; // one per entry, in index order
+    QHash<QString, int> m_first; // key -> first entry with it
+    int m_stripWidth = 0;
+    int m_stripHeight = 0;
+};
+
+} // namespace morvane

@@ -1,0 +1,438 @@
+#include "common/error.h"
+#include "rendering/compositor.h"
+#include "rendering/draw_cache.h"
+#include "rendering/image_cache.h"
+#include "rendering/image_library.h"
+#include "test_support.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace morvane;
+
+namespace {
+
+QByteArray bmpBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+QImage solid(QRgb colour, int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// Nine distinct part colours make the tiling visible.
+const QRgb kPart[9] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF,
+                       0xFFFF00FF, 0xFF800000, 0xFF008000, 0xFF000080};
+constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kWhite = 0xFFFFFFFF;
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString base = dir.path() + "/";
+    ImageLibrary library{base};
+    ImageCache cache;
+    int textRenders = 0;
+
+    void put(const QString& relative, const QImage& image) { test::writeBytes(base + relative, bmpBytes(image)); }
+
+    CompositionInputs inputs(const ElementList& list)
+    {
+        CompositionInputs in;
+        in.list = &list;
+        in.canvasSize = QSize(120, 80);
+        in.library = &library;
+        in.cache = &cache;
+        in.cacheImages = false;
+        in.colourOfHue = [](const QString& hue) { return hue == "95" ? QRgb(0xFF0000FF) : kBlack; };
+        // A stand-in renderer: a 3 by 2 block of the text colour per character.
+        in.renderText = [this](const QString& text, QRgb colour, bool) {
+            ++textRenders;
+            QImage image(3 * text.size(), 2, QImage::Format_RGB32);
+            image.fill(colour);
+            return image;
+        };
+        return in;
+    }
+};
+
+QStringList page(const QString& number, const QStringList& records)
+{
+    return QStringList{"{BOP", number} + records + QStringList{"}EOP"};
+}
+
+} // namespace
+
+TEST(Compositor, FrameOfSixteenPixelPartsTilesAsDocumented)
+{
+    std::array<QImage, 9> parts;
+    for (int k = 0; k < 9; ++k)
+        parts[k] = solid(kPart[k], 16, 16);
+    const QImage frame = composeFrame(parts, 100, 60);
+    ASSERT_EQ(frame.size(), QSize(100, 60));
+    // Columns: corner 0-15, edge 16-83, corner 84-99; rows: 0-15, 16-43, 44-59.
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const int col = x < 16 ? 0 : (x < 84 ? 1 : 2);
+            const int row = y < 16 ? 0 : (y < 44 ? 1 : 2);
+            ASSERT_EQ(frame.pixel(x, y), kPart[row * 3 + col]) << x << "," << y;
+        }
+    }
+}
+
+TEST(Compositor, FrameWithPartsOfDifferingSizes)
+{
+    const QSize sizes[9] = {{5, 5}, {3, 4}, {7, 6}, {4, 3}, {2, 2}, {3, 5}, {6, 2}, {2, 4}, {4, 4}};
+    std::array<QImage, 9> parts;
+    for (int k = 0; k < 9; ++k)
+        parts[k] = solid(kPart[k], sizes[k].width(), sizes[k].height());
+    const QImage f = composeFrame(parts, 20, 20);
+    const struct {
+        int x, y;
+        QRgb colour;
+    } probes[] = {
+        {4, 0, kPart[0]},  {5, 0, kPart[1]},  {12, 0, kPart[1]}, {13, 0, kPart[2]}, // top edge, then corner over it
+        {5, 4, kBlack},    {4, 5, kBlack},                                           // gaps stay see-through
+        {13, 5, kPart[4]},                                                           // centre drawn after the corner
+        {0, 5, kPart[3]},  {3, 17, kPart[3]},                                        // left edge
+        {17, 5, kPart[4]}, {17, 6, kPart[5]}, {17, 15, kPart[5]},                    // right edge starts below part 2
+        {16, 15, kPart[4]},
+        {0, 18, kPart[6]}, {5, 19, kPart[6]},                                        // bottom-left corner
+        {6, 18, kPart[7]}, {15, 19, kPart[7]},                                       // bottom edge at H - part 6's height
+        {16, 16, kPart[8]}, {19, 19, kPart[8]},
+    };
+    for (const auto& p : probes)
+        EXPECT_EQ(f.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+}
+
+TEST(Compositor, FrameStopsLoadingAtTheFirstMissingPart)
+{
+    Fixture fx;
+    for (int k = 0; k < 9; ++k)
+        if (k != 4)
+            fx.put("DATA/resizepic/" + QString::number(k) + "5054.bm", solid(kPart[k], 16, 16));
+    const ElementList list(page("0", {"resizepic", "0", "0", "5054.bmp", "100", "60"}));
+    CompositionInputs in = fx.inputs(list);
+    in.transparent = false;
+    in.selection = 0;
+    const CompositionResult r = compose(in);
+    EXPECT_EQ(r.page.pixel(5, 5), kPart[0]);
+    EXPECT_EQ(r.page.pixel(30, 5), kPart[1]);
+    EXPECT_EQ(r.page.pixel(90, 5), kPart[2]);
+    EXPECT_EQ(r.page.pixel(5, 30), kPart[3]);
+    // Nothing of parts 4 to 8: the frame's black shows where they would be.
+    EXPECT_EQ(r.page.pixel(30, 30), kBlack);
+    EXPECT_EQ(r.page.pixel(90, 30), kBlack);
+    EXPECT_EQ(r.page.pixel(90, 55), kBlack);
+    EXPECT_EQ(r.labels, QStringList{"Resizepic at 0 0 Useing 5054"});
+
+    // A zero-sized part never stalls a run.
+    std::array<QImage, 9> parts;
+    parts[0] = solid(kPart[0], 4, 4);
+    parts[1] = QImage(0, 4, QImage::Format_RGB32);
+    EXPECT_EQ(composeFrame(parts, 40, 40).pixel(1, 1), kPart[0]);
+}
+
+TEST(Compositor, PageOutlineBackgroundAndScrolling)
+{
+    Fixture fx;
+    fx.put("DATA/A.bmp", solid(0xFF123456, 4, 4));
+    const ElementList list(page("0", {"gumppic", "60", "12", "A.bmp"}));
+    CompositionInputs in = fx.inputs(list);
+    in.background = QColor(200, 210, 220);
+    in.scrollX = 50;
+    const CompositionResult r = compose(in);
+    EXPECT_EQ(r.page.size(), QSize(120, 80));
+    EXPECT_EQ(r.page.pixel(0, 40), kBlack);
+    EXPECT_EQ(r.page.pixel(119, 79), kBlack);
+    EXPECT_EQ(r.page.pixel(1, 1), qRgb(200, 210, 220));
+    EXPECT_EQ(r.page.pixel(10, 12), 0xFF123456u); // document x 60 at canvas x 10
+    EXPECT_EQ(r.page.pixel(9, 12), qRgb(200, 210, 220));
+}
+
+TEST(Compositor, PageZeroBeneathOtherPages)
+{
+    Fixture fx;
+    fx.put("DATA/A.bmp", solid(0xFFAA0000, 10, 10));
+    fx.put("DATA/B.bmp", solid(0xFF00BB00, 10, 10));
+    const ElementList list(page("0", {"gumppic", "0", "0", "A.bmp"}) +
+                           page("2", {"gumppic", "5", "5", "B.bmp"}));
+    CompositionInputs in = fx.inputs(list);
+    in.currentPage = "2";
+    CompositionResult r = compose(in);
+    EXPECT_EQ(r.page.pixel(2, 2), 0xFFAA0000u);
+    EXPECT_EQ(r.page.pixel(7, 7), 0xFF00BB00u); // page 2 lies over page 0
+    EXPECT_EQ(r.indices, QStringList{"9"});
+    EXPECT_EQ(r.labels, QStringList{"Gumppic at 5 5 Useing 11"});
+
+    in.alwaysDrawPage0 = false;
+    r = compose(in);
+    EXPECT_EQ(r.page.pixel(2, 2), kWhite);
+    EXPECT_EQ(r.page.pixel(7, 7), 0xFF00BB00u);
+
+    in.currentPage = "0";
+    r = compose(in);
+    EXPECT_EQ(r.indices, QStringList{"2"});
+    EXPECT_EQ(r.page.pixel(7, 7), 0xFFAA0000u);
+}
+
+TEST(Compositor, SelectionListLabels)
+{
+    const struct {
+        QStringList record;
+        const char* label;
+    } cases[] = {
+        {{"gumppic", "10", "20", "13BE.bmp"}, "Gumppic at 10 20 Useing 5054"},
+        {{"text", "5", "7", "95", "Hello world"}, "Text at 5 7 Saying Hello wo..."},
+        {{"text", "5", "7", "95", "12345678"}, "Text at 5 7 Saying 12345678"},
+        {{"resizepic", "0", "0", "5054", "10", "10"}, "Resizepic at 0 0 Useing "},
+        {{"resizepic", "1", "2", "5054.bmp", "10", "10"}, "Resizepic at 1 2 Useing 5054"},
+        {{"button", "100", "150", "Blue dot.bmp", "1", "0", "0", ""}, "Button at 100 150 Useing Blue dot"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(selectionLabel(c.record, 0), QString::fromLatin1(c.label));
+}
+
+TEST(Compositor, ShowFlagsAndLinesConsumed)
+{
+    Fixture fx;
+    fx.put("DATA/buttons/B.bmp", solid(0xFF00BB00, 4, 4));
+    const ElementList list(page("0", {"text", "1", "1", "95", "Hi", "button", "10", "10", "B.bmp", "1", "0", "0", ""}));
+    CompositionInputs in = fx.inputs(list);
+    in.show.text = false;
+    CompositionResult r = compose(in);
+    EXPECT_EQ(r.labels, QStringList{"Button at 10 10 Useing B"});
+    EXPECT_EQ(fx.textRenders, 0);
+    EXPECT_EQ(r.page.pixel(2, 1), kWhite);
+    in.show.text = true;
+    in.show.buttons = false;
+    r = compose(in);
+    EXPECT_EQ(r.labels, QStringList{"Text at 1 1 Saying Hi"});
+    EXPECT_EQ(r.page.pixel(2, 1), 0xFF0000FFu); // hue 95's colour
+    EXPECT_EQ(r.page.pixel(11, 11), kWhite);
+}
+
+TEST(Compositor, BlackIsSeeThroughOnlyWithTransparent)
+{
+    Fixture fx;
+    QImage picture = solid(0xFF3366AA, 4, 4);
+    picture.setPixel(1, 1, kBlack);
+    fx.put("DATA/buttons/B.bmp", picture);
+    const ElementList list(page("0", {"button", "10", "10", "B.bmp", "1", "0", "0", ""}) +
+                           QStringList{"LOCATION", "1", "2", "MISC", "0", "0"});
+    CompositionInputs in = fx.inputs(list);
+    in.background = QColor(250, 250, 250);
+    CompositionResult r = compose(in);
+    EXPECT_EQ(r.page.pixel(11, 11), qRgb(250, 250, 250));
+    EXPECT_EQ(r.page.pixel(10, 10), 0xFF3366AAu);
+    EXPECT_EQ(r.locationLine, 11);
+    EXPECT_EQ(r.miscLine, 14);
+    in.transparent = false;
+    r = compose(in);
+    EXPECT_EQ(r.page.pixel(11, 11), kBlack);
+}
+
+TEST(Compositor, HighlightOutlines)
+{
+    Fixture fx;
+    fx.put("DATA/A.bmp", solid(0xFF808080, 10, 10));
+    const ElementList list(page("0", {"gumppic", "0", "0", "A.bmp"}));
+    CompositionInputs in = fx.inputs(list);
+    in.selection = 2;
+    in.selectionColour = QColor(0, 255, 0);
+    CompositionResult r = compose(in);
+    EXPECT_EQ(r.page.pixel(0, 5), kNearBlack);
+    EXPECT_EQ(r.page.pixel(1, 5), 0xFF00FF00u);
+    EXPECT_EQ(r.page.pixel(2, 5), kNearBlack);
+    EXPECT_EQ(r.page.pixel(9, 9), kNearBlack);
+    EXPECT_EQ(r.page.pixel(8, 8), 0xFF00FF00u);
+    EXPECT_EQ(r.page.pixel(3, 5), 0xFF808080u);
+
+    // "All Selection Color" with pure black: every outline near-black, still visible
+    // with black see-through.
+    in.blackColorBlack = false;
+    in.selectionColour = Qt::black;
+    r = compose(in);
+    for (int x : {0, 1, 2})
+        EXPECT_EQ(r.page.pixel(x, 5), kNearBlack) << x;
+
+    in.highlightSelected = false;
+    r = compose(in);
+    EXPECT_EQ(r.page.pixel(0, 5), 0xFF808080u);
+}
+
+TEST(Compositor, DraggedElementGoesToTheDragPicture)
+{
+    Fixture fx;
+    fx.put("DATA/A.bmp", solid(0xFF808080, 10, 10));
+    const ElementList list(page("0", {"gumppic", "0", "0", "A.bmp", "text", "30", "0", "95", "ab"}));
+    CompositionInputs in = fx.inputs(list);
+    in.dragging = true;
+    in.selection = 6;
+    const CompositionResult r = compose(in);
+    EXPECT_TRUE(r.hasDragPicture);
+    EXPECT_EQ(r.dragPicture.size(), QSize(6, 2));
+    EXPECT_EQ(r.dragKeyColour, kWhite);
+    EXPECT_EQ(r.page.pixel(31, 1), kWhite); // not on the page
+    EXPECT_EQ(r.page.pixel(5, 5), 0xFF808080u);
+    EXPECT_EQ(r.labels.size(), 2);
+}
+
+TEST(Compositor, BadNumbersStopTheComposition)
+{
+    Fixture fx;
+    const struct {
+        QStringList lines;
+        const char* message;
+    } cases[] = {
+        {page("0", {"gumppic", "1O", "0", "A.bmp"}), "'1O' is not a valid integer value"},
+        {page("0", {"gumppic", "0", "0", "ZZ.bmp"}), "'0xZZ' is not a valid integer value"},
+        {page("0", {"resizepic", "0", "0", "5054.bmp", "wide", "10"}), "'wide' is not a valid integer value"},
+        {QStringList{"{BOP", "0", "text", "1"}, "List index out of bounds (4)"},
+    };
+    for (const auto& c : cases) {
+        const ElementList list(c.lines);
+        try {
+            compose(fx.inputs(list));
+            ADD_FAILURE() << c.message;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), QString::fromLatin1(c.message));
+        }
+    }
+    // A bad picture name on page 0 beneath another page is never converted.
+    const ElementList beneath(page("0", {"gumppic", "0", "0", "ZZ.bmp"}) + page("1", {}));
+    CompositionInputs in = fx.inputs(beneath);
+    in.currentPage = "1";
+    EXPECT_NO_THROW(compose(in));
+}
+
+TEST(ImageCache, EachPictureIsMadeOncePerKey)
+{
+    Fixture fx;
+    fx.put("DATA/A.bmp", solid(0xFF808080, 10, 10));
+    for (int k = 0; k < 9; ++k)
+        fx.put(QString("DATA/resizepic/%1F.bm").arg(k), solid(kPart[k], 4, 4));
+    const ElementList list(page("0", {"gumppic", "0", "0", "A.bmp", "gumppic", "20", "0", "A.bmp",
+                                      "text", "0", "30", "95", "Hello", "text", "0", "40", "95", "hello",
+                                      "resizepic", "40", "40", "F.bmp", "20", "10"}));
+    CompositionInputs in = fx.inputs(list);
+    in.cacheImages = true;
+    const CompositionResult first = compose(in);
+    EXPECT_EQ(fx.textRenders, 2); // Hello and hello are different keys
+    EXPECT_EQ(fx.cache.entryCount(), 4);
+    // The files are gone; the cache still draws everything.
+    QDir(fx.base + "DATA").removeRecursively();
+    const CompositionResult second = compose(in);
+    EXPECT_EQ(fx.textRenders, 2);
+    EXPECT_EQ(second.page, first.page);
+    // Index lines: key, top, width, height.
+    EXPECT_EQ(fx.cache.CACHEINDEX.mid(1, 3), QStringList({"0", "10", "10"}));
+    EXPECT_EQ(fx.cache.CACHEINDEX.mid(5, 3), QStringList({"10", "15", "2"}));
+    EXPECT_EQ(fx.cache.strip().size(), QSize(20, 24));
+}
+
+TEST(ImageCache, KeysNeverCollide)
+{
+    EXPECT_NE(ImageCache::frameKey("200", "100", "a"), ImageCache::frameKey("100", "200", "a"));
+    EXPECT_NE(ImageCache::textKey("95", "Hello"), ImageCache::textKey("95", "hello"));
+    EXPECT_NE(ImageCache::gumpKey("x.bmp"), ImageCache::buttonKey("x.bmp"));
+    EXPECT_NE(ImageCache::textKey("9", "5Hi"), ImageCache::textKey("95", "Hi"));
+    EXPECT_NE(ImageCache::textKey("1/2:ab", "c"), ImageCache::textKey("1", "2:ab/1:c"));
+    EXPECT_EQ(ImageCache::frameKey("1", "2", "a"), ImageCache::frameKey("1", "2", "a"));
+}
+
+TEST(ImageCache, FailedLoadsAreCachedAsEmptyEntries)
+{
+    Fixture fx;
+    const ElementList list(page("0", {"gumppic", "0", "0", "A.bmp"}));
+    CompositionInputs in = fx.inputs(list);
+    in.cacheImages = true;
+    compose(in);
+    ASSERT_EQ(fx.cache.entryCount(), 1);
+    EXPECT_EQ(fx.cache.CACHEINDEX.mid(2, 2), QStringList({"0", "0"}));
+    // Put in the library later, it stays empty until the index is emptied.
+    fx.put("DATA/A.bmp", solid(0xFF808080, 10, 10));
+    EXPECT_EQ(compose(in).page.pixel(5, 5), kWhite);
+    fx.cache.emptyIndex();
+    EXPECT_EQ(compose(in).page.pixel(5, 5), 0xFF808080u);
+}
+
+TEST(ImageCache, CompactionKeepsExactlyWhatRecordsUse)
+{
+    ImageCache cache;
+    cache.append(ImageCache::gumpKey("A.bmp"), solid(0xFF111111, 5, 3));
+    cache.append(ImageCache::gumpKey("B.bmp"), solid(0xFF222222, 7, 4));
+    cache.append(ImageCache::textKey("95", "Hi"), solid(0xFF333333, 2, 2));
+    ElementList list(page("0", {"gumppic", "0", "0", "B.bmp", "text", "0", "0", "95", "Hi",
+                                "gumppic", "9", "9", "B.bmp", "gumppic", "0", "0", "New.bmp"}));
+    cache.compact(list);
+    // A.bmp is gone; B is kept once for each record using it; New was never cached.
+    EXPECT_EQ(cache.CACHEINDEX,
+              QStringList({ImageCache::gumpKey("B.bmp"), "0", "7", "4", ImageCache::textKey("95", "Hi"), "4",
+                           "2", "2", ImageCache::gumpKey("B.bmp"), "6", "7", "4"}));
+    EXPECT_EQ(cache.copyOut(cache.lookup(ImageCache::textKey("95", "Hi"))).pixel(0, 0), 0xFF333333u);
+    EXPECT_EQ(cache.lookup(ImageCache::gumpKey("A.bmp")), -1);
+    EXPECT_EQ(cache.strip().size(), QSize(7, 10));
+
+    // A kind keyword too close to the end is passed over, never read past.
+    list.setLines({"text", "1", "2", "95"});
+    cache.compact(list);
+    EXPECT_EQ(cache.entryCount(), 0);
+}
+
+TEST(DrawCache, RedrawDecision)
+{
+    DrawCache dc;
+    ElementList list(page("0", {}));
+    int composed = 0;
+    int autosaved = 0;
+    auto compose = [&] {
+        ++composed;
+        return solid(0xFF010203, 2, 2);
+    };
+    auto autosave = [&] { ++autosaved; };
+    EXPECT_EQ(dc.request(list, autosave, compose, true), DrawCache::Outcome::Composed);
+    EXPECT_TRUE(dc.drawTime.startsWith("DRAWTIME="));
+    dc.drawTime = "kept";
+    EXPECT_EQ(dc.request(list, autosave, compose, true), DrawCache::Outcome::Reused);
+    EXPECT_EQ(dc.drawTime, "kept");
+    EXPECT_EQ(composed, 1);
+    EXPECT_EQ(autosaved, 1);
+    dc.clear();
+    EXPECT_EQ(dc.request(list, autosave, compose, true), DrawCache::Outcome::Composed);
+    // An emptied cache never matches, not even an empty document.
+    ElementList empty;
+    dc.clear();
+    EXPECT_EQ(dc.request(empty, nullptr, compose, true), DrawCache::Outcome::Composed);
+
+    // A failing composition keeps the previous picture, cache and time.
+    list.append("x");
+    dc.drawTime = "before";
+    EXPECT_THROW(dc.request(list, nullptr, [] () -> QImage { throw Error("boom"); }, true), Error);
+    EXPECT_EQ(dc.drawTime, "before");
+    EXPECT_TRUE(dc.DATACACHE.isEmpty());
+    EXPECT_EQ(dc.lastPicture.pixel(0, 0), 0xFF010203u);
+
+    // During a drag the last picture is not replaced.
+    EXPECT_EQ(dc.request(list, nullptr, [] { return solid(0xFF999999, 1, 1); }, false), DrawCache::Outcome::Composed);
+    EXPECT_EQ(dc.lastPicture.pixel(0, 0), 0xFF010203u);
+}
+
+TEST(DrawCache, DrawTimeText)
+{
+    EXPECT_EQ(drawTimeText(250), "DRAWTIME=0.25");
+    EXPECT_EQ(drawTimeText(1000), "DRAWTIME=1");
+    EXPECT_EQ(drawTimeText(0), "DRAWTIME=0");
+    EXPECT_EQ(drawTimeText(3), "DRAWTIME=0.003");
+    EXPECT_EQ(drawTimeText(1234), "DRAWTIME=1.234");
+}
