@@ -1,6 +1,7 @@
 #include "document/project_file.h"
 
 #include "common/error.h"
+#include "common/text_lines.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,29 +11,11 @@ namespace morvane::project_file {
 
 QStringList parse(const QByteArray& bytes)
 {
-    QStringList lines;
-    const char* data = bytes.constData();
-    const qsizetype n = bytes.size();
-    qsizetype start = 0;
-    qsizetype i = 0;
-    auto take = [&](qsizetype end) {
-        QString line = QString::fromLatin1(data + start, end - start);
-        if (line.contains(QLatin1Char(kLineBreakInValue)))
+    QStringList lines = splitLines(bytes);
+    if (bytes.contains(kLineBreakInValue)) {
+        for (QString& line : lines)
             line.replace(QLatin1Char(kLineBreakInValue), QLatin1Char('\n'));
-        lines.append(std::move(line));
-    };
-    while (i < n) {
-        const char c = data[i];
-        if (c == '\r' || c == '\n') {
-            take(i);
-            i += (c == '\r' && i + 1 < n && data[i + 1] == '\n') ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
-        }
     }
-    if (start < n)
-        take(n);
     return lines;
 }
 

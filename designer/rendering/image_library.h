@@ -9,9 +9,12 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <filesystem>
+#include <optional>
 
 namespace morvane {
 
@@ -70,10 +73,20 @@ public:
     void refresh();
 
 private:
+    struct Listing {
+        bool exists = false;
+        std::optional<std::filesystem::file_time_type> modified;
+        QSet<QString> exact;           // names as on disk
+        QHash<QString, QString> folded; // lower-case name -> name on disk
+    };
+    const Listing& listing(const QString& folderPath, bool rescanIfChanged) const;
+    QString resolveComponent(const QString& folderPath, const QString& name) const;
+    QString entryPath(LibraryKind kind, const QString& fileName);
+    static QImage loadFile(const QString& path);
+
     QString m_base;
-    // Folder path on disk -> (lower-case name -> real name). Filled on first use.
-    mutable QHash<QString, QHash<QString, QString>> m_listings;
-    const QHash<QString, QString>& listing(const QString& folder) const;
+    // Folder path on disk (ending in "/") -> its listing; filled on first use.
+    mutable QHash<QString, Listing> m_listings;
 };
 
 // Art number of a gump picture field: the final path component without its last four

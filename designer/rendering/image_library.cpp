@@ -1,0 +1,292 @@
+#include "rendering/image_library.h"
+
+#include "common/error.h"
+#include "common/numbers.h"
+#include "common/text_lines.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <filesystem>
+
+namespace morvane {
+
+namespace {
+
+// A field or entry name that could lead out of its library folder.
+bool escapesFolder(const QString& name)
+{
+    return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+           name == QLatin1String("..") || name == QLatin1String(".");
+}
+
+void refuseName(const QString& name)
+{
+    if (name.isEmpty() || escapesFolder(name))
+        throw Error(QStringLiteral("'%1' cannot be used as a library entry name: it must be a plain "
+                                   "file name without folders")
+                        .arg(name));
+}
+
+// The folder's modification time to the nanosecond, or nothing when it is no folder.
+std::optional<std::filesystem::file_time_type> folderStamp(const QString& folderPath)
+{
+    std::error_code ec;
+    const std::filesystem::path p(folderPath.toStdString());
+    if (!std::filesystem::is_directory(p, ec))
+        return std::nullopt;
+    const auto t = std::filesystem::last_write_time(p, ec);
+    if (ec)
+        return std::nullopt;
+    return t;
+}
+
+} // namespace
+
+ImageLibrary::ImageLibrary(QString base) : m_base(std::move(base)) {}
+
+void ImageLibrary::setBase(const QString& base)
+{
+    m_base = base;
+    refresh();
+}
+
+QString ImageLibrary::folder(LibraryKind kind)
+{
+    switch (kind) {
+    case LibraryKind::Gumppic:
+        return QStringLiteral("DATA/");
+    case LibraryKind::Button:
+        return QStringLiteral("DATA/buttons/");
+    case LibraryKind::Resizepic:
+        return QStringLiteral("DATA/resizepic/");
+    }
+    return QString();
+}
+
+QString ImageLibrary::picturePath(LibraryKind kind, const QString& field) const
+{
+    // Buttons have always been loaded through the upper-case folder name.
+    if (kind == LibraryKind::Button)
+        return m_base + QStringLiteral("DATA/BUTTONS/") + field;
+    return m_base + folder(kind) + field;
+}
+
+QString ImageLibrary::buttonDescriptionPath(const QString& pictureField) const
+{
+    return m_base + folder(LibraryKind::Button) + replaceExtension(pictureField, QStringLiteral(".CS"));
+}
+
+QString ImageLibrary::framePartPath(const QString& frameField, int part) const
+{
+    return m_base + folder(LibraryKind::Resizepic) + framePartName(frameField, part);
+}
+
+QString ImageLibrary::replaceExtension(const QString& name, const QString& extension)
+{
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return (dot >= 0 ? name.left(dot) : name) + extension;
+}
+
+QString ImageLibrary::framePartName(const QString& frameField, int part)
+{
+    return QString::number(part) + replaceExtension(frameField, QStringLiteral(".bm"));
+}
+
+void ImageLibrary::refresh() { m_listings.clear(); }
+
+const ImageLibrary::Listing& ImageLibrary::listing(const QString& folderPath, bool rescanIfChanged) const
+{
+    auto it = m_listings.find(folderPath);
+    if (it != m_listings.end()) {
+        if (!rescanIfChanged)
+            return *it;
+        // A miss may mean the folder changed behind our back (files copied in while the
+        // designer runs): one stat tells, and only then is the folder scanned again.
+        if (folderStamp(folderPath) == it->modified)
+            return *it;
+    }
+    Listing l;
+    l.modified = folderStamp(folderPath);
+    l.exists = l.modified.has_value();
+    if (l.exists) {
+        QStringList names = QDir(folderPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                                       QDir::Name);
+        for (const QString& name : names) {
+            l.exact.insert(name);
+            const QString lower = name.toLower();
+            if (!l.folded.contains(lower))
+                l.folded.insert(lower, name);
+        }
+    }
+    return *m_listings.insert(folderPath, std::move(l));
+}
+
+QString ImageLibrary::resolveComponent(const QString& folderPath, const QString& name) const
+{
+    for (bool rescan : {false, true}) {
+        const Listing& l = listing(folderPath, rescan);
+        if (l.exact.contains(name))
+            return name;
+        const auto found = l.folded.constFind(name.toLower());
+        if (found != l.folded.constEnd())
+            return *found;
+    }
+    return QString();
+}
+
+QString ImageLibrary::resolve(const QString& relativePath) const
+{
+    if (relativePath.contains(QLatin1Char('\\')))
+        return QString();
+    const QStringList parts = relativePath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return QString();
+    QString path = m_base.isEmpty() ? QStringLiteral("./") : m_base;
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    for (int i = 0; i < parts.size(); ++i) {
+        if (parts[i] == QLatin1String("..") || parts[i] == QLatin1String("."))
+            return QString();
+        const QString real = resolveComponent(path, parts[i]);
+        if (real.isEmpty())
+            return QString();
+        path += real;
+        if (i + 1 < parts.size())
+            path += QLatin1Char('/');
+    }
+    return path;
+}
+
+QImage ImageLibrary::loadFile(const QString& path)
+{
+    if (path.isEmpty())
+        return QImage();
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    QImage image = reader.read();
+    if (image.isNull())
+        return QImage();
+    if (image.format() != QImage::Format_RGB32)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    return image;
+}
+
+QImage ImageLibrary::load(LibraryKind kind, const QString& field) const
+{
+    if (field.isEmpty() || escapesFolder(field))
+        return QImage();
+    return loadFile(resolve(folder(kind) + field));
+}
+
+QImage ImageLibrary::loadFramePart(const QString& frameField, int part) const
+{
+    if (escapesFolder(frameField))
+        return QImage();
+    return loadFile(resolve(folder(LibraryKind::Resizepic) + framePartName(frameField, part)));
+}
+
+QStringList ImageLibrary::readButtonDescription(const QString& pictureField) const
+{
+    const QString name = replaceExtension(pictureField, QStringLiteral(".CS"));
+    const QString path = escapesFolder(pictureField) ? QString() : resolve(folder(LibraryKind::Button) + name);
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        throw Error(cannotOpenFile(buttonDescriptionPath(pictureField)));
+    return splitLines(file.readAll());
+}
+
+QStringList ImageLibrary::listPictures(LibraryKind kind) const
+{
+    const QString dir = resolve(folder(kind));
+    if (dir.isEmpty())
+        return {};
+    const Listing& l = listing(dir + QLatin1Char('/'), true);
+    QStringList out;
+    for (const QString& name : l.exact)
+        if (name.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) && QFileInfo(dir + QLatin1Char('/') + name).isFile())
+            out.append(name);
+    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return out;
+}
+
+QString ImageLibrary::entryPath(LibraryKind kind, const QString& fileName)
+{
+    // The folder is found in any letter case; a missing one is created under its
+    // usual name. An existing file of the same name in other letter case is replaced,
+    // so the library never holds two files that lookups cannot tell apart.
+    QString dir = resolve(folder(kind));
+    if (dir.isEmpty()) {
+        dir = m_base + folder(kind);
+        QDir().mkpath(dir);
+        refresh();
+    }
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    const QString existing = resolveComponent(dir, fileName);
+    return dir + (existing.isEmpty() ? fileName : existing);
+}
+
+namespace {
+
+void saveAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Error(cannotCreateFile(path));
+}
+
+QByteArray bmpBytes(const QImage& picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "BMP");
+    if (!writer.write(picture.convertToFormat(QImage::Format_RGB32)))
+        throw Error(QStringLiteral("The picture could not be turned into a bitmap"));
+    return bytes;
+}
+
+} // namespace
+
+void ImageLibrary::writeGumpEntry(const QString& hexName, const QImage& picture)
+{
+    refuseName(hexName);
+    const QString path = entryPath(LibraryKind::Gumppic, hexName + QStringLiteral(".Bmp"));
+    saveAtomically(path, bmpBytes(picture));
+    refresh();
+}
+
+void ImageLibrary::writeButtonEntry(const QString& name, const QImage& picture, const QString& upHex,
+                                    const QString& downHex)
+{
+    refuseName(name);
+    const QString picturePath = entryPath(LibraryKind::Button, name + QStringLiteral(".Bmp"));
+    const QString descriptionPath = entryPath(LibraryKind::Button, name + QStringLiteral(".CS"));
+    saveAtomically(picturePath, bmpBytes(picture));
+    saveAtomically(descriptionPath, (upHex + QStringLiteral("\r\n") + downHex + QStringLiteral("\r\n")).toLatin1());
+    refresh();
+}
+
+QString finalPathComponent(const QString& field)
+{
+    const int cut = qMax(field.lastIndexOf(QLatin1Char('\\')), field.lastIndexOf(QLatin1Char(':')));
+    return field.mid(cut + 1);
+}
+
+int gumpArtNumber(const QString& pictureField)
+{
+    const QString name = finalPathComponent(pictureField);
+    return toInt(QStringLiteral("0x") + name.left(qMax(0, int(name.size()) - 4)));
+}
+
+} // namespace morvane
