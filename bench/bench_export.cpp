@@ -16,7 +16,8 @@ namespace {
 
 constexpr int kButtonKinds = 20;
 
-void writeFile(const QString& path, const QByteArray& bytes) {
+void writeFile(const QString& path, const QByteArray& bytes)
+{
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
@@ -25,7 +26,8 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 
 // A library with kButtonKinds button descriptions, plus some unrelated files so the
 // folder listing is not trivially small.
-QString makeLibrary(const QTemporaryDir& dir) {
+QString makeLibrary(const QTemporaryDir& dir)
+{
     for (int k = 0; k < kButtonKinds; ++k)
         writeFile(dir.filePath(QStringLiteral("DATA/buttons/Button %1.CS").arg(k)),
                   QByteArray::number(0xFA5 + 2 * k, 16) + "\r\n" +
@@ -36,7 +38,8 @@ QString makeLibrary(const QTemporaryDir& dir) {
 }
 
 // 10,000 element records over 20 pages, the four kinds in turn.
-ElementList bigDialog() {
+ElementList bigDialog()
+{
     QStringList lines;
     int element = 0;
     for (int page = 0; page < 20; ++page) {
@@ -76,7 +79,8 @@ ElementList bigDialog() {
     return ElementList(lines);
 }
 
-void BM_Export10000Elements(benchmark::State& state) {
+void BM_Export10000Elements(benchmark::State& state)
+{
     QTemporaryDir dir;
     const ImageLibrary library(makeLibrary(dir));
     const ElementList DATA = bigDialog();
@@ -92,7 +96,8 @@ BENCHMARK(BM_Export10000Elements)->Unit(benchmark::kMillisecond);
 
 // The cost of one description file read, which the export pays once per distinct
 // button picture rather than once per button.
-void BM_ReadButtonDescription(benchmark::State& state) {
+void BM_ReadButtonDescription(benchmark::State& state)
+{
     QTemporaryDir dir;
     const ImageLibrary library(makeLibrary(dir));
     for (auto _ : state)

@@ -19,7 +19,8 @@ namespace {
 
 int runExport(const QStringList& args, QIODevice& out, QIODevice& err);
 
-const Command& command() {
+const Command& command()
+{
     static const Command c = {
         QStringLiteral("export"),
         QStringLiteral("PROJECT.MVN [--name NAME] [--dialect \"55i - 99g\"|\"48e - 51a\"] "
@@ -36,16 +37,20 @@ const Command& command() {
 }
 
 // "X,Y" with two whole numbers of 0 or more, as the "Location on Screen" dialog allows.
-std::optional<std::pair<int, int>> parseLocation(const QString& text) {
+std::optional<std::pair<int, int>> parseLocation(const QString& text)
+{
     const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() != 2) return std::nullopt;
+    if (parts.size() != 2)
+        return std::nullopt;
     const auto x = tryToInt(parts[0].trimmed());
     const auto y = tryToInt(parts[1].trimmed());
-    if (!x || !y || *x < 0 || *y < 0) return std::nullopt;
+    if (!x || !y || *x < 0 || *y < 0)
+        return std::nullopt;
     return std::make_pair(*x, *y);
 }
 
-int runExport(const QStringList& args, QIODevice& out, QIODevice& err) {
+int runExport(const QStringList& args, QIODevice& out, QIODevice& err)
+{
     QCommandLineParser parser;
     const QCommandLineOption nameOption(QStringLiteral("name"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption dialectOption(QStringLiteral("dialect"), QString(),
@@ -74,7 +79,8 @@ int runExport(const QStringList& args, QIODevice& out, QIODevice& err) {
     const QString baseDir =
         parser.isSet(baseOption) ? parser.value(baseOption) : QDir::currentPath();
     QString base = QDir::cleanPath(QDir(baseDir).absolutePath());
-    if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
 
     try {
         // The records the designer would ask for go into a copy; the file is only read.
@@ -100,7 +106,8 @@ int runExport(const QStringList& args, QIODevice& out, QIODevice& err) {
 
 } // namespace
 
-Command exportCommand() {
+Command exportCommand()
+{
     return command();
 }
 

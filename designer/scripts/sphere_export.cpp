@@ -17,7 +17,8 @@ struct Dialect {
     bool writesFlags = false;
 };
 
-Dialect dialectFor(const QString& version, const QString& name) {
+Dialect dialectFor(const QString& version, const QString& name)
+{
     Dialect d;
     QString section;
     if (version == sphere::kDialect55i) {
@@ -36,13 +37,15 @@ Dialect dialectFor(const QString& version, const QString& name) {
     return d;
 }
 
-void write(QStringList& memo, const QString& value) {
+void write(QStringList& memo, const QString& value)
+{
     memo.append(memoLines(value));
 }
 
 // A holder's content goes into the memo as one addition that already ends with a line
 // break; the memo closes every addition with its own, so one empty line follows.
-void writeHolder(QStringList& memo, const QStringList& holder) {
+void writeHolder(QStringList& memo, const QStringList& holder)
+{
     memo.append(holder);
     memo.append(QString());
 }
@@ -50,21 +53,26 @@ void writeHolder(QStringList& memo, const QStringList& holder) {
 // The settings record's two values; a missing record stops the export with a message
 // naming what to set, a record cut short at the end of the list with the list's message.
 std::pair<QString, QString> settingsValues(const ElementList& DATA, const QString& keyword,
-                                           const QString& missingMessage) {
+                                           const QString& missingMessage)
+{
     const int at = DATA.findSettingsRecord(keyword);
-    if (at < 0) throw Error(missingMessage);
+    if (at < 0)
+        throw Error(missingMessage);
     return {DATA.line(at + 1), DATA.line(at + 2)};
 }
 
 // A description line is hexadecimal without prefix; a missing line is reported by its index.
-int descriptionArtNumber(const QStringList& description, int index) {
-    if (index >= description.size()) throw Error(listIndexOutOfBounds(index));
+int descriptionArtNumber(const QStringList& description, int index)
+{
+    if (index >= description.size())
+        throw Error(listIndexOutOfBounds(index));
     return toInt(QStringLiteral("0x") + description[index]);
 }
 
 // The frame files are named by decimal art number, so the name without its extension is
 // written as it stands.
-QString frameName(const QString& field) {
+QString frameName(const QString& field)
+{
     const QString name = finalPathComponent(field);
     return name.left(qMax(0, int(name.size()) - 4));
 }
@@ -74,7 +82,8 @@ const QChar kBlank = QLatin1Char(' ');
 } // namespace
 
 void SphereExport::run(const ElementList& DATA, const QString& version, const QString& name,
-                       const ImageLibrary& library, QStringList& memo) {
+                       const ImageLibrary& library, QStringList& memo)
+{
     TEXTHOLDER.clear();
     BUTTONHOLDER.clear();
     BUTTONDECODER.clear();
@@ -85,7 +94,8 @@ void SphereExport::run(const ElementList& DATA, const QString& version, const QS
 
     const Dialect dialect = dialectFor(version, name);
     m_eventMarker = dialect.eventMarker;
-    if (!dialect.header.isEmpty()) write(memo, dialect.header);
+    if (!dialect.header.isEmpty())
+        write(memo, dialect.header);
 
     const auto [x, y] = settingsValues(
         DATA, kw::LOCATION,
@@ -96,8 +106,10 @@ void SphereExport::run(const ElementList& DATA, const QString& version, const QS
         const auto [noClose, noMove] = settingsValues(
             DATA, kw::MISC,
             QStringLiteral("The dialog has no misc record; set it in \"Misc\" first"));
-        if (noClose == QLatin1String("1")) write(memo, QStringLiteral("noclose"));
-        if (noMove == QLatin1String("1")) write(memo, QStringLiteral("nomove"));
+        if (noClose == QLatin1String("1"))
+            write(memo, QStringLiteral("noclose"));
+        if (noMove == QLatin1String("1"))
+            write(memo, QStringLiteral("nomove"));
     }
 
     // Every line is examined: a value line would only be taken for a keyword if it equalled
@@ -106,15 +118,18 @@ void SphereExport::run(const ElementList& DATA, const QString& version, const QS
         writeElement(DATA, i, library, memo);
 
     write(memo, QString());
-    if (!dialect.textHeader.isEmpty()) write(memo, dialect.textHeader);
+    if (!dialect.textHeader.isEmpty())
+        write(memo, dialect.textHeader);
     writeHolder(memo, TEXTHOLDER);
     write(memo, QString());
-    if (!dialect.buttonHeader.isEmpty()) write(memo, dialect.buttonHeader);
+    if (!dialect.buttonHeader.isEmpty())
+        write(memo, dialect.buttonHeader);
     writeHolder(memo, BUTTONHOLDER);
 }
 
 void SphereExport::writeElement(const ElementList& DATA, int i, const ImageLibrary& library,
-                                QStringList& memo) {
+                                QStringList& memo)
+{
     const QString& line = DATA.line(i);
     const auto field = [&](int offset) -> const QString& { return DATA.line(i + offset); };
 
@@ -137,7 +152,8 @@ void SphereExport::writeElement(const ElementList& DATA, int i, const ImageLibra
 }
 
 void SphereExport::writeButton(const ElementList& DATA, int i, const ImageLibrary& library,
-                               QStringList& memo) {
+                               QStringList& memo)
+{
     const auto field = [&](int offset) -> const QString& { return DATA.line(i + offset); };
 
     const QString x = field(1);
@@ -156,7 +172,8 @@ void SphereExport::writeButton(const ElementList& DATA, int i, const ImageLibrar
     if (field(6) == QLatin1String("1")) {
         const QString& events = field(7);
         number = ++m_buttonNumber;
-        if (!m_eventMarker.isEmpty()) BUTTONHOLDER.append(m_eventMarker + QString::number(number));
+        if (!m_eventMarker.isEmpty())
+            BUTTONHOLDER.append(m_eventMarker + QString::number(number));
         BUTTONHOLDER.append(memoLines(events));
     }
     write(memo, QStringLiteral("button ") + x + kBlank + y + kBlank + QString::number(up) + kBlank +
@@ -164,23 +181,28 @@ void SphereExport::writeButton(const ElementList& DATA, int i, const ImageLibrar
                     QString::number(number));
 }
 
-QStringList memoLines(const QString& value) {
-    if (!value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n'))) return {value};
+QStringList memoLines(const QString& value)
+{
+    if (!value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n')))
+        return {value};
     QStringList lines;
     qsizetype start = 0;
     const qsizetype n = value.size();
     for (qsizetype k = 0; k < n; ++k) {
         const QChar c = value[k];
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
         lines.append(value.mid(start, k - start));
-        if (c == QLatin1Char('\r') && k + 1 < n && value[k + 1] == QLatin1Char('\n')) ++k;
+        if (c == QLatin1Char('\r') && k + 1 < n && value[k + 1] == QLatin1Char('\n'))
+            ++k;
         start = k + 1;
     }
     lines.append(value.mid(start));
     return lines;
 }
 
-QString scriptText(const QStringList& memo) {
+QString scriptText(const QStringList& memo)
+{
     qsizetype size = 0;
     for (const QString& line : memo)
         size += line.size() + 2;
@@ -193,7 +215,8 @@ QString scriptText(const QStringList& memo) {
     return text;
 }
 
-QByteArray scriptBytes(const QStringList& memo) {
+QByteArray scriptBytes(const QStringList& memo)
+{
     return scriptText(memo).toLatin1();
 }
 

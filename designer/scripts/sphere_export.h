@@ -21,7 +21,7 @@ inline const QString kDialect48e = QStringLiteral("48e - 51a");
 } // namespace sphere
 
 class SphereExport {
-  public:
+public:
     // Writes the script for the dialog `name` (used exactly as typed, may be empty) into
     // memo, one entry per memo line; memo is cleared first. The element list is only read.
     //
@@ -45,7 +45,7 @@ class SphereExport {
     // The description lines of the button being written.
     QStringList BUTTONDECODER;
 
-  private:
+private:
     void writeElement(const ElementList& DATA, int i, const ImageLibrary& library,
                       QStringList& memo);
     void writeButton(const ElementList& DATA, int i, const ImageLibrary& library,

@@ -12,11 +12,13 @@ namespace {
 
 // A project beside a library holding the one button description it needs.
 class CliExport : public ::testing::Test {
-  protected:
-    void SetUp() override {
+protected:
+    void SetUp() override
+    {
         writeBytes(m_dir.filePath("DATA/buttons/Blue dot.CS"), "FA5\r\nFA7\r\n");
     }
-    QString write(const QString& name, const QByteArray& bytes) {
+    QString write(const QString& name, const QByteArray& bytes)
+    {
         const QString path = m_dir.filePath(name);
         writeBytes(path, bytes);
         return path;
@@ -35,7 +37,8 @@ class CliExport : public ::testing::Test {
 
 } // namespace
 
-TEST_F(CliExport, WritesTheScriptWithCrLfLineEnds) {
+TEST_F(CliExport, WritesTheScriptWithCrLfLineEnds)
+{
     const QString project =
         write("d_test.MVN", QByteArray(kBody) + "LOCATION\r\n100\r\n120\r\nMISC\r\n0\r\n1\r\n");
     QByteArray out, err;
@@ -54,7 +57,8 @@ TEST_F(CliExport, WritesTheScriptWithCrLfLineEnds) {
     EXPECT_TRUE(out.endsWith("[GUMP  BUTTON]\r\nONBUTTON=1\r\nsay Hello\r\n\r\n"));
 }
 
-TEST_F(CliExport, MissingRecordsComeFromTheOptionsAndTheFileStaysAsItWas) {
+TEST_F(CliExport, MissingRecordsComeFromTheOptionsAndTheFileStaysAsItWas)
+{
     const QString project = write("p.MVN", kBody);
     const QByteArray before = readBytes(project);
     QByteArray out, err;
@@ -81,7 +85,8 @@ TEST_F(CliExport, MissingRecordsComeFromTheOptionsAndTheFileStaysAsItWas) {
     EXPECT_EQ(readBytes(withRecords), recordsBefore);
 }
 
-TEST_F(CliExport, BaseDefaultsToTheCurrentDirectory) {
+TEST_F(CliExport, BaseDefaultsToTheCurrentDirectory)
+{
     const QString project = write("p.MVN", kBody);
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(base()));
@@ -92,7 +97,8 @@ TEST_F(CliExport, BaseDefaultsToTheCurrentDirectory) {
     EXPECT_TRUE(out.contains("button 100 150 4005 4007 1 0 1\r\n"));
 }
 
-TEST_F(CliExport, ErrorsExitOneWithTheDesignersMessage) {
+TEST_F(CliExport, ErrorsExitOneWithTheDesignersMessage)
+{
     const QString project = write("p.MVN", kBody);
     const QString emptyBase = m_dir.filePath("empty");
     ASSERT_TRUE(QDir().mkpath(emptyBase));
@@ -112,7 +118,8 @@ TEST_F(CliExport, ErrorsExitOneWithTheDesignersMessage) {
     EXPECT_EQ(err, ("Cannot open file " + missing + "\n").toLatin1());
 }
 
-TEST_F(CliExport, UsageErrorsExitTwo) {
+TEST_F(CliExport, UsageErrorsExitTwo)
+{
     const QString project = write("p.MVN", kBody);
     const struct {
         const char* name;

@@ -13,45 +13,57 @@ namespace {
 
 // A small library of button descriptions in a scratch folder; the base text ends in "/".
 class ExportLibrary {
-  public:
-    ExportLibrary() {
+public:
+    ExportLibrary()
+    {
         describe("Blue dot.CS", "FA5\r\nFA7\r\n");
         describe("Red gem.cs", "1\r\n2\r\n"); // lower-case extension, found all the same
         describe("Small.CS", "d2\r\nD3\r\n");
     }
-    void describe(const QString& fileName, const QByteArray& bytes) {
+    void describe(const QString& fileName, const QByteArray& bytes)
+    {
         test::writeBytes(m_dir.filePath("DATA/buttons/" + fileName), bytes);
     }
     QString base() const { return m_dir.path() + "/"; }
     ImageLibrary library() const { return ImageLibrary(base()); }
 
-  private:
+private:
     QTemporaryDir m_dir;
 };
 
+// clang-format off
 const QStringList kWorkedExample = {
-    "{BOP",    "0",    "resizepic", "0",         "0",      "5054.bmp", "300", "200",
-    "gumppic", "20",   "20",        "13BE.bmp",  "button", "100",      "150", "Blue dot.bmp",
-    "1",       "0",    "1",         "say Hello", "text",   "40",       "60",  "95",
-    "Welcome", "}EOP", "LOCATION",  "100",       "100",    "MISC",     "1",   "0"};
+    "{BOP", "0",
+    "resizepic", "0", "0", "5054.bmp", "300", "200",
+    "gumppic", "20", "20", "13BE.bmp",
+    "button", "100", "150", "Blue dot.bmp", "1", "0", "1", "say Hello",
+    "text", "40", "60", "95", "Welcome",
+    "}EOP",
+    "LOCATION", "100", "100",
+    "MISC", "1", "0"};
+// clang-format on
 
 QStringList exportLines(const QStringList& lines, const QString& version, const QString& name,
-                        const ExportLibrary& lib) {
+                        const ExportLibrary& lib)
+{
     SphereExport exporter;
     QStringList memo;
     exporter.run(ElementList(lines), version, name, lib.library(), memo);
     return memo;
 }
 
-QStringList button(const QString& picture, const QString& hasEvents, const QString& events) {
+QStringList button(const QString& picture, const QString& hasEvents, const QString& events)
+{
     return {"button", "1", "2", picture, "0", "0", hasEvents, events};
 }
 
-QStringList text(const QString& value) {
+QStringList text(const QString& value)
+{
     return {"text", "3", "4", "95", value};
 }
 
-QStringList page(const QString& number, const QStringList& records) {
+QStringList page(const QString& number, const QStringList& records)
+{
     return QStringList{"{BOP", number} + records + QStringList{"}EOP"};
 }
 
@@ -59,7 +71,8 @@ const QStringList kSettings = {"LOCATION", "7", "8", "MISC", "0", "0"};
 
 } // namespace
 
-TEST(SphereExport, WorkedExampleIn55iByteForByte) {
+TEST(SphereExport, WorkedExampleIn55iByteForByte)
+{
     ExportLibrary lib;
     const QByteArray expected = "[DIALOG d_test]\r\n"
                                 "100, 100\r\n"
@@ -84,7 +97,8 @@ TEST(SphereExport, WorkedExampleIn55iByteForByte) {
     EXPECT_EQ(scriptText(memo), QString::fromLatin1(expected));
 }
 
-TEST(SphereExport, WorkedExampleIn48eByteForByte) {
+TEST(SphereExport, WorkedExampleIn48eByteForByte)
+{
     ExportLibrary lib;
     const QByteArray expected = "[GUMP d_test]\r\n"
                                 "100, 100\r\n"
@@ -106,7 +120,8 @@ TEST(SphereExport, WorkedExampleIn48eByteForByte) {
               expected);
 }
 
-TEST(SphereExport, EdgeCases) {
+TEST(SphereExport, EdgeCases)
+{
     ExportLibrary lib;
     const struct {
         const char* name;
@@ -229,7 +244,8 @@ TEST(SphereExport, EdgeCases) {
     }
 }
 
-TEST(SphereExport, MiscFlagsOnlyIn55i) {
+TEST(SphereExport, MiscFlagsOnlyIn55i)
+{
     ExportLibrary lib;
     const QStringList lines = page("0", {}) + QStringList{"LOCATION", "0", "0", "MISC", "1", "1"};
     const QStringList in55i = exportLines(lines, sphere::kDialect55i, "d", lib);
@@ -244,7 +260,8 @@ TEST(SphereExport, MiscFlagsOnlyIn55i) {
                                 sphere::kDialect48e, "d", lib));
 }
 
-TEST(SphereExport, FailuresStopWithTheUsersMessageAndKeepTheLinesWrittenSoFar) {
+TEST(SphereExport, FailuresStopWithTheUsersMessageAndKeepTheLinesWrittenSoFar)
+{
     ExportLibrary lib;
     lib.describe("One.CS", "FA5\r\n");
     lib.describe("Empty.CS", "");
@@ -317,7 +334,8 @@ TEST(SphereExport, FailuresStopWithTheUsersMessageAndKeepTheLinesWrittenSoFar) {
     }
 }
 
-TEST(SphereExport, HoldersAreNamedMembersClearedByEveryExport) {
+TEST(SphereExport, HoldersAreNamedMembersClearedByEveryExport)
+{
     ExportLibrary lib;
     SphereExport exporter;
     QStringList memo;
@@ -337,7 +355,8 @@ TEST(SphereExport, HoldersAreNamedMembersClearedByEveryExport) {
     EXPECT_FALSE(memo.contains("Welcome"));
 }
 
-TEST(SphereExport, DescriptionsAreReadAfreshByEachExport) {
+TEST(SphereExport, DescriptionsAreReadAfreshByEachExport)
+{
     ExportLibrary lib;
     const QStringList lines =
         page("0", button("Blue dot.bmp", "0", "") + button("BLUE DOT.BMP", "0", "") +
@@ -351,7 +370,8 @@ TEST(SphereExport, DescriptionsAreReadAfreshByEachExport) {
               QStringList(3, "button 1 2 16 17 0 0 0"));
 }
 
-TEST(SphereExport, MemoLinesSplitAtEveryLineBreak) {
+TEST(SphereExport, MemoLinesSplitAtEveryLineBreak)
+{
     const struct {
         QString value;
         QStringList lines;
