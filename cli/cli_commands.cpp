@@ -1,10 +1,12 @@
 #include "cli_commands.h"
 
+#include "cli_export.h"
+
 namespace morvane::cli {
 
 const std::vector<Command>& commands()
 {
-    static const std::vector<Command> table = {};
+    static const std::vector<Command> table = {exportCommand()};
     return table;
 }
 
