@@ -8,7 +8,8 @@ using namespace morvane;
 
 namespace {
 
-void BM_ColourOf500Texts(benchmark::State& state) {
+void BM_ColourOf500Texts(benchmark::State& state)
+{
     const ColourLibrary library(QStringLiteral(MORVANE_APP_DIR "/"));
     const QStringList hues = library.loadHueList();
     // Texts cycle through the library's hues plus two it does not know.
@@ -25,7 +26,8 @@ void BM_ColourOf500Texts(benchmark::State& state) {
 }
 BENCHMARK(BM_ColourOf500Texts)->Unit(benchmark::kMicrosecond);
 
-void BM_LoadHueList(benchmark::State& state) {
+void BM_LoadHueList(benchmark::State& state)
+{
     const ColourLibrary library(QStringLiteral(MORVANE_APP_DIR "/"));
     for (auto _ : state)
         benchmark::DoNotOptimize(library.loadHueList());

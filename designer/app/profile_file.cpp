@@ -27,7 +27,8 @@ struct Line {
 };
 
 // Lines end at CR LF, a lone LF or a lone CR; a break at the very end adds no line.
-QList<Line> splitLines(const QByteArray& bytes) {
+QList<Line> splitLines(const QByteArray& bytes)
+{
     QList<Line> lines;
     const char* data = bytes.constData();
     const qsizetype n = bytes.size();
@@ -43,26 +44,28 @@ QList<Line> splitLines(const QByteArray& bytes) {
             ++i;
         }
     }
-    if (start < n) lines.append({start, n, n});
+    if (start < n)
+        lines.append({start, n, n});
     return lines;
 }
 
 // New lines take the break the file already uses; a new file gets CR LF.
-QByteArray lineBreakOf(const QByteArray& bytes) {
+QByteArray lineBreakOf(const QByteArray& bytes)
+{
     const qsizetype lf = bytes.indexOf('\n');
     const qsizetype cr = bytes.indexOf('\r');
     if (cr >= 0 && (lf < 0 || cr < lf))
         return cr + 1 == lf ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\r");
-    if (lf >= 0) return QByteArrayLiteral("\n");
+    if (lf >= 0)
+        return QByteArrayLiteral("\n");
     return QByteArrayLiteral("\r\n");
 }
 
-bool isBlank(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
 // Only spaces and tabs count as blanks: the byte A0 is a character of the value.
-QString trimBlanks(const QString& text) {
+QString trimBlanks(const QString& text)
+{
     qsizetype first = 0;
     qsizetype last = text.size();
     while (first < last && isBlank(text[first]))
@@ -82,11 +85,13 @@ struct Classified {
 
 // Reading and writing both see a line through this one function, so a write always
 // changes the key that a read finds.
-Classified classify(const QByteArray& bytes, const Line& line) {
+Classified classify(const QByteArray& bytes, const Line& line)
+{
     const QString text =
         trimBlanks(QString::fromLatin1(bytes.constData() + line.start, line.end - line.start));
     Classified c;
-    if (text.isEmpty() || text.startsWith(QLatin1Char(';'))) return c;
+    if (text.isEmpty() || text.startsWith(QLatin1Char(';')))
+        return c;
     if (text.startsWith(QLatin1Char('['))) {
         const qsizetype close = text.indexOf(QLatin1Char(']'));
         c.kind = LineKind::Section;
@@ -94,15 +99,18 @@ Classified classify(const QByteArray& bytes, const Line& line) {
         return c;
     }
     const qsizetype equals = text.indexOf(QLatin1Char('='));
-    if (equals < 0) return c;
+    if (equals < 0)
+        return c;
     c.name = trimBlanks(text.left(equals));
-    if (c.name.isEmpty()) return c;
+    if (c.name.isEmpty())
+        return c;
     c.kind = LineKind::Key;
     c.value = trimBlanks(text.mid(equals + 1));
     return c;
 }
 
-std::shared_ptr<const ProfileSnapshot::Values> parseValues(const QByteArray& bytes) {
+std::shared_ptr<const ProfileSnapshot::Values> parseValues(const QByteArray& bytes)
+{
     auto values = std::make_shared<ProfileSnapshot::Values>();
     QString section;
     bool inSection = false; // keys above the first section belong to none
@@ -115,17 +123,17 @@ std::shared_ptr<const ProfileSnapshot::Values> parseValues(const QByteArray& byt
         } else if (c.kind == LineKind::Key && inSection) {
             QHash<QString, QString>& keys = (*values)[section];
             const QString key = c.name.toLower();
-            if (!keys.contains(key)) keys.insert(key, std::move(c.value));
+            if (!keys.contains(key))
+                keys.insert(key, std::move(c.value));
         }
     }
     return values;
 }
 
-bool sameName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-QString oneLine(QString text) {
+QString oneLine(QString text)
+{
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return text;
@@ -134,7 +142,8 @@ QString oneLine(QString text) {
 // The file bytes with one key set: its first occurrence is rewritten in place, or a
 // key line is added at the end of the first section of that name, or the section is
 // added at the end of the file.
-void setValue(QByteArray& bytes, const ProfileValue& v) {
+void setValue(QByteArray& bytes, const ProfileValue& v)
+{
     const QString section = oneLine(v.section);
     const QString key = oneLine(v.key);
     const QString value = oneLine(v.value);
@@ -148,7 +157,8 @@ void setValue(QByteArray& bytes, const ProfileValue& v) {
         if (c.kind == LineKind::Section) {
             inMatch = sameName(c.name, section);
             inFirstMatch = inMatch && insertAfter < 0;
-            if (inFirstMatch) insertAfter = i;
+            if (inFirstMatch)
+                insertAfter = i;
         } else if (c.kind == LineKind::Key && inMatch) {
             if (sameName(c.name, key)) {
                 // The key keeps its spelling from the file.
@@ -156,7 +166,8 @@ void setValue(QByteArray& bytes, const ProfileValue& v) {
                 bytes.replace(lines[i].start, lines[i].end - lines[i].start, line);
                 return;
             }
-            if (inFirstMatch) insertAfter = i;
+            if (inFirstMatch)
+                insertAfter = i;
         }
     }
 
@@ -170,18 +181,18 @@ void setValue(QByteArray& bytes, const ProfileValue& v) {
             bytes.insert(after.next, keyLine + lineBreak);
         return;
     }
-    if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r')) bytes.append(lineBreak);
+    if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r'))
+        bytes.append(lineBreak);
     bytes.append('[' + section.toLatin1() + ']' + lineBreak + keyLine + lineBreak);
 }
 
-qint64 nowNs() {
+qint64 nowNs()
+{
     using namespace std::chrono;
     return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-qint64 toNs(const struct timespec& t) {
-    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
+qint64 toNs(const struct timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
 
 } // namespace
 
@@ -189,36 +200,43 @@ qint64 toNs(const struct timespec& t) {
 
 ProfileSnapshot::ProfileSnapshot() : m_values(std::make_shared<Values>()) {}
 
-ProfileSnapshot::ProfileSnapshot(std::shared_ptr<const Values> values)
-    : m_values(std::move(values)) {}
+ProfileSnapshot::ProfileSnapshot(std::shared_ptr<const Values> values) : m_values(std::move(values))
+{
+}
 
 QString ProfileSnapshot::read(const QString& section, const QString& key,
-                              const QString& defaultValue) const {
+                              const QString& defaultValue) const
+{
     const auto s = m_values->constFind(section.toLower());
-    if (s == m_values->cend()) return defaultValue;
+    if (s == m_values->cend())
+        return defaultValue;
     const auto k = s->constFind(key.toLower());
     return k == s->cend() ? defaultValue : *k;
 }
 
-int ProfileSnapshot::readInt(const QString& section, const QString& key, int defaultValue) const {
+int ProfileSnapshot::readInt(const QString& section, const QString& key, int defaultValue) const
+{
     return toIntDefault(read(section, key), defaultValue);
 }
 
-bool ProfileSnapshot::contains(const QString& section, const QString& key) const {
+bool ProfileSnapshot::contains(const QString& section, const QString& key) const
+{
     const auto s = m_values->constFind(section.toLower());
     return s != m_values->cend() && s->contains(key.toLower());
 }
 
 // ---- ProfileFile ----
 
-bool ProfileFile::Stamp::operator==(const Stamp& o) const {
+bool ProfileFile::Stamp::operator==(const Stamp& o) const
+{
     return device == o.device && inode == o.inode && size == o.size && modifiedNs == o.modifiedNs &&
            changedNs == o.changedNs;
 }
 
 ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {}
 
-ProfileSnapshot ProfileFile::snapshot() const {
+ProfileSnapshot ProfileFile::snapshot() const
+{
     const qint64 now = nowNs(); // taken before the file is looked at
     struct stat st;
     if (::stat(QFile::encodeName(m_path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -248,27 +266,33 @@ ProfileSnapshot ProfileFile::snapshot() const {
 }
 
 QString ProfileFile::read(const QString& section, const QString& key,
-                          const QString& defaultValue) const {
+                          const QString& defaultValue) const
+{
     return snapshot().read(section, key, defaultValue);
 }
 
-int ProfileFile::readInt(const QString& section, const QString& key, int defaultValue) const {
+int ProfileFile::readInt(const QString& section, const QString& key, int defaultValue) const
+{
     return snapshot().readInt(section, key, defaultValue);
 }
 
-void ProfileFile::write(const QString& section, const QString& key, const QString& value) {
+void ProfileFile::write(const QString& section, const QString& key, const QString& value)
+{
     write(QList<ProfileValue>{{section, key, value}});
 }
 
-void ProfileFile::write(const QList<ProfileValue>& values) {
+void ProfileFile::write(const QList<ProfileValue>& values)
+{
     m_cache = Cache();
     QByteArray bytes;
     const QFileInfo info(m_path);
     if (info.exists()) {
         // Replacing the file through a new one would go around its read-only flag.
-        if (!info.isFile() || !info.isWritable()) throw Error(unableToWrite(m_path));
+        if (!info.isFile() || !info.isWritable())
+            throw Error(unableToWrite(m_path));
         QFile file(m_path);
-        if (!file.open(QIODevice::ReadOnly)) throw Error(unableToWrite(m_path));
+        if (!file.open(QIODevice::ReadOnly))
+            throw Error(unableToWrite(m_path));
         bytes = file.readAll();
     }
     for (const ProfileValue& v : values)
@@ -278,11 +302,10 @@ void ProfileFile::write(const QList<ProfileValue>& values) {
         throw Error(unableToWrite(m_path));
 }
 
-bool ProfileFile::exists() const {
-    return QFileInfo(m_path).isFile();
-}
+bool ProfileFile::exists() const { return QFileInfo(m_path).isFile(); }
 
-bool ProfileFile::remove() {
+bool ProfileFile::remove()
+{
     m_cache = Cache();
     return exists() && QFile::remove(m_path);
 }

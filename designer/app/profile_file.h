@@ -24,7 +24,7 @@ namespace morvane {
 
 // The keys of a profile file as they were at one moment. Cheap to copy.
 class ProfileSnapshot {
-  public:
+public:
     ProfileSnapshot();
 
     // The value of key in section, or defaultValue when the section or key is missing.
@@ -38,7 +38,7 @@ class ProfileSnapshot {
     // Lower-case section name -> lower-case key name -> value.
     using Values = QHash<QString, QHash<QString, QString>>;
 
-  private:
+private:
     friend class ProfileFile;
     explicit ProfileSnapshot(std::shared_ptr<const Values> values);
     std::shared_ptr<const Values> m_values;
@@ -52,7 +52,7 @@ struct ProfileValue {
 };
 
 class ProfileFile {
-  public:
+public:
     explicit ProfileFile(QString path);
 
     const QString& path() const { return m_path; }
@@ -76,7 +76,7 @@ class ProfileFile {
     // Deletes the file when it exists; returns whether a file was deleted.
     bool remove();
 
-  private:
+private:
     // What identifies one version of the file on disk.
     struct Stamp {
         qint64 device = 0;

@@ -58,26 +58,34 @@ const Key kKeys[] = {
 // Sets the member from its file text; false (member unchanged) when the text is not a
 // value of the key's form. A number where a number is expected that the user mistyped
 // thus leaves the default in place instead of stopping the whole load.
-bool assign(Settings& s, const Key& k, const QString& text) {
+bool assign(Settings& s, const Key& k, const QString& text)
+{
     struct Visitor {
         Settings& s;
         const QString& text;
-        bool operator()(bool Settings::*m) const {
+        bool operator()(bool Settings::*m) const
+        {
             const auto v = tryToInt(text);
-            if (v) s.*m = *v != 0;
+            if (v)
+                s.*m = *v != 0;
             return v.has_value();
         }
-        bool operator()(int Settings::*m) const {
+        bool operator()(int Settings::*m) const
+        {
             const auto v = tryToInt(text);
-            if (v) s.*m = *v;
+            if (v)
+                s.*m = *v;
             return v.has_value();
         }
-        bool operator()(ColourValue Settings::*m) const {
+        bool operator()(ColourValue Settings::*m) const
+        {
             const auto v = tryColourFromText(text);
-            if (v) s.*m = *v;
+            if (v)
+                s.*m = *v;
             return v.has_value();
         }
-        bool operator()(QString Settings::*m) const {
+        bool operator()(QString Settings::*m) const
+        {
             s.*m = text;
             return true;
         }
@@ -85,10 +93,12 @@ bool assign(Settings& s, const Key& k, const QString& text) {
     return std::visit(Visitor{s, text}, k.member);
 }
 
-QString textOf(const Settings& s, const Key& k) {
+QString textOf(const Settings& s, const Key& k)
+{
     struct Visitor {
         const Settings& s;
-        QString operator()(bool Settings::*m) const {
+        QString operator()(bool Settings::*m) const
+        {
             return s.*m ? QStringLiteral("1") : QStringLiteral("0");
         }
         QString operator()(int Settings::*m) const { return QString::number(s.*m); }
@@ -100,27 +110,29 @@ QString textOf(const Settings& s, const Key& k) {
 
 } // namespace
 
-Settings::Settings() {
+Settings::Settings()
+{
     for (const Key& k : kKeys)
         assign(*this, k, QString::fromLatin1(k.defaultText));
 }
 
-Settings Settings::defaults() {
-    return Settings();
-}
+Settings Settings::defaults() { return Settings(); }
 
-Settings Settings::read(const ProfileFile& file) {
+Settings Settings::read(const ProfileFile& file)
+{
     const ProfileSnapshot snapshot = file.snapshot();
     Settings s;
     for (const Key& k : kKeys) {
         const QString section = QString::fromLatin1(k.section);
         const QString key = QString::fromLatin1(k.key);
-        if (snapshot.contains(section, key)) assign(s, k, snapshot.read(section, key));
+        if (snapshot.contains(section, key))
+            assign(s, k, snapshot.read(section, key));
     }
     return s;
 }
 
-void Settings::write(ProfileFile& file) const {
+void Settings::write(ProfileFile& file) const
+{
     QList<ProfileValue> values;
     for (const Key& k : kKeys)
         values.append(
@@ -128,15 +140,18 @@ void Settings::write(ProfileFile& file) const {
     file.write(values);
 }
 
-bool Settings::operator==(const Settings& other) const {
+bool Settings::operator==(const Settings& other) const
+{
     for (const Key& k : kKeys) {
         const bool same = std::visit([&](auto m) { return this->*m == other.*m; }, k.member);
-        if (!same) return false;
+        if (!same)
+            return false;
     }
     return true;
 }
 
-QString settingsFilePath(const QString& programPath) {
+QString settingsFilePath(const QString& programPath)
+{
     const QFileInfo info(programPath);
     const QString name = info.fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -145,8 +160,6 @@ QString settingsFilePath(const QString& programPath) {
     return folder + stem + QStringLiteral(".INI");
 }
 
-QString settingsFilePath() {
-    return settingsFilePath(QCoreApplication::applicationFilePath());
-}
+QString settingsFilePath() { return settingsFilePath(QCoreApplication::applicationFilePath()); }
 
 } // namespace morvane

@@ -14,7 +14,8 @@ const QString kSphere = QStringLiteral("SPHERE");
 const QString kBlackText = QStringLiteral("clBlack");
 constexpr int kDefaultTotal = 10;
 
-int entryCountOf(const ProfileSnapshot& s) {
+int entryCountOf(const ProfileSnapshot& s)
+{
     return std::min(s.readInt(kNormals, kTotal, kDefaultTotal), ColourLibrary::kMaxEntries);
 }
 
@@ -22,38 +23,40 @@ int entryCountOf(const ProfileSnapshot& s) {
 
 ColourLibrary::ColourLibrary(const QString& base) : m_file(base + kFileName) {}
 
-void ColourLibrary::setBase(const QString& base) {
-    m_file = ProfileFile(base + kFileName);
-}
+void ColourLibrary::setBase(const QString& base) { m_file = ProfileFile(base + kFileName); }
 
-int ColourLibrary::entryCount() const {
-    return entryCountOf(m_file.snapshot());
-}
+int ColourLibrary::entryCount() const { return entryCountOf(m_file.snapshot()); }
 
-QStringList ColourLibrary::loadHueList() const {
+QStringList ColourLibrary::loadHueList() const
+{
     const ProfileSnapshot s = m_file.snapshot();
     const int total = entryCountOf(s);
     QStringList hues;
-    if (total < 1) return hues;
+    if (total < 1)
+        return hues;
     hues.reserve(total);
     for (int e = 1; e <= total; ++e)
         hues.append(s.read(QString::number(e), kSphere, kDefaultHue));
     return hues;
 }
 
-QString ColourLibrary::entryName(int entry) const {
+QString ColourLibrary::entryName(int entry) const
+{
     return m_file.read(QString::number(entry), kName, kDefaultName);
 }
 
-ColourValue ColourLibrary::entryColour(int entry) const {
+ColourValue ColourLibrary::entryColour(int entry) const
+{
     return colourFromText(m_file.read(QString::number(entry), kColor, kBlackText));
 }
 
-QString ColourLibrary::entrySphere(int entry, const QString& defaultHue) const {
+QString ColourLibrary::entrySphere(int entry, const QString& defaultHue) const
+{
     return m_file.read(QString::number(entry), kSphere, defaultHue);
 }
 
-ColourEntry ColourLibrary::readEntry(int entry, const QString& defaultHue) const {
+ColourEntry ColourLibrary::readEntry(int entry, const QString& defaultHue) const
+{
     const ProfileSnapshot s = m_file.snapshot();
     const QString section = QString::number(entry);
     ColourEntry e;
@@ -63,12 +66,14 @@ ColourEntry ColourLibrary::readEntry(int entry, const QString& defaultHue) const
     return e;
 }
 
-ColourValue ColourLibrary::colourOfHue(const QString& hue, const QStringList& hueList) const {
+ColourValue ColourLibrary::colourOfHue(const QString& hue, const QStringList& hueList) const
+{
     const qsizetype k = hueList.indexOf(hue);
     return entryColour(int(k) + 1);
 }
 
-void ColourLibrary::appendEntry(const QString& name, ColourValue colour, const QString& hue) {
+void ColourLibrary::appendEntry(const QString& name, ColourValue colour, const QString& hue)
+{
     const QString section = QString::number(entryCount() + 1);
     m_file.write({{kNormals, kTotal, section},
                   {section, kName, name},

@@ -22,7 +22,7 @@ struct ColourEntry {
 };
 
 class ColourLibrary {
-  public:
+public:
     static inline const QString kFileName = QStringLiteral("ColorLibary.INI");
     static inline const QString kDefaultName = QStringLiteral("Example");
     static inline const QString kDefaultHue = QStringLiteral("0");
@@ -59,7 +59,7 @@ class ColourLibrary {
     // to %s" when the file cannot be written; nothing is written then.
     void appendEntry(const QString& name, ColourValue colour, const QString& hue);
 
-  private:
+private:
     ProfileFile m_file;
 };
 

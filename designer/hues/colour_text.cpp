@@ -24,39 +24,44 @@ const std::array<NamedColour, 16> kNamedColours = {{
     {"clWhite", colours::clWhite},
 }};
 
-QString colourToText(ColourValue value) {
+QString colourToText(ColourValue value)
+{
     for (const NamedColour& c : kNamedColours) {
-        if (c.value == value) return QString::fromLatin1(c.name);
+        if (c.value == value)
+            return QString::fromLatin1(c.name);
     }
     return QStringLiteral("$%1").arg(value, 8, 16, QLatin1Char('0')).toUpper();
 }
 
-std::optional<ColourValue> tryColourFromText(const QString& text) {
+std::optional<ColourValue> tryColourFromText(const QString& text)
+{
     for (const NamedColour& c : kNamedColours) {
-        if (text.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0) return c.value;
+        if (text.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            return c.value;
     }
-    if (const auto v = tryToInt(text)) return static_cast<ColourValue>(*v);
+    if (const auto v = tryToInt(text))
+        return static_cast<ColourValue>(*v);
     return std::nullopt;
 }
 
-ColourValue colourFromText(const QString& text) {
-    if (const auto v = tryColourFromText(text)) return *v;
+ColourValue colourFromText(const QString& text)
+{
+    if (const auto v = tryColourFromText(text))
+        return *v;
     throw Error(notAnInteger(text));
 }
 
-QRgb colourToQRgb(ColourValue value) {
+QRgb colourToQRgb(ColourValue value)
+{
     return qRgb(colourRed(value), colourGreen(value), colourBlue(value));
 }
 
-QColor colourToQColor(ColourValue value) {
-    return QColor(colourToQRgb(value));
-}
+QColor colourToQColor(ColourValue value) { return QColor(colourToQRgb(value)); }
 
-ColourValue colourFromQRgb(QRgb rgb) {
-    return colourFromRgb(qRed(rgb), qGreen(rgb), qBlue(rgb));
-}
+ColourValue colourFromQRgb(QRgb rgb) { return colourFromRgb(qRed(rgb), qGreen(rgb), qBlue(rgb)); }
 
-ColourValue colourFromQColor(const QColor& colour) {
+ColourValue colourFromQColor(const QColor& colour)
+{
     return colourFromRgb(colour.red(), colour.green(), colour.blue());
 }
 

@@ -48,19 +48,14 @@ QString colourToText(ColourValue value);
 ColourValue colourFromText(const QString& text);
 std::optional<ColourValue> tryColourFromText(const QString& text);
 
-constexpr ColourValue colourFromRgb(int red, int green, int blue) {
+constexpr ColourValue colourFromRgb(int red, int green, int blue)
+{
     return ColourValue(red & 0xFF) | ColourValue(green & 0xFF) << 8 |
            ColourValue(blue & 0xFF) << 16;
 }
-constexpr int colourRed(ColourValue v) {
-    return int(v & 0xFF);
-}
-constexpr int colourGreen(ColourValue v) {
-    return int((v >> 8) & 0xFF);
-}
-constexpr int colourBlue(ColourValue v) {
-    return int((v >> 16) & 0xFF);
-}
+constexpr int colourRed(ColourValue v) { return int(v & 0xFF); }
+constexpr int colourGreen(ColourValue v) { return int((v >> 8) & 0xFF); }
+constexpr int colourBlue(ColourValue v) { return int((v >> 16) & 0xFF); }
 
 // Screen colours: always opaque, the high byte dropped.
 QRgb colourToQRgb(ColourValue value);

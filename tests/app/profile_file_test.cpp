@@ -15,7 +15,7 @@ using namespace morvane;
 namespace {
 
 class ProfileFileTest : public ::testing::Test {
-  protected:
+protected:
     QTemporaryDir dir;
     QString path = dir.filePath("test.INI");
 
@@ -25,7 +25,8 @@ class ProfileFileTest : public ::testing::Test {
 
 } // namespace
 
-TEST_F(ProfileFileTest, ReadsKeysTheWayProfileFilesAreRead) {
+TEST_F(ProfileFileTest, ReadsKeysTheWayProfileFilesAreRead)
+{
     const struct {
         const char* name;
         QByteArray content;
@@ -64,7 +65,8 @@ TEST_F(ProfileFileTest, ReadsKeysTheWayProfileFilesAreRead) {
     }
 }
 
-TEST_F(ProfileFileTest, ReadsIntegersInTheUsualForms) {
+TEST_F(ProfileFileTest, ReadsIntegersInTheUsualForms)
+{
     put("[N]\r\nDEC=12\r\nDOLLAR=$0C\r\nHEX=0x0c\r\nWORD=twelve\r\nEMPTY=\r\n");
     const ProfileFile file(path);
     EXPECT_EQ(file.readInt("N", "DEC", 10), 12);
@@ -75,7 +77,8 @@ TEST_F(ProfileFileTest, ReadsIntegersInTheUsualForms) {
     EXPECT_EQ(file.readInt("N", "MISSING", 10), 10);
 }
 
-TEST_F(ProfileFileTest, MissingFileReadsEmptyAndTheFirstWriteCreatesIt) {
+TEST_F(ProfileFileTest, MissingFileReadsEmptyAndTheFirstWriteCreatesIt)
+{
     ProfileFile file(path);
     EXPECT_FALSE(file.exists());
     EXPECT_EQ(file.read("NORMALS", "TOTAL", "10"), "10");
@@ -89,7 +92,8 @@ TEST_F(ProfileFileTest, MissingFileReadsEmptyAndTheFirstWriteCreatesIt) {
     EXPECT_EQ(bytes(), QByteArray("[NORMALS]\r\nTOTAL=11\r\n[11]\r\nNAME=Sunset\r\n"));
 }
 
-TEST_F(ProfileFileTest, WriteChangesOnlyTheLineItConcerns) {
+TEST_F(ProfileFileTest, WriteChangesOnlyTheLineItConcerns)
+{
     const QByteArray original = "; colours of my shard\r\n"
                                 "[NORMALS]\r\n"
                                 "  total = 12\r\n"
@@ -125,7 +129,8 @@ TEST_F(ProfileFileTest, WriteChangesOnlyTheLineItConcerns) {
     }
 }
 
-TEST_F(ProfileFileTest, NewLinesFollowTheFilesLineBreaks) {
+TEST_F(ProfileFileTest, NewLinesFollowTheFilesLineBreaks)
+{
     const struct {
         const char* name;
         QByteArray original;
@@ -144,7 +149,8 @@ TEST_F(ProfileFileTest, NewLinesFollowTheFilesLineBreaks) {
     }
 }
 
-TEST_F(ProfileFileTest, AValueNeverSpillsIntoFurtherLines) {
+TEST_F(ProfileFileTest, AValueNeverSpillsIntoFurtherLines)
+{
     put("[NORMALS]\r\nTOTAL=3\r\n");
     ProfileFile file(path);
     file.write("1", "NAME", "a\r\n[NORMALS]\nTOTAL=999");
@@ -152,7 +158,8 @@ TEST_F(ProfileFileTest, AValueNeverSpillsIntoFurtherLines) {
     EXPECT_EQ(file.read("1", "NAME"), "a  [NORMALS] TOTAL=999");
 }
 
-TEST_F(ProfileFileTest, EveryReadSeesTheCurrentContent) {
+TEST_F(ProfileFileTest, EveryReadSeesTheCurrentContent)
+{
     // Changes that keep the size, made at once after a read, by this object, by
     // another object and by another program.
     put("[1]\r\nCOLOR=$000000FF\r\n");
@@ -184,7 +191,8 @@ TEST_F(ProfileFileTest, SettledFileStillShowsEveryChange)
     EXPECT_EQ(file.read("1", "COLOR"), "$00FF0000");
 }
 
-TEST_F(ProfileFileTest, SnapshotKeepsTheContentItWasTakenFrom) {
+TEST_F(ProfileFileTest, SnapshotKeepsTheContentItWasTakenFrom)
+{
     put("[1]\r\nNAME=old\r\n");
     ProfileFile file(path);
     const ProfileSnapshot before = file.snapshot();
@@ -193,7 +201,8 @@ TEST_F(ProfileFileTest, SnapshotKeepsTheContentItWasTakenFrom) {
     EXPECT_EQ(file.snapshot().read("1", "NAME"), "new");
 }
 
-TEST_F(ProfileFileTest, FailedWriteSaysUnableToWrite) {
+TEST_F(ProfileFileTest, FailedWriteSaysUnableToWrite)
+{
     const QString inMissingFolder = dir.filePath("no such folder/test.INI");
     const QString folder = dir.filePath("a folder");
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -209,8 +218,10 @@ TEST_F(ProfileFileTest, FailedWriteSaysUnableToWrite) {
     }
 }
 
-TEST_F(ProfileFileTest, ReadOnlyFileIsLeftAlone) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
+TEST_F(ProfileFileTest, ReadOnlyFileIsLeftAlone)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser may write any file";
     put("[NORMALS]\r\nTOTAL=3\r\n");
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner));
     ProfileFile file(path);
@@ -223,7 +234,8 @@ TEST_F(ProfileFileTest, ReadOnlyFileIsLeftAlone) {
     EXPECT_EQ(bytes(), QByteArray("[NORMALS]\r\nTOTAL=3\r\n"));
 }
 
-TEST_F(ProfileFileTest, RemoveDeletesAnExistingFileOnly) {
+TEST_F(ProfileFileTest, RemoveDeletesAnExistingFileOnly)
+{
     ProfileFile file(path);
     EXPECT_FALSE(file.remove());
     put("[1]\r\nNAME=x\r\n");

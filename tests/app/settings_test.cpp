@@ -12,7 +12,7 @@ using namespace morvane;
 namespace {
 
 class SettingsTest : public ::testing::Test {
-  protected:
+protected:
     QTemporaryDir dir;
     QString path = dir.filePath("Kestrin.INI");
 };
@@ -58,7 +58,8 @@ const QByteArray kDefaultFile = "[Realtime Engine]\r\n"
 
 } // namespace
 
-TEST_F(SettingsTest, NoFileGivesEveryDefault) {
+TEST_F(SettingsTest, NoFileGivesEveryDefault)
+{
     const Settings s = Settings::read(ProfileFile(path));
     EXPECT_TRUE(s == Settings::defaults());
     EXPECT_TRUE(s.perfectText);
@@ -89,13 +90,15 @@ TEST_F(SettingsTest, NoFileGivesEveryDefault) {
     EXPECT_EQ(s.exportVersion, "55i - 99g");
 }
 
-TEST_F(SettingsTest, WritesAllThirtyKeysInOrder) {
+TEST_F(SettingsTest, WritesAllThirtyKeysInOrder)
+{
     ProfileFile file(path);
     Settings::defaults().write(file);
     EXPECT_EQ(test::readBytes(path), kDefaultFile);
 }
 
-TEST_F(SettingsTest, ValuesAreReadInTheirForms) {
+TEST_F(SettingsTest, ValuesAreReadInTheirForms)
+{
     const struct {
         const char* name;
         QByteArray line; // under [Realtime Engine] unless it names its own section
@@ -142,7 +145,8 @@ TEST_F(SettingsTest, ValuesAreReadInTheirForms) {
     }
 }
 
-TEST_F(SettingsTest, RedReadAsDigitsIsWrittenBackByName) {
+TEST_F(SettingsTest, RedReadAsDigitsIsWrittenBackByName)
+{
     test::writeBytes(path, "[Realtime Engine]\r\nBackground=$000000FF\r\n");
     ProfileFile file(path);
     Settings::read(file).write(file);
@@ -150,7 +154,8 @@ TEST_F(SettingsTest, RedReadAsDigitsIsWrittenBackByName) {
     EXPECT_TRUE(test::readBytes(path).contains("\r\nBackground=clRed\r\n"));
 }
 
-TEST_F(SettingsTest, WriteThenReadGivesTheSameSettings) {
+TEST_F(SettingsTest, WriteThenReadGivesTheSameSettings)
+{
     Settings s;
     s.perfectText = false;
     s.transparent = false;
@@ -198,7 +203,8 @@ TEST_F(SettingsTest, WriteThenReadGivesTheSameSettings) {
         test::readBytes(path).startsWith("; my settings\r\n[Files]\r\nAuto=17\r\nMine=yes\r\n"));
 }
 
-TEST_F(SettingsTest, FailedWriteSaysUnableToWrite) {
+TEST_F(SettingsTest, FailedWriteSaysUnableToWrite)
+{
     const QString target = dir.filePath("missing/Kestrin.INI");
     ProfileFile file(target);
     try {
@@ -209,7 +215,8 @@ TEST_F(SettingsTest, FailedWriteSaysUnableToWrite) {
     }
 }
 
-TEST(SettingsFilePath, IsTheProgramPathWithTheExtensionINI) {
+TEST(SettingsFilePath, IsTheProgramPathWithTheExtensionINI)
+{
     const struct {
         const char* program;
         const char* settings;

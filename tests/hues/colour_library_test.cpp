@@ -12,7 +12,7 @@ using namespace morvane;
 namespace {
 
 class ColourLibraryTest : public ::testing::Test {
-  protected:
+protected:
     QTemporaryDir dir;
     QString base = dir.path() + "/";
     QString path = base + "ColorLibary.INI";
@@ -22,7 +22,8 @@ class ColourLibraryTest : public ::testing::Test {
 
 } // namespace
 
-TEST_F(ColourLibraryTest, TotalIsReadInEveryIntegerForm) {
+TEST_F(ColourLibraryTest, TotalIsReadInEveryIntegerForm)
+{
     const struct {
         QByteArray content;
         int count;
@@ -47,7 +48,8 @@ TEST_F(ColourLibraryTest, TotalIsReadInEveryIntegerForm) {
     }
 }
 
-TEST_F(ColourLibraryTest, HueListHoldsTheSphereTextsInEntryOrder) {
+TEST_F(ColourLibraryTest, HueListHoldsTheSphereTextsInEntryOrder)
+{
     put("[NORMALS]\r\nTOTAL=5\r\n"
         "[1]\r\nNAME=Cream\r\nCOLOR=$00A6E6F2\r\nSPHERE=95\r\n"
         "[2]\r\nNAME=Red\r\nCOLOR=clRed\r\nSPHERE=995\r\n"
@@ -58,7 +60,8 @@ TEST_F(ColourLibraryTest, HueListHoldsTheSphereTextsInEntryOrder) {
     EXPECT_EQ(library.loadHueList(), QStringList({"95", "995", "455", "0", "0x10"}));
 }
 
-TEST_F(ColourLibraryTest, ColourOfAHueComesFromItsFirstEntry) {
+TEST_F(ColourLibraryTest, ColourOfAHueComesFromItsFirstEntry)
+{
     put("[NORMALS]\r\nTOTAL=4\r\n"
         "[1]\r\nCOLOR=$00A6E6F2\r\nSPHERE=95\r\n"
         "[2]\r\nCOLOR=clRed\r\nSPHERE=995\r\n"
@@ -81,7 +84,8 @@ TEST_F(ColourLibraryTest, ColourOfAHueComesFromItsFirstEntry) {
         EXPECT_EQ(library.colourOfHue(c.hue, hues), c.colour) << c.hue;
 }
 
-TEST_F(ColourLibraryTest, ColourOfAHueFollowsTheGivenHueList) {
+TEST_F(ColourLibraryTest, ColourOfAHueFollowsTheGivenHueList)
+{
     // The list may lag behind the file: the index found in it names the section read.
     put("[NORMALS]\r\nTOTAL=2\r\n[1]\r\nCOLOR=clRed\r\nSPHERE=1\r\n[2]\r\nCOLOR=clBlue\r\nSPHERE="
         "2\r\n"
@@ -93,7 +97,8 @@ TEST_F(ColourLibraryTest, ColourOfAHueFollowsTheGivenHueList) {
     EXPECT_EQ(library.colourOfHue("3", {"1", "2"}), colours::clYellow);
 }
 
-TEST_F(ColourLibraryTest, MissingFileIsTenBlackExamplesOfHueZero) {
+TEST_F(ColourLibraryTest, MissingFileIsTenBlackExamplesOfHueZero)
+{
     const ColourLibrary library(base);
     EXPECT_EQ(library.entryCount(), 10);
     EXPECT_EQ(library.loadHueList(), QStringList(10, "0"));
@@ -105,7 +110,8 @@ TEST_F(ColourLibraryTest, MissingFileIsTenBlackExamplesOfHueZero) {
     EXPECT_EQ(library.colourOfHue("0", library.loadHueList()), colours::clBlack);
 }
 
-TEST_F(ColourLibraryTest, ReadEntryGivesEachKeyOrItsDefault) {
+TEST_F(ColourLibraryTest, ReadEntryGivesEachKeyOrItsDefault)
+{
     put("[NORMALS]\r\nTOTAL=2\r\n[1]\r\nNAME=Sky Blue\r\nCOLOR=$00E8B87D\r\nSPHERE=1345\r\n"
         "[2]\r\nNAME=Half\r\n");
     const ColourLibrary library(base);
@@ -121,7 +127,8 @@ TEST_F(ColourLibraryTest, ReadEntryGivesEachKeyOrItsDefault) {
     EXPECT_EQ(library.entryColour(1), one.colour);
 }
 
-TEST_F(ColourLibraryTest, UnreadableColourStopsWithTheIntegerMessage) {
+TEST_F(ColourLibraryTest, UnreadableColourStopsWithTheIntegerMessage)
+{
     put("[NORMALS]\r\nTOTAL=1\r\n[1]\r\nCOLOR=light blue\r\nSPHERE=88\r\n");
     const ColourLibrary library(base);
     for (const auto& call : std::initializer_list<std::function<void()>>{
@@ -138,7 +145,8 @@ TEST_F(ColourLibraryTest, UnreadableColourStopsWithTheIntegerMessage) {
     }
 }
 
-TEST_F(ColourLibraryTest, AppendWritesTheNextEntry) {
+TEST_F(ColourLibraryTest, AppendWritesTheNextEntry)
+{
     put("; my hues\r\n[NORMALS]\r\nTOTAL=12\r\n[1]\r\nNAME=Cream\r\nSPHERE=95\r\n");
     ColourLibrary library(base);
     library.appendEntry("Sunset", colourFromRgb(255, 128, 0), "1161");
@@ -158,7 +166,8 @@ TEST_F(ColourLibraryTest, AppendWritesTheNextEntry) {
         "[14]\r\nNAME=Pure Red\r\nCOLOR=clRed\r\nSPHERE=not checked\r\n"));
 }
 
-TEST_F(ColourLibraryTest, AppendToNoFileMakesEntryEleven) {
+TEST_F(ColourLibraryTest, AppendToNoFileMakesEntryEleven)
+{
     ColourLibrary library(base);
     library.appendEntry("White", colours::clWhite, "1153");
     EXPECT_EQ(
@@ -168,7 +177,8 @@ TEST_F(ColourLibraryTest, AppendToNoFileMakesEntryEleven) {
     EXPECT_EQ(library.loadHueList(), QStringList(10, "0") << "1153");
 }
 
-TEST_F(ColourLibraryTest, FailedAppendSaysUnableToWrite) {
+TEST_F(ColourLibraryTest, FailedAppendSaysUnableToWrite)
+{
     const QString missingBase = base + "no such folder/";
     ColourLibrary library(missingBase);
     try {
@@ -179,7 +189,8 @@ TEST_F(ColourLibraryTest, FailedAppendSaysUnableToWrite) {
     }
 }
 
-TEST_F(ColourLibraryTest, HandEditsShowAtOnce) {
+TEST_F(ColourLibraryTest, HandEditsShowAtOnce)
+{
     put("[NORMALS]\r\nTOTAL=1\r\n[1]\r\nCOLOR=$000000FF\r\nSPHERE=95\r\n");
     ColourLibrary library(base);
     const QStringList hues = library.loadHueList();

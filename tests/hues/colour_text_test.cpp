@@ -5,7 +5,8 @@
 
 using namespace morvane;
 
-TEST(ColourText, WrittenAsNameOrAsDollarAndEightDigits) {
+TEST(ColourText, WrittenAsNameOrAsDollarAndEightDigits)
+{
     const struct {
         ColourValue value;
         const char* text;
@@ -22,7 +23,8 @@ TEST(ColourText, WrittenAsNameOrAsDollarAndEightDigits) {
     }
 }
 
-TEST(ColourText, EveryNameReadsBackToItself) {
+TEST(ColourText, EveryNameReadsBackToItself)
+{
     for (const NamedColour& c : kNamedColours) {
         const QString name = QString::fromLatin1(c.name);
         EXPECT_EQ(colourToText(colourFromText(name)), name);
@@ -31,7 +33,8 @@ TEST(ColourText, EveryNameReadsBackToItself) {
     EXPECT_EQ(colourFromText("clTeal"), 0x808000u);
 }
 
-TEST(ColourText, ReadsNamesInAnyCaseAndIntegersInEveryForm) {
+TEST(ColourText, ReadsNamesInAnyCaseAndIntegersInEveryForm)
+{
     const struct {
         const char* text;
         ColourValue value;
@@ -44,7 +47,8 @@ TEST(ColourText, ReadsNamesInAnyCaseAndIntegersInEveryForm) {
         EXPECT_EQ(colourFromText(c.text), c.value) << c.text;
 }
 
-TEST(ColourText, TextThatIsNeitherThrowsTheIntegerMessage) {
+TEST(ColourText, TextThatIsNeitherThrowsTheIntegerMessage)
+{
     for (const char* text : {"purple", "clPurpl", "", "$GG", "12 34"}) {
         EXPECT_FALSE(tryColourFromText(text).has_value()) << text;
         try {
@@ -56,7 +60,8 @@ TEST(ColourText, TextThatIsNeitherThrowsTheIntegerMessage) {
     }
 }
 
-TEST(ColourText, ScreenColoursSwapTheByteOrder) {
+TEST(ColourText, ScreenColoursSwapTheByteOrder)
+{
     EXPECT_EQ(colourFromRgb(255, 128, 0), 0x0080FFu);
     EXPECT_EQ(colourToQColor(0x0080FF), QColor(255, 128, 0));
     EXPECT_EQ(colourFromQColor(QColor(255, 128, 0)), 0x0080FFu);

@@ -8,7 +8,8 @@
 
 using namespace morvane;
 
-TEST(ShippedColourLibrary, HoldsTheCommonHuesFirstAndReadsCleanly) {
+TEST(ShippedColourLibrary, HoldsTheCommonHuesFirstAndReadsCleanly)
+{
     const QString base = QStringLiteral(MORVANE_APP_DIR "/");
     const QString path = base + "ColorLibary.INI";
     ASSERT_TRUE(QFile::exists(path));
