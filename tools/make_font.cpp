@@ -35,10 +35,10 @@ enum Pixel : char { White = '0', Outline = '1', Face = '2' };
 struct Glyph {
     QChar character;
     int advance = -1;
-    int line = 0;                   // where the glyph starts in the sheet, for messages
-    std::vector<QString> rows;      // '#' face, '.' nothing
-    int baseline = -1;              // index of the row that sits on the baseline
-    std::vector<char> cell;         // column-major CellWidth x CellHeight
+    int line = 0;              // where the glyph starts in the sheet, for messages
+    std::vector<QString> rows; // '#' face, '.' nothing
+    int baseline = -1;         // index of the row that sits on the baseline
+    std::vector<char> cell;    // column-major CellWidth x CellHeight
 };
 
 [[noreturn]] void fail(const QString& message)
@@ -199,6 +199,13 @@ QByteArray writeFont(const std::vector<Glyph>& glyphs)
     return out;
 }
 
+QRgb colourOf(char pixel)
+{
+    return pixel == Face      ? GlyphFont::FaceColour
+           : pixel == Outline ? GlyphFont::OutlineColour
+                              : GlyphFont::BackgroundColour;
+}
+
 // Reads the written font back and checks it holds exactly what the sheet says.
 void verify(const QByteArray& bytes, const std::vector<Glyph>& glyphs)
 {
@@ -214,10 +221,7 @@ void verify(const QByteArray& bytes, const std::vector<Glyph>& glyphs)
             continue;
         for (int x = 0; x < GlyphFont::CellWidth; ++x) {
             for (int y = 0; y < GlyphFont::CellHeight; ++y) {
-                const QRgb want = g.cell[x * GlyphFont::CellHeight + y] == Face ? GlyphFont::FaceColour
-                                  : g.cell[x * GlyphFont::CellHeight + y] == Outline
-                                      ? GlyphFont::OutlineColour
-                                      : GlyphFont::BackgroundColour;
+                const QRgb want = colourOf(g.cell[x * GlyphFont::CellHeight + y]);
                 if (font.strip().pixel(GlyphFont::CellPitch * k + x, y) != want)
                     fail(QStringLiteral("glyph '%1' pixels do not read back").arg(g.character));
             }
@@ -258,9 +262,9 @@ void writePreview(const QByteArray& bytes, const QString& path)
                             if (p[xx] == GlyphFont::BackgroundColour)
                                 p[xx] = 0;
                     }
-                    painter.drawImage(QRect(4 * scale, y * scale, keyed.width() * scale,
-                                            keyed.height() * scale),
-                                      keyed);
+                    painter.drawImage(
+                        QRect(4 * scale, y * scale, keyed.width() * scale, keyed.height() * scale),
+                        keyed);
                 }
                 y += TextRenderer::LineHeight + 2;
             }
@@ -292,7 +296,8 @@ int main(int argc, char** argv)
         // Glyphs past the strip keep a name and an advance but no pixels, so only a
         // character the renderer never draws may sit there.
         const QChar c = glyphs[k].character;
-        if (static_cast<int>(k) >= GlyphFont::StripGlyphs && TextRenderer::prepare(QString(c)) == QString(c))
+        if (static_cast<int>(k) >= GlyphFont::StripGlyphs &&
+            TextRenderer::prepare(QString(c)) == QString(c))
             fail(QStringLiteral("glyph '%1' would have no room in the strip").arg(c));
         buildCell(glyphs[k]);
     }

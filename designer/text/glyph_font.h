@@ -31,10 +31,10 @@ public:
     // File layout after the text-mode filtering (see load()).
     static constexpr int CountSize = 4;
     static constexpr int ReservedSize = 2;
-    static constexpr int NameFieldSize = 60;       // length byte + at most 59 characters
+    static constexpr int NameFieldSize = 60;                  // length byte + at most 59 characters
     static constexpr int PixelBytes = CellWidth * CellHeight; // 462, column by column
     static constexpr int GlyphRecordSize = ReservedSize + NameFieldSize + PixelBytes; // 524
-    static constexpr int AdvanceRecordSize = 9;    // length byte + at most 8 characters
+    static constexpr int AdvanceRecordSize = 9; // length byte + at most 8 characters
 
     // The three colours of a glyph cell. Only face pixels take the text colour.
     static constexpr QRgb BackgroundColour = 0xFFFFFFFFu; // RGB(255,255,255)
@@ -91,9 +91,9 @@ private:
     QImage m_strip;
     QStringList m_names;
     QStringList m_advanceTexts;
-    std::vector<int> m_advanceValues;          // parsed advances, -1 when unusable
-    QHash<QString, int> m_byFoldedName;        // case-folded name -> first glyph
-    std::array<int, 256> m_byLatin1Char{};     // glyphFor() for the single-byte characters
+    std::vector<int> m_advanceValues;      // parsed advances, -1 when unusable
+    QHash<QString, int> m_byFoldedName;    // case-folded name -> first glyph
+    std::array<int, 256> m_byLatin1Char{}; // glyphFor() for the single-byte characters
 
     void decode(const QByteArray& data);
     void buildLookup();

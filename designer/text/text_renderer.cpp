@@ -41,10 +41,10 @@ int TextRenderer::layout(const QString& prepared, bool perfectText,
             continue;
         }
         const int glyph = m_font.glyphFor(c);
-        if (glyph >= 0 && placed && x - i < MaxWidth) {
-            // In Perfect Text mode every glyph sits one pixel further left than the one
-            // before, so neighbouring outlines overlap into one.
-            const qint64 left = perfectText ? x - i : x;
+        // In Perfect Text mode every glyph sits one pixel further left than the one
+        // before, so neighbouring outlines overlap into one.
+        const qint64 left = perfectText ? x - i : x;
+        if (glyph >= 0 && placed && left < MaxWidth) {
             placed->push_back({m_font.hasCell(glyph) ? glyph : -1, static_cast<int>(left),
                                isLowerCaseLetter(c) ? LowerCaseDrop : 0});
         }
@@ -85,23 +85,38 @@ void TextRenderer::drawCell(const Placed& cell, QRgb textColour, bool perfectTex
     if (x0 >= x1)
         return;
 
+    if (cell.glyph < 0) {
+        // A glyph without a cell is an empty cell: all background, which Perfect Text
+        // mode keys out entirely and plain mode paints over what lies beneath.
+        if (!perfectText) {
+            for (int y = cell.y; y < y1; ++y)
+                std::fill_n(reinterpret_cast<QRgb*>(m_image.scanLine(y)) + x0, x1 - x0,
+                            GlyphFont::BackgroundColour);
+        }
+        return;
+    }
+
     const QImage& strip = m_font.strip();
-    const int stripLeft = GlyphFont::CellPitch * cell.glyph - cell.x;
-    auto source = [&](int y, int x) -> QRgb {
-        if (cell.glyph < 0)
-            return GlyphFont::BackgroundColour; // a glyph without a cell is an empty cell
-        const QRgb pixel = reinterpret_cast<const QRgb*>(strip.constScanLine(y))[stripLeft + x];
+    const int cellLeft = GlyphFont::CellPitch * cell.glyph;
+    auto tint = [textColour](QRgb pixel) {
         return pixel == GlyphFont::FaceColour ? textColour : pixel;
     };
-    const QRgb transparent = perfectText ? source(GlyphFont::CellHeight - 1, cell.x) : 0;
+    const QRgb transparent = tint(
+        reinterpret_cast<const QRgb*>(strip.constScanLine(GlyphFont::CellHeight - 1))[cellLeft]);
 
     for (int y = cell.y; y < y1; ++y) {
+        const QRgb* source =
+            reinterpret_cast<const QRgb*>(strip.constScanLine(y - cell.y)) + cellLeft;
         QRgb* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
-        const int row = y - cell.y;
-        for (int x = x0; x < x1; ++x) {
-            const QRgb pixel = source(row, x);
-            if (!perfectText || pixel != transparent)
-                line[x] = pixel;
+        if (perfectText) {
+            for (int x = x0; x < x1; ++x) {
+                const QRgb pixel = tint(source[x - cell.x]);
+                if (pixel != transparent)
+                    line[x] = pixel;
+            }
+        } else {
+            for (int x = x0; x < x1; ++x)
+                line[x] = tint(source[x - cell.x]);
         }
     }
 }
