@@ -3,6 +3,7 @@
 #include "app/app_info.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>

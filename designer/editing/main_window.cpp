@@ -2,7 +2,9 @@
 
 #include "app/app_info.h"
 #include "editing/picture_widget.h"
+#include "common/error.h"
 #include "editing/questions_dialog.h"
+#include "rendering/rulers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>

@@ -75,7 +75,7 @@ public:
     QString baseFolder;      // the working directory at start-up followed by "/"
     int selection = 0;       // record index of the selected element, 0 = none
     bool dragging = false;
-    ShowFlags show;
+    ShowFlags showFlags;
     QRgb textColour = 0xFF000000;
     bool dialogCancelled = false;
     bool suppressScroll = false;

@@ -70,7 +70,7 @@ void MainWindow::BOOTTimer()
     DATA.append(kw::BOP);
     DATA.append(currentPage());
     DATA.append(kw::EOP);
-    show = ShowFlags();
+    showFlags = ShowFlags();
     TEXTINDEX = colourLibrary.loadHueList();
     DRAWClick();
 }
@@ -108,7 +108,7 @@ QImage MainWindow::LQUICKTimer()
     in.currentPage = currentPage();
     in.alwaysDrawPage0 = ToolButton13->isChecked();
     in.highlightSelected = CheckBox1->isChecked();
-    in.show = show;
+    in.show = showFlags;
     in.selection = selection;
     in.dragging = dragging;
     in.scrollX = ScrollBar1->value();
