@@ -2,6 +2,7 @@
 // export and the dialog-wide settings records.
 #include "editing/main_window.h"
 
+#include "app/drawing_settings.h"
 #include "app/system_update_window.h"
 #include "common/error.h"
 #include "common/numbers.h"
@@ -114,12 +115,7 @@ QImage MainWindow::LQUICKTimer()
     in.scrollX = ScrollBar1->value();
     in.scrollY = ScrollBar2->value();
     in.canvasSize = Image1->size();
-    in.background = colourToQColor(settings.backgroundColour);
-    in.selectionColour = colourToQColor(settings.selectionColour);
-    in.transparent = settings.transparent;
-    in.cacheImages = settings.cacheImages;
-    in.perfectText = settings.perfectText;
-    in.blackColorBlack = !settings.allSelectionColour;
+    applySettings(in, settings);
     in.library = &library;
     in.cache = &imageCache;
     in.colourOfHue = [this](const QString& hue) {
