@@ -3,8 +3,12 @@
 #include "app/about_dialog.h"
 #include "app/placeholder_dialog.h"
 #include "app/system_update_window.h"
+#include "editing/button_options_dialog.h"
 #include "editing/main_window.h"
+#include "editing/picture_picker_dialog.h"
 #include "editing/settings_records_dialog.h"
+#include "editing/text_entry_dialog.h"
+#include "hues/text_colour_dialog.h"
 #include "scripts/export_window.h"
 #include "text/renderer_host_window.h"
 
@@ -18,16 +22,16 @@ AppWindows createAppWindows(Questions* questions)
     auto placeholder = [main](const char* name, const char* caption) {
         return new PlaceholderDialog(QString::fromLatin1(name), QString::fromLatin1(caption), main);
     };
-    w.TForm2 = placeholder("TForm2", "Select Image for Pic");
-    w.TForm3 = placeholder("TForm3", "Color of text");
-    w.TForm4 = placeholder("TForm4", "Text");
+    w.TForm2 = new PicturePickerDialog(main);
+    w.TForm3 = new TextColourDialog(main);
+    w.TForm4 = new TextEntryDialog(main);
     w.TForm5 = new RendererHostWindow(main);
     w.TForm6 = placeholder("TForm6", "Create New Button");
     w.TForm7 = placeholder("TForm7", "Create New GumpPic");
     w.TForm8 = new ExportWindow(main);
     w.TForm9 = new LocationDialog(main);
     w.TForm10 = new AboutDialog(main);
-    w.TForm11 = placeholder("TForm11", "Button Options");
+    w.TForm11 = new ButtonOptionsDialog(main);
     w.TForm12 = placeholder("TForm12", "Options");
     w.TForm13 = new MiscDialog(main);
     w.TForm14 = placeholder("TForm14", "Import (55i - 99g only)");
@@ -41,12 +45,19 @@ AppWindows createAppWindows(Questions* questions)
         w.creationOrder.append(window->objectName());
 
     MainWindowPeers peers;
+    peers.TForm2 = w.TForm2;
+    peers.TForm3 = w.TForm3;
+    peers.TForm4 = w.TForm4;
     peers.TForm5 = w.TForm5;
+    peers.TForm6 = w.TForm6;
+    peers.TForm7 = w.TForm7;
     peers.TForm8 = w.TForm8;
     peers.TForm9 = w.TForm9;
     peers.TForm10 = w.TForm10;
+    peers.TForm11 = w.TForm11;
     peers.TForm13 = w.TForm13;
     peers.TForm15 = w.TForm15;
+    peers.TForm17 = w.TForm17;
     w.TForm1->setPeers(peers);
     return w;
 }

@@ -7,8 +7,12 @@
 
 namespace morvane {
 
+class ButtonOptionsDialog;
 class MainWindow;
+class PicturePickerDialog;
 class Questions;
+class TextColourDialog;
+class TextEntryDialog;
 class RendererHostWindow;
 class ExportWindow;
 class LocationDialog;
@@ -17,16 +21,16 @@ class SystemUpdateWindow;
 
 struct AppWindows {
     MainWindow* TForm1 = nullptr;
-    QDialog* TForm2 = nullptr;  // "Select Image for Pic"
-    QDialog* TForm3 = nullptr;  // "Color of text"
-    QDialog* TForm4 = nullptr;  // "Text"
+    PicturePickerDialog* TForm2 = nullptr; // "Select Image for Pic"
+    TextColourDialog* TForm3 = nullptr;    // "Color of text"
+    TextEntryDialog* TForm4 = nullptr;     // "Text"
     RendererHostWindow* TForm5 = nullptr;
     QDialog* TForm6 = nullptr;  // "Create New Button"
     QDialog* TForm7 = nullptr;  // "Create New GumpPic"
     ExportWindow* TForm8 = nullptr;
     LocationDialog* TForm9 = nullptr;
     QDialog* TForm10 = nullptr; // about box
-    QDialog* TForm11 = nullptr; // "Button Options"
+    ButtonOptionsDialog* TForm11 = nullptr; // "Button Options"
     QDialog* TForm12 = nullptr; // "Options"
     MiscDialog* TForm13 = nullptr;
     QDialog* TForm14 = nullptr; // "Import (55i - 99g only)"

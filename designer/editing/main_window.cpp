@@ -110,6 +110,7 @@ MainWindow::MainWindow(Questions* questions, QWidget* parent) : QMainWindow(pare
     BOOT->setSingleShot(true);
     connect(BOOT, &QTimer::timeout, this, [this] { guarded([this] { BOOTTimer(); }); });
     Timer1 = timer(this, QStringLiteral("Timer1"), 100);
+    connect(Timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
     CacheCLEANUP = timer(this, QStringLiteral("CacheCLEANUP"), 3000);
     connect(CacheCLEANUP, &QTimer::timeout, this, [this] { guarded([this] { CacheCLEANUPTimer(); }); });
     MouseRemove = timer(this, QStringLiteral("MouseRemove"), 1000);
@@ -125,25 +126,17 @@ MainWindow::MainWindow(Questions* questions, QWidget* parent) : QMainWindow(pare
     });
     connect(Image1, &PictureWidget::resized, m_resizeRedraw, qOverload<>(&QTimer::start));
 
+    buildPopupMenus();
+    connectEditing();
     applyCreationMode();
     CacheCLEANUP->start();
+    Timer1->start();
     BOOT->start();
 }
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::setPeers(const MainWindowPeers& peers) { m_peers = peers; }
-
-void MainWindow::guarded(const std::function<void()>& command)
-{
-    try {
-        command();
-    } catch (const Error& e) {
-        m_questions->showError(this, e.message());
-    } catch (const std::exception& e) {
-        m_questions->showError(this, QString::fromLocal8Bit(e.what()));
-    }
-}
+void MainWindow::guarded(const std::function<void()>& command) { runGuarded(*m_questions, this, command); }
 
 void MainWindow::buildToolBar()
 {
@@ -314,6 +307,9 @@ void MainWindow::buildSidePanel()
     Label5 = new QLabel(QStringLiteral("Y2"), GroupBox1);
     Label5->setObjectName(QStringLiteral("Label5"));
     CSpinEdit5 = spinEdit(QStringLiteral("CSpinEdit5"), QStringLiteral("Vertical offset"), GroupBox1);
+    // Position and size take any number as typed; the change turns one below 0 into 0.
+    for (QSpinBox* edit : {CSpinEdit1, CSpinEdit2, CSpinEdit6, CSpinEdit5})
+        edit->setMinimum(std::numeric_limits<int>::min());
     EDITOPTIONS = panelButton(QStringLiteral("Options"), QStringLiteral("EDITOPTIONS"), QStringLiteral("Edit the options of selected item"), GroupBox1);
     CHANGEIMAGE = panelButton(QStringLiteral("Change Image"), QStringLiteral("CHANGEIMAGE"), QStringLiteral("Change selected items image"), GroupBox1);
     auto* rateLabel = new QLabel(QStringLiteral("X Y rate"), GroupBox1);
@@ -388,9 +384,7 @@ void MainWindow::buildSidePanel()
     connect(misc, &QPushButton::clicked, this, [this] { guarded([this] { miscDialog(); }); });
     connect(aboutButton, &QPushButton::clicked, this, [this] { guarded([this] { about(); }); });
 
-    // The add commands and brushes arrive with the editing features.
-    for (QPushButton* b : Insert->findChildren<QPushButton*>())
-        b->setEnabled(false);
+    // The brushes arrive with the mouse tools.
     for (QPushButton* b : Brush->findChildren<QPushButton*>())
         b->setEnabled(false);
 

@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -30,23 +31,34 @@ class QToolButton;
 
 namespace morvane {
 
+class ButtonOptionsDialog;
 class ExportWindow;
 class LocationDialog;
 class MiscDialog;
+class PicturePickerDialog;
 class PictureWidget;
 class Questions;
 class RendererHostWindow;
 class SystemUpdateWindow;
+class TextColourDialog;
+class TextEntryDialog;
 class TextRenderer;
 
 // The other windows the main window opens; all live as long as it does.
 struct MainWindowPeers {
+    PicturePickerDialog* TForm2 = nullptr;
+    TextColourDialog* TForm3 = nullptr;
+    TextEntryDialog* TForm4 = nullptr;
     RendererHostWindow* TForm5 = nullptr;
+    QDialog* TForm6 = nullptr; // "Create New Button"
+    QDialog* TForm7 = nullptr; // "Create New GumpPic"
     ExportWindow* TForm8 = nullptr;
     LocationDialog* TForm9 = nullptr;
     QDialog* TForm10 = nullptr;
+    ButtonOptionsDialog* TForm11 = nullptr;
     MiscDialog* TForm13 = nullptr;
     SystemUpdateWindow* TForm15 = nullptr;
+    QDialog* TForm17 = nullptr; // "Add Text Color"
 };
 
 class MainWindow : public QMainWindow {
@@ -87,7 +99,7 @@ public:
     QImage Image10; // clean copy of the left ruler
 
     // Seams for features that arrive with their own windows.
-    std::function<void()> autosave;          // the autosave on redraw
+    std::function<void()> autosave;          // one autosave (on redraw, or from the pop-up menu)
     std::function<void(SystemUpdateWindow*)> networkChecks; // news and version checks
 
     // --- operations, by the names the designer's handlers have always had ---
@@ -108,8 +120,56 @@ public:
     void miscDialog();
     void about();
     void help();
+    // Turns the drag state off; the panel refresh runs again.
     void endDrag();
+    // Selection 0 and the list showing no entry (New, Open).
     void clearSelection();
+
+    // --- selection and the Modify panel ---
+    // Choosing entry `position` of the selection list: the selection becomes its record
+    // index, the page is drawn anew and the Modify panel shows that element's controls.
+    void chooseEntry(int position);
+    // The same for an element given by its record index (the mouse tools' hit); false,
+    // and nothing chosen, when the record is not in the selection list.
+    bool selectRecord(int recordIndex);
+    // The selection while it still names an element record, else 0: a selection that
+    // went stale is never written through.
+    int selectedRecord() const;
+    // Selection 0, the list showing no entry, the selection's commands disabled and
+    // the size controls hidden (page switch, Send Selected to Back/Front).
+    void releaseSelection();
+    // Timer1: copies the selected record's position (and a frame's size) into the
+    // Modify panel every 100 ms. A drag stops it while it lasts.
+    void Timer1Timer();
+    void pausePanelRefresh();
+    void resumePanelRefresh();
+    // The keyboard nudge: arrows move the selected element by one pixel; every key
+    // requests a redraw. The key is not consumed.
+    void nudgeKey(int key);
+
+    // --- element commands ---
+    void removeSelected();
+    void cloneSelected();
+    void sendSelectedToBack();  // drawn first, under all others
+    void sendSelectedToFront(); // drawn last, over all others
+    void switchPage();          // the page spin edit changed
+    void changeImage();
+    void editOptions();         // "Options" of the Modify panel
+    void setRate();             // "X Y rate" changed
+    // The add commands at a document point; each asks its dialogs and adds its record
+    // to the current page. They return whether a record was added (false when the
+    // picture picker was cancelled). The Insert panel adds at 0, 0 (a frame 100 by 100).
+    bool addText(int x, int y);
+    bool addButton(int x, int y);
+    bool addGumppic(int x, int y);
+    bool addResizepic(int x, int y, int width, int height);
+    // Opens the picture picker on a library folder in that folder's mode; the chosen
+    // file, or nothing when it was cancelled (the dialog cancelled flag is then set).
+    std::optional<QString> pickPicture(LibraryKind kind);
+
+    // The canvas pop-up menu at a screen point, and the "Show" menu under its button.
+    void popupMenuAt(const QPoint& globalPos);
+    void showMenuUnderButton();
 
     // The current page: the text of the page spin edit.
     QString currentPage() const;
@@ -156,9 +216,20 @@ public:
     QTimer* CacheCLEANUP;
     QTimer* MouseRemove;
     QTimer* AutoSave;
+    // The canvas pop-up menu and the Show menu of ToolButton15.
+    QMenu* PopupMenu1;
+    QMenu* PopupMenu2;
+    QAction* Clone1;
+    QAction* RemoveSelected1;
+    QAction* SendSelectedtoFront1; // captioned "Send Selected to Back"
+    QAction* SemdSelectedtoBack1;  // captioned "Send Selected to Front"
+    QAction* HighlightSelected1;
+    QAction* AlwaysDrawPage01;
+    QAction* AutoSave1;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolBar();
@@ -166,10 +237,17 @@ private:
     void buildView();
     void buildStatusLine();
     void buildMenus();
+    void buildPopupMenus();
+    QMenu* buildShowMenu(const QString& name, const QString& suffix, QWidget* parent);
+    void connectEditing();
     void applyCreationMode();
     void setProgress(int position);
+    void showSelectionControls(const QString& kind);
+    void writeCoordinate(QSpinBox* edit, int offset);
+    bool isNudgeReceiver(QObject* watched) const;
 
     QList<QWidget*> m_modifyLabels; // "X" and "Y"
+    QList<QObject*> m_nudgeControls; // the controls that share the keyboard nudge
     Questions* m_questions;
     std::unique_ptr<Questions> m_ownQuestions;
     MainWindowPeers m_peers;

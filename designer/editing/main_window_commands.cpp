@@ -197,12 +197,19 @@ void MainWindow::Button22Click()
 
 void MainWindow::CacheCLEANUPTimer() { imageCache.compact(DATA); }
 
-void MainWindow::endDrag() { dragging = false; }
+void MainWindow::endDrag()
+{
+    dragging = false;
+    // The panel refresh pauses only while a drag lasts.
+    if (!Timer1->isActive())
+        Timer1->start();
+}
 
 void MainWindow::clearSelection()
 {
     selection = 0;
     ComboBox1->setCurrentIndex(-1);
+    ComboBox2->setCurrentIndex(-1);
     REMOVEBUT->setEnabled(false);
 }
 

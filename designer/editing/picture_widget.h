@@ -14,6 +14,9 @@ public:
 
     const QImage& picture() const { return m_picture; }
     void setPicture(const QImage& picture);
+    // A transparent picture lets the background show through its white pixels, the
+    // way text images are laid over a dialog.
+    void setTransparentWhite(bool on) { m_transparentWhite = on; }
 
 Q_SIGNALS:
     void mousePressed(QMouseEvent* event);
@@ -30,6 +33,8 @@ protected:
 
 private:
     QImage m_picture;
+    QImage m_shown; // m_picture as painted
+    bool m_transparentWhite = false;
 };
 
 } // namespace morvane

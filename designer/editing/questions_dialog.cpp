@@ -1,6 +1,7 @@
 #include "editing/questions_dialog.h"
 
 #include "app/app_info.h"
+#include "common/error.h"
 
 #include <QDialog>
 #include <QFileDialog>
@@ -15,6 +16,17 @@ QString dialogFilter(const QString& filter)
     if (bar < 0)
         return filter;
     return filter.left(bar) + QStringLiteral(" (") + filter.mid(bar + 1) + QLatin1Char(')');
+}
+
+void runGuarded(Questions& questions, QWidget* parent, const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const Error& e) {
+        questions.showError(parent, e.message());
+    } catch (const std::exception& e) {
+        questions.showError(parent, QString::fromLocal8Bit(e.what()));
+    }
 }
 
 QString WidgetQuestions::openFileName(QWidget* parent, const QString& filter)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QDialog;
 class QWidget;
@@ -37,6 +38,10 @@ public:
     void warning(QWidget* parent, const QString& message) override;
     int exec(QDialog* dialog) override;
 };
+
+// Runs a user command: a morvane::Error (or any other exception) it raises is shown in
+// the application's error box, and the program goes on.
+void runGuarded(Questions& questions, QWidget* parent, const std::function<void()>& command);
 
 // "Description|*.EXT" as a file dialog filter: "Description (*.EXT)".
 QString dialogFilter(const QString& filter);

@@ -1,0 +1,143 @@
+#include "hues/text_colour_dialog.h"
+
+#include "common/numbers.h"
+#include "editing/picture_widget.h"
+#include "editing/questions_dialog.h"
+#include "hues/colour_library.h"
+#include "text/text_renderer.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace morvane {
+
+namespace {
+constexpr int kRowPitch = 28;
+const QString kDefaultPickedHue = QStringLiteral("95");
+} // namespace
+
+QImage textColourPalette()
+{
+    static const QRgb colours[] = {qRgb(140, 198, 239), qRgb(189, 189, 189), qRgb(214, 214, 165), qRgb(0, 0, 8),
+                                   qRgb(247, 247, 247), qRgb(156, 156, 173), qRgb(214, 239, 239), qRgb(132, 123, 148),
+                                   qRgb(148, 189, 214), qRgb(99, 132, 156),  qRgb(156, 156, 156)};
+    QImage palette(11, 1, QImage::Format_RGB32);
+    for (int i = 0; i < 11; ++i)
+        palette.setPixel(i, 0, colours[i]);
+    return palette;
+}
+
+TextColourDialog::TextColourDialog(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm3"));
+    setWindowTitle(QStringLiteral("Color of text"));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(202, 293);
+
+    ScrollBar1 = new QScrollBar(Qt::Vertical, this);
+    ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
+    ScrollBar1->setGeometry(1, 0, 16, 273);
+    ScrollBar1->setRange(1, 1);
+    ScrollBar1->setValue(1);
+    ScrollBar1->setSingleStep(10);
+    ScrollBar1->setPageStep(20);
+
+    auto* group = new QButtonGroup(this);
+    for (int r = 0; r < kRows; ++r) {
+        auto* radio = new QRadioButton(this);
+        radio->setObjectName(QStringLiteral("RadioButton%1").arg(r + 1));
+        radio->setGeometry(20, r * kRowPitch, 17, 17);
+        group->addButton(radio, r + 1);
+        RadioButton[r] = radio;
+        // The first row's picture kept the name it was first given.
+        auto* row = new PictureWidget(r == 0 ? QStringLiteral("Image11") : QStringLiteral("Image%1").arg(r + 1), this);
+        row->setGeometry(40, r * kRowPitch, 161, 21);
+        row->setTransparentWhite(true);
+        Rows[r] = row;
+    }
+    RadioButton[0]->setChecked(true);
+
+    Button3 = new QPushButton(QStringLiteral("Ok"), this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setGeometry(0, 276, 81, 17);
+    Button1 = new QPushButton(QStringLiteral("Add new Color"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(120, 276, 81, 17);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(QPixmap::fromImage(textColourPalette()));
+    Image1->setGeometry(204, 48, 11, 1);
+    Image1->hide();
+
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { guarded([this] { refresh(); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] { guarded([this] { okClick(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { addColourClick(); }); });
+}
+
+void TextColourDialog::guarded(const std::function<void()>& command)
+{
+    if (m_questions)
+        runGuarded(*m_questions, this, command);
+    else
+        command();
+}
+
+int TextColourDialog::selectedRow() const
+{
+    for (int r = 0; r < kRows; ++r)
+        if (RadioButton[r]->isChecked())
+            return r + 1;
+    return 1;
+}
+
+void TextColourDialog::selectRow(int row)
+{
+    if (row >= 1 && row <= kRows)
+        RadioButton[row - 1]->setChecked(true);
+}
+
+int TextColourDialog::entryOfRow(int row) const { return ScrollBar1->value() + row - 1; }
+
+void TextColourDialog::refresh()
+{
+    if (!m_context.library)
+        return;
+    const ColourLibrary& library = *m_context.library;
+    {
+        // A position beyond the new end moves to it; the rows below are drawn for it.
+        const QSignalBlocker block(ScrollBar1);
+        ScrollBar1->setMaximum(qMax(ScrollBar1->minimum(), library.entryCount() - 9));
+    }
+    const bool perfect = m_context.perfectText ? m_context.perfectText() : true;
+    for (int r = 1; r <= kRows; ++r) {
+        const int entry = entryOfRow(r);
+        const QRgb colour = colourToQRgb(library.entryColour(entry));
+        if (m_context.textColour)
+            *m_context.textColour = colour;
+        const QString name = library.entryName(entry);
+        Rows[r - 1]->setPicture(m_context.renderer ? m_context.renderer->render(name, colour, perfect) : QImage());
+    }
+    if (m_context.hueList)
+        *m_context.hueList = library.loadHueList();
+}
+
+void TextColourDialog::okClick()
+{
+    if (m_context.library)
+        m_pickedHue = toInt(m_context.library->entrySphere(entryOfRow(selectedRow()), kDefaultPickedHue));
+    accept();
+}
+
+void TextColourDialog::addColourClick()
+{
+    if (m_addColour && m_questions)
+        m_questions->exec(m_addColour);
+}
+
+} // namespace morvane
