@@ -1,3 +1,4 @@
+#include "designer_fixture.h"
 #include "app/app_windows_window.h"
 #include "app/system_update_window.h"
 #include "document/project_file.h"
@@ -27,50 +28,8 @@
 #include <gtest/gtest.h>
 
 using namespace morvane;
+using morvane::test::Designer;
 using morvane::test::ScriptedQuestions;
-
-namespace {
-
-// A designer started in a scratch base folder, with no settings file and no font.
-struct Designer {
-    QTemporaryDir dir;
-    QString previousDir = QDir::currentPath();
-    ScriptedQuestions questions;
-    AppWindows windows;
-    MainWindow* w = nullptr;
-    QStringList statuses;
-
-    Designer()
-    {
-        QDir::setCurrent(dir.path());
-        windows = createAppWindows(&questions);
-        w = windows.TForm1;
-        w->settingsPath = dir.filePath("Kestrin.INI");
-        QObject::connect(windows.TForm15, &SystemUpdateWindow::statusChanged,
-                         [this](const QString& s) { statuses.append(s); });
-        w->resize(671, 518);
-        w->show();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !w->DATA.lines().isEmpty() && !w->BOOT->isActive(); }, 5000));
-    }
-    ~Designer()
-    {
-        delete w;
-        QDir::setCurrent(previousDir);
-    }
-    QString base() const { return dir.path() + "/"; }
-    template <typename T> T* find(const char* name) const { return w->findChild<T*>(QString::fromLatin1(name)); }
-    QAction* action(const char* name) const { return find<QAction>(name); }
-    // Every composition passes the autosave seam once, so it counts them.
-    int countCompositions()
-    {
-        w->settings.autosaveOnRedraw = true;
-        w->autosave = [this] { ++compositions; };
-        return compositions;
-    }
-    int compositions = 0;
-};
-
-} // namespace
 
 TEST(MainWindow, StartUpReachesTheDrawnEmptyPage)
 {

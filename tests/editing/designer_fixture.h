@@ -1,0 +1,139 @@
+// A designer started in a scratch base folder for the editing tests: no settings file,
+// and only the library, colour library and font files a test writes before start-up.
+#pragma once
+
+#include "app/app_windows_window.h"
+#include "app/system_update_window.h"
+#include "editing/main_window.h"
+#include "scripted_questions.h"
+#include "test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+
+// Readable failure messages for Qt's text types.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << '{';
+    for (int i = 0; i < list.size(); ++i) {
+        *os << (i ? ", " : "");
+        PrintTo(list[i], os);
+    }
+    *os << '}';
+}
+
+namespace morvane::test {
+
+struct Designer {
+    QTemporaryDir dir;
+    QString previousDir = QDir::currentPath();
+    ScriptedQuestions questions;
+    AppWindows windows;
+    MainWindow* w = nullptr;
+    QStringList statuses;
+    int compositions = 0;
+
+    // prepare runs in the scratch folder before the windows exist, so start-up finds
+    // the files it writes (font, colour library, pictures).
+    explicit Designer(const std::function<void(Designer&)>& prepare = {})
+    {
+        QDir::setCurrent(dir.path());
+        if (prepare)
+            prepare(*this);
+        windows = createAppWindows(&questions);
+        w = windows.TForm1;
+        w->settingsPath = dir.filePath("Kestrin.INI");
+        QObject::connect(windows.TForm15, &SystemUpdateWindow::statusChanged,
+                         [this](const QString& s) { statuses.append(s); });
+        w->resize(671, 518);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !w->DATA.lines().isEmpty() && !w->BOOT->isActive(); }, 5000));
+    }
+    ~Designer()
+    {
+        delete w;
+        QDir::setCurrent(previousDir);
+    }
+    Designer(const Designer&) = delete;
+    Designer& operator=(const Designer&) = delete;
+
+    QString base() const { return dir.path() + "/"; }
+    template <typename T> T* find(const char* name) const { return w->findChild<T*>(QString::fromLatin1(name)); }
+    QAction* action(const char* name) const { return find<QAction>(name); }
+    QPushButton* button(const char* name) const { return find<QPushButton>(name); }
+
+    // Every composition passes the autosave seam once, so it counts them.
+    int countCompositions()
+    {
+        w->settings.autosaveOnRedraw = true;
+        w->autosave = [this] { ++compositions; };
+        return compositions;
+    }
+
+    // Replaces the document and draws it, as Open does.
+    void load(const QStringList& lines)
+    {
+        w->DATA.setLines(lines);
+        w->DRAWClick();
+    }
+    QStringList lines() const { return w->DATA.lines(); }
+    QStringList labels() const
+    {
+        QStringList out;
+        for (int i = 0; i < w->ComboBox1->count(); ++i)
+            out.append(w->ComboBox1->itemText(i));
+        return out;
+    }
+    // The user picks entry `position` of the selection list.
+    void choose(int position)
+    {
+        w->ComboBox1->setCurrentIndex(position);
+        Q_EMIT w->ComboBox1->activated(position);
+    }
+
+    // Keys reach the focused control of the active window, as they do for a user.
+    void activate()
+    {
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    void key(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        control->setFocus();
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key, modifiers);
+    }
+
+    // A picture in the library, one colour all over.
+    void writePicture(const QString& relativePath, QSize size = QSize(8, 6), QRgb colour = qRgb(200, 40, 40))
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        QDir().mkpath(QFileInfo(base() + relativePath).path());
+        ASSERT_TRUE(image.save(base() + relativePath, "BMP"));
+    }
+};
+
+// Answers a dialog handler with the given result after running body on the dialog.
+template <typename Dialog>
+std::function<int(QDialog*)> answer(std::function<void(Dialog*)> body, int result = QDialog::Accepted)
+{
+    return [body, result](QDialog* dialog) {
+        body(static_cast<Dialog*>(dialog));
+        return result;
+    };
+}
+
+} // namespace morvane::test
