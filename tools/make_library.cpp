@@ -12,8 +12,7 @@
 
 #include <cstdio>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString sheet;
@@ -23,7 +22,8 @@ int main(int argc, char** argv)
         args.remove(sheetAt, 2);
     }
     if (args.size() != 2 || args[0].startsWith('-') || args[1].startsWith('-')) {
-        std::fprintf(stderr, "usage: make_library RECIPE_FOLDER APP_FOLDER [--sheet PICTURE.png]\n");
+        std::fprintf(stderr,
+                     "usage: make_library RECIPE_FOLDER APP_FOLDER [--sheet PICTURE.png]\n");
         return 2;
     }
     try {

@@ -35,7 +35,7 @@ Rgb mixRgb(Rgb a, Rgb b, int t);
 Rgb scaleRgb(Rgb c, int perMille);
 
 class Canvas {
-public:
+  public:
     Canvas() = default;
     Canvas(int width, int height);
 
@@ -60,7 +60,7 @@ public:
     // A 24-bit picture with a fixed resolution, so the saved bytes are the same everywhere.
     QImage toImage() const;
 
-private:
+  private:
     int index(int x, int y) const { return y * m_width + x; }
     int m_width = 0;
     int m_height = 0;
@@ -77,7 +77,7 @@ struct Transform {
 };
 
 class Surface {
-public:
+  public:
     Surface(Canvas& canvas, Transform t);
 
     int width() const { return m_uw; } // recipe space
@@ -90,7 +90,7 @@ public:
     // Turns a direction of recipe space into canvas space (used for lighting).
     void direction(int du, int dv, int* dx, int* dy) const;
 
-private:
+  private:
     void map(int u, int v, int* x, int* y) const;
     Canvas& m_canvas;
     Transform m_t;
@@ -103,12 +103,12 @@ std::uint64_t seedFor(const QString& key);
 // Deterministic random numbers (splitmix64); the standard distributions differ between
 // library vendors, so the generator draws its own.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed) : m_state(seed) {}
     std::uint64_t next();
     int range(int lo, int hi); // inclusive
 
-private:
+  private:
     std::uint64_t m_state;
 };
 

@@ -9,13 +9,11 @@ namespace morvane::art {
 
 namespace {
 
-Band readBand(const Line& l, const Definitions& defs)
-{
+Band readBand(const Line& l, const Definitions& defs) {
     expectArgs(l, 3);
     Band band;
     band.width = toNumber(l.tokens[1], l);
-    if (band.width < 1)
-        throw RecipeError(l, "a band is at least one pixel wide");
+    if (band.width < 1) throw RecipeError(l, "a band is at least one pixel wide");
     const QString& kind = l.tokens[2];
     int paints = 2;
     if (kind == "solid") {
@@ -45,11 +43,14 @@ Band readBand(const Line& l, const Definitions& defs)
     return band;
 }
 
-bool isHorizontal(Side s) { return s == Top || s == Bottom; }
-bool isLit(Side s) { return s == Top || s == Left; }
+bool isHorizontal(Side s) {
+    return s == Top || s == Bottom;
+}
+bool isLit(Side s) {
+    return s == Top || s == Left;
+}
 
-int distanceFrom(Side s, int x, int y, int w, int h)
-{
+int distanceFrom(Side s, int x, int y, int w, int h) {
     switch (s) {
     case Top:
         return y;
@@ -64,12 +65,10 @@ int distanceFrom(Side s, int x, int y, int w, int h)
 }
 
 // The band of a side that covers distance d, and the position inside it.
-const Band* findBand(const std::vector<Band>& bands, Side side, int d, int* pos)
-{
+const Band* findBand(const std::vector<Band>& bands, Side side, int d, int* pos) {
     int start = 0;
     for (const Band& band : bands) {
-        if (!(isHorizontal(side) ? band.horizontal : band.vertical))
-            continue;
+        if (!(isHorizontal(side) ? band.horizontal : band.vertical)) continue;
         if (d < start + band.width) {
             *pos = d - start;
             return &band;
@@ -79,8 +78,7 @@ const Band* findBand(const std::vector<Band>& bands, Side side, int d, int* pos)
     return nullptr;
 }
 
-Paint bandPaint(const Band& band, Side side, int pos)
-{
+Paint bandPaint(const Band& band, Side side, int pos) {
     const int span = std::max(1, band.width - 1);
     switch (band.kind) {
     case Band::Solid:
@@ -102,8 +100,7 @@ struct PartShape {
     bool wrapY = false;
 };
 
-PartShape shapeOf(int part)
-{
+PartShape shapeOf(int part) {
     PartShape s;
     if (part < 3)
         s.horizontal = Top;
@@ -118,8 +115,7 @@ PartShape shapeOf(int part)
     return s;
 }
 
-void drawBorder(Canvas& canvas, int part, const FrameRecipe& f)
-{
+void drawBorder(Canvas& canvas, int part, const FrameRecipe& f) {
     const PartShape shape = shapeOf(part);
     const int w = canvas.width(), h = canvas.height();
     const QString key = "frame " + f.number + " part " + QString::number(part);
@@ -155,7 +151,8 @@ void drawBorder(Canvas& canvas, int part, const FrameRecipe& f)
                 outerSide = innerSide = shape.horizontal ? *shape.horizontal : *shape.vertical;
             }
             const bool turned = !down.empty() && !isHorizontal(outerSide);
-            canvas.set(x, y, turned ? down[std::size_t(x * h + y)] : across[std::size_t(y * w + x)]);
+            canvas.set(x, y,
+                       turned ? down[std::size_t(x * h + y)] : across[std::size_t(y * w + x)]);
             Side side = outerSide;
             int pos = 0;
             const Band* band =
@@ -163,22 +160,17 @@ void drawBorder(Canvas& canvas, int part, const FrameRecipe& f)
             if (!band) {
                 const int e = f.thickness[innerSide] - 1 - distanceFrom(innerSide, x, y, w, h);
                 band = findBand(f.inner, innerSide, e, &pos);
-                if (band)
-                    side = innerSide;
+                if (band) side = innerSide;
             }
-            if (band)
-                canvas.paint(x, y, bandPaint(*band, side, pos));
-            if (f.lit)
-                canvas.paint(x, y, Paint::shade(isLit(side) ? f.lit : -f.lit));
+            if (band) canvas.paint(x, y, bandPaint(*band, side, pos));
+            if (f.lit) canvas.paint(x, y, Paint::shade(isLit(side) ? f.lit : -f.lit));
         }
     }
 }
 
 void drawArt(Canvas& canvas, const std::vector<Node>& art, Transform t, const Definitions& defs,
-             const QString& key)
-{
-    if (art.empty())
-        return;
+             const QString& key) {
+    if (art.empty()) return;
     Surface surface(canvas, t);
     Painter painter(defs, surface, key);
     painter.run(art);
@@ -186,14 +178,12 @@ void drawArt(Canvas& canvas, const std::vector<Node>& art, Transform t, const De
 
 } // namespace
 
-FrameRecipe readFrame(const Node& node, const Definitions& defs)
-{
+FrameRecipe readFrame(const Node& node, const Definitions& defs) {
     const Line& head = node.head;
     expectArgs(head, 1);
     FrameRecipe f;
     f.number = head.tokens[1];
-    if (toNumber(f.number, head) < 0)
-        throw RecipeError(head, "a frame is named by its art number");
+    if (toNumber(f.number, head) < 0) throw RecipeError(head, "a frame is named by its art number");
     for (const Node& child : node.children) {
         const Line& l = child.head;
         const QString& k = l.tokens[0];
@@ -256,8 +246,7 @@ FrameRecipe readFrame(const Node& node, const Definitions& defs)
         } else if (k == "part") {
             expectArgs(l, 1);
             const int part = toNumber(l.tokens[1], l);
-            if (part < 0 || part > 8)
-                throw RecipeError(l, "parts are numbered 0 to 8");
+            if (part < 0 || part > 8) throw RecipeError(l, "parts are numbered 0 to 8");
             auto& art = f.partArt[part];
             art.insert(art.end(), child.children.begin(), child.children.end());
         } else {
@@ -267,17 +256,21 @@ FrameRecipe readFrame(const Node& node, const Definitions& defs)
     return f;
 }
 
-std::array<Canvas, 9> drawFrameParts(const FrameRecipe& f, const Definitions& defs)
-{
+std::array<Canvas, 9> drawFrameParts(const FrameRecipe& f, const Definitions& defs) {
     const int L = f.thickness[Left], T = f.thickness[Top];
     const int R = f.thickness[Right], B = f.thickness[Bottom];
     const int A = f.tileAcross, D = f.tileDown;
-    std::array<Canvas, 9> parts = {Canvas(L, T), Canvas(A, T), Canvas(R, T),
-                                   Canvas(L, D), Canvas(f.centreWidth, f.centreHeight),
-                                   Canvas(R, D), Canvas(L, B), Canvas(A, B), Canvas(R, B)};
+    std::array<Canvas, 9> parts = {Canvas(L, T),
+                                   Canvas(A, T),
+                                   Canvas(R, T),
+                                   Canvas(L, D),
+                                   Canvas(f.centreWidth, f.centreHeight),
+                                   Canvas(R, D),
+                                   Canvas(L, B),
+                                   Canvas(A, B),
+                                   Canvas(R, B)};
     for (int k = 0; k < 9; ++k)
-        if (k != 4)
-            drawBorder(parts[std::size_t(k)], k, f);
+        if (k != 4) drawBorder(parts[std::size_t(k)], k, f);
     const auto middle = renderTexture(f.middle, f.centreWidth, f.centreHeight, true, true,
                                       seedFor("frame " + f.number + " middle"));
     for (int y = 0; y < f.centreHeight; ++y)
@@ -288,8 +281,12 @@ std::array<Canvas, 9> drawFrameParts(const FrameRecipe& f, const Definitions& de
     const struct {
         int part;
         Transform t;
-    } corners[] = {{0, {}}, {2, {false, true, false}}, {6, {false, false, true}}, {8, {false, true, true}}},
-      edges[] = {{1, {}}, {7, {false, false, true}}, {3, {true, false, false}}, {5, {true, true, false}}};
+    } corners[] = {{0, {}},
+                   {2, {false, true, false}},
+                   {6, {false, false, true}},
+                   {8, {false, true, true}}},
+      edges[] = {
+          {1, {}}, {7, {false, false, true}}, {3, {true, false, false}}, {5, {true, true, false}}};
     for (const auto& c : corners)
         drawArt(parts[std::size_t(c.part)], f.cornerArt, c.t, defs, key + QString::number(c.part));
     for (const auto& e : edges)
@@ -300,8 +297,7 @@ std::array<Canvas, 9> drawFrameParts(const FrameRecipe& f, const Definitions& de
     return parts;
 }
 
-Canvas assembleFrame(const std::array<Canvas, 9>& p, int W, int H)
-{
+Canvas assembleFrame(const std::array<Canvas, 9>& p, int W, int H) {
     Canvas frame(W, H);
     const auto w = [&](int k) { return p[std::size_t(k)].width(); };
     const auto h = [&](int k) { return p[std::size_t(k)].height(); };
@@ -324,8 +320,7 @@ Canvas assembleFrame(const std::array<Canvas, 9>& p, int W, int H)
     return frame;
 }
 
-Canvas drawFramePreview(const FrameRecipe& f, const std::array<Canvas, 9>& parts)
-{
+Canvas drawFramePreview(const FrameRecipe& f, const std::array<Canvas, 9>& parts) {
     const int w = f.previewWidth > 0 ? f.previewWidth
                                      : std::max(60, f.thickness[Left] + f.thickness[Right] + 36);
     const int h = f.previewHeight > 0 ? f.previewHeight

@@ -11,10 +11,8 @@ namespace morvane::art {
 
 namespace {
 
-bool isHex(const QString& word)
-{
-    if (word.isEmpty())
-        return false;
+bool isHex(const QString& word) {
+    if (word.isEmpty()) return false;
     return std::all_of(word.begin(), word.end(), [](QChar c) {
         return c.isDigit() || (c.toUpper() >= 'A' && c.toUpper() <= 'F');
     });
@@ -22,8 +20,7 @@ bool isHex(const QString& word)
 
 // Gump pictures are named by their art number as the importer writes it: upper-case
 // hexadecimal without leading zeros.
-QString artNumber(const QString& word, const Line& at)
-{
+QString artNumber(const QString& word, const Line& at) {
     if (!isHex(word) || word.size() > 8)
         throw RecipeError(at, QString("\"%1\" is not a hexadecimal art number").arg(word));
     QString upper = word.toUpper();
@@ -32,8 +29,7 @@ QString artNumber(const QString& word, const Line& at)
     return upper;
 }
 
-Canvas drawPicture(const Node& node, const Definitions& defs, int sizeArg, const QString& key)
-{
+Canvas drawPicture(const Node& node, const Definitions& defs, int sizeArg, const QString& key) {
     const Line& l = node.head;
     const int w = toNumber(l.tokens[sizeArg], l), h = toNumber(l.tokens[sizeArg + 1], l);
     if (w < 1 || h < 1 || w > 4096 || h > 4096)
@@ -47,8 +43,7 @@ Canvas drawPicture(const Node& node, const Definitions& defs, int sizeArg, const
 
 } // namespace
 
-DrawnLibrary drawLibrary(const QString& recipeFolder)
-{
+DrawnLibrary drawLibrary(const QString& recipeFolder) {
     QDir dir(recipeFolder);
     if (!dir.exists())
         throw std::runtime_error(QString("no recipe folder %1").arg(recipeFolder).toStdString());
@@ -64,8 +59,7 @@ DrawnLibrary drawLibrary(const QString& recipeFolder)
     Definitions defs;
     std::vector<const Node*> art;
     for (const Node& node : nodes)
-        if (!defs.define(node))
-            art.push_back(&node);
+        if (!defs.define(node)) art.push_back(&node);
 
     DrawnLibrary library;
     std::set<QString> names; // the library is case-blind, so names clash regardless of case
@@ -114,8 +108,7 @@ DrawnLibrary drawLibrary(const QString& recipeFolder)
     return library;
 }
 
-void writeLibrary(const DrawnLibrary& library, const QString& appFolder)
-{
+void writeLibrary(const DrawnLibrary& library, const QString& appFolder) {
     QDir app(appFolder);
     for (const char* sub : {"DATA/buttons", "DATA/resizepic", "AutoSave"})
         if (!app.mkpath(sub))
@@ -139,20 +132,17 @@ namespace {
 
 // Places pictures left to right in rows, like words on a page.
 class SheetLayout {
-public:
+  public:
     explicit SheetLayout(int width) : m_width(width) {}
-    void newRow(int gap)
-    {
+    void newRow(int gap) {
         if (m_x > kPad) {
             m_y += m_rowHeight + gap;
             m_x = kPad;
             m_rowHeight = 0;
         }
     }
-    std::pair<int, int> place(int w, int h)
-    {
-        if (m_x + w + kPad > m_width)
-            newRow(kPad);
+    std::pair<int, int> place(int w, int h) {
+        if (m_x + w + kPad > m_width) newRow(kPad);
         const std::pair<int, int> at{m_x, m_y};
         m_x += w + kPad;
         m_rowHeight = std::max(m_rowHeight, h);
@@ -160,7 +150,7 @@ public:
     }
     int height() const { return m_y + m_rowHeight + kPad; }
 
-private:
+  private:
     static constexpr int kPad = 10;
     int m_width;
     int m_x = kPad;
@@ -168,8 +158,7 @@ private:
     int m_rowHeight = 0;
 };
 
-void drawChecked(Canvas& sheet, const Canvas& picture, int x0, int y0)
-{
+void drawChecked(Canvas& sheet, const Canvas& picture, int x0, int y0) {
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
             const bool dark = ((x / 6) + (y / 6)) % 2 != 0;
@@ -180,8 +169,7 @@ void drawChecked(Canvas& sheet, const Canvas& picture, int x0, int y0)
 
 } // namespace
 
-Canvas contactSheet(const DrawnLibrary& library)
-{
+Canvas contactSheet(const DrawnLibrary& library) {
     struct Item {
         const Canvas* picture;
         Canvas owned;
@@ -192,8 +180,7 @@ Canvas contactSheet(const DrawnLibrary& library)
          {DrawnPicture::Gump, DrawnPicture::Button, DrawnPicture::FramePreview}) {
         bool first = true;
         for (const DrawnPicture& p : library.pictures) {
-            if (p.kind != kind)
-                continue;
+            if (p.kind != kind) continue;
             items.push_back({&p.picture, {}, first});
             first = false;
         }
@@ -212,7 +199,7 @@ Canvas contactSheet(const DrawnLibrary& library)
                 y += f.parts[std::size_t(r * 3)].height() + gap;
             exploded.drawOpaque(f.parts[std::size_t(k)], x, y);
         }
-        items.push_back({nullptr, exploded, true});
+        items.push_back({nullptr, exploded, &f == &library.frames.front()});
         items.push_back({nullptr, assembleFrame(f.parts, 236, 150), false});
         items.push_back({nullptr, assembleFrame(f.parts, 101, 67), false});
     }
@@ -221,8 +208,7 @@ Canvas contactSheet(const DrawnLibrary& library)
     std::vector<std::pair<int, int>> at;
     for (Item& item : items) {
         const Canvas& c = item.picture ? *item.picture : item.owned;
-        if (item.startsRow)
-            layout.newRow(20);
+        if (item.startsRow) layout.newRow(20);
         at.push_back(layout.place(c.width(), c.height()));
     }
     Canvas sheet(width, layout.height());

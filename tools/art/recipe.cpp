@@ -13,8 +13,7 @@ namespace {
 
 // Which statements open a block depends on where they stand: "texture" defines a texture
 // at the top but paints one inside a picture.
-bool opensBlock(const QString& keyword, const Line* opener)
-{
+bool opensBlock(const QString& keyword, const Line* opener) {
     if (!opener)
         return keyword == "texture" || keyword == "picture" || keyword == "button" ||
                keyword == "frame" || keyword == "motif";
@@ -24,23 +23,19 @@ bool opensBlock(const QString& keyword, const Line* opener)
     return keyword == "repeat";
 }
 
-bool opensRows(const QString& keyword, const Line* opener)
-{
+bool opensRows(const QString& keyword, const Line* opener) {
     return opener ? keyword == "pixmap" : keyword == "letter";
 }
 
-bool isHexColour(const QString& word)
-{
+bool isHexColour(const QString& word) {
     const QString c = word.section('@', 0, 0);
-    if (c.size() != 7 || c[0] != '#')
-        return false;
+    if (c.size() != 7 || c[0] != '#') return false;
     bool ok = false;
     c.mid(1).toUInt(&ok, 16);
     return ok;
 }
 
-QStringList tokenize(const QString& text, const Line& at)
-{
+QStringList tokenize(const QString& text, const Line& at) {
     QStringList words;
     int i = 0;
     const int n = int(text.size());
@@ -51,8 +46,7 @@ QStringList tokenize(const QString& text, const Line& at)
         }
         if (text[i] == '"') {
             const int close = int(text.indexOf('"', i + 1));
-            if (close < 0)
-                throw RecipeError(at, "a quoted word is not closed");
+            if (close < 0) throw RecipeError(at, "a quoted word is not closed");
             words << text.mid(i + 1, close - i - 1);
             i = close + 1;
             continue;
@@ -61,8 +55,7 @@ QStringList tokenize(const QString& text, const Line& at)
         while (j < n && !text[j].isSpace())
             ++j;
         const QString word = text.mid(i, j - i);
-        if (word.startsWith('#') && !isHexColour(word))
-            break; // the rest of the line is a comment
+        if (word.startsWith('#') && !isHexColour(word)) break; // the rest of the line is a comment
         words << word;
         i = j;
     }
@@ -73,16 +66,12 @@ QStringList tokenize(const QString& text, const Line& at)
 
 RecipeError::RecipeError(const Line& at, const QString& message)
     : std::runtime_error(
-          QString("%1:%2: %3").arg(at.file).arg(at.number).arg(message).toStdString())
-{
-}
+          QString("%1:%2: %3").arg(at.file).arg(at.number).arg(message).toStdString()) {}
 
-std::vector<Node> parseRecipeText(const QString& file, const QString& text)
-{
+std::vector<Node> parseRecipeText(const QString& file, const QString& text) {
     QStringList raw = text.split('\n');
     for (QString& r : raw)
-        if (r.endsWith('\r'))
-            r.chop(1);
+        if (r.endsWith('\r')) r.chop(1);
     int i = 0;
     std::function<std::vector<Node>(const Line*)> readBody = [&](const Line* opener) {
         std::vector<Node> out;
@@ -90,63 +79,52 @@ std::vector<Node> parseRecipeText(const QString& file, const QString& text)
             Line line{file, i + 1, {}};
             line.tokens = tokenize(raw[i], line);
             ++i;
-            if (line.tokens.isEmpty())
-                continue;
+            if (line.tokens.isEmpty()) continue;
             const QString& keyword = line.tokens[0];
             if (keyword == "end") {
-                if (!opener)
-                    throw RecipeError(line, "\"end\" without a block to close");
+                if (!opener) throw RecipeError(line, "\"end\" without a block to close");
                 return out;
             }
             Node node;
             node.head = line;
             if (opensRows(keyword, opener)) {
                 for (;;) {
-                    if (i >= raw.size())
-                        throw RecipeError(line, "block is not closed by \"end\"");
+                    if (i >= raw.size()) throw RecipeError(line, "block is not closed by \"end\"");
                     const QString row = raw[i++].trimmed();
-                    if (row == "end")
-                        break;
-                    if (!row.isEmpty())
-                        node.rows << row;
+                    if (row == "end") break;
+                    if (!row.isEmpty()) node.rows << row;
                 }
             } else if (opensBlock(keyword, opener)) {
                 node.children = readBody(&node.head);
             }
             out.push_back(std::move(node));
         }
-        if (opener)
-            throw RecipeError(*opener, "block is not closed by \"end\"");
+        if (opener) throw RecipeError(*opener, "block is not closed by \"end\"");
         return out;
     };
     return readBody(nullptr);
 }
 
-std::vector<Node> parseRecipeFile(const QString& path)
-{
+std::vector<Node> parseRecipeFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error(QString("Cannot open file %1").arg(path).toStdString());
     return parseRecipeText(path, QString::fromLatin1(f.readAll()));
 }
 
-void expectArgs(const Line& line, int count)
-{
+void expectArgs(const Line& line, int count) {
     if (line.tokens.size() < count + 1)
         throw RecipeError(line, QString("\"%1\" needs %2 values").arg(line.tokens[0]).arg(count));
 }
 
-int toNumber(const QString& word, const Line& at)
-{
+int toNumber(const QString& word, const Line& at) {
     bool ok = false;
     const int v = word.toInt(&ok);
-    if (!ok)
-        throw RecipeError(at, QString("\"%1\" is not a number").arg(word));
+    if (!ok) throw RecipeError(at, QString("\"%1\" is not a number").arg(word));
     return v;
 }
 
-int evaluate(const QString& word, int w, int h, const Line& at)
-{
+int evaluate(const QString& word, int w, int h, const Line& at) {
     const int n = int(word.size());
     int pos = 0;
     auto fail = [&]() -> int {
@@ -164,8 +142,7 @@ int evaluate(const QString& word, int w, int h, const Line& at)
         const int start = pos;
         while (pos < n && word[pos].isDigit())
             ++pos;
-        if (pos == start)
-            return fail();
+        if (pos == start) return fail();
         return word.mid(start, pos - start).toInt();
     };
     auto term = [&]() {
@@ -174,8 +151,7 @@ int evaluate(const QString& word, int w, int h, const Line& at)
             const bool divide = word[pos] == '/';
             ++pos;
             const int r = atom();
-            if (divide && r == 0)
-                fail();
+            if (divide && r == 0) fail();
             v = divide ? v / r : v * r;
         }
         return v;
@@ -188,16 +164,14 @@ int evaluate(const QString& word, int w, int h, const Line& at)
     int value = sign * term();
     while (pos < n) {
         const QChar op = word[pos++];
-        if (op != '+' && op != '-')
-            fail();
+        if (op != '+' && op != '-') fail();
         const int t = term();
         value += op == '+' ? t : -t;
     }
     return value;
 }
 
-bool Definitions::define(const Node& node)
-{
+bool Definitions::define(const Node& node) {
     const Line& head = node.head;
     const QString& keyword = head.tokens[0];
     if (keyword == "colour") {
@@ -217,8 +191,7 @@ bool Definitions::define(const Node& node)
         m_motifs[head.tokens[1]] = node.children;
         return true;
     }
-    if (keyword != "texture")
-        return false;
+    if (keyword != "texture") return false;
     expectArgs(head, 1);
     Texture texture;
     for (const Node& child : node.children) {
@@ -251,97 +224,78 @@ bool Definitions::define(const Node& node)
     return true;
 }
 
-Paint Definitions::paint(const QString& word, const Line& at) const
-{
-    if (word == "clear")
-        return Paint{Paint::Clear, Rgb{}, 0};
-    if (word.startsWith('+') || word.startsWith('-'))
-        return Paint::shade(toNumber(word, at));
+Paint Definitions::paint(const QString& word, const Line& at) const {
+    if (word == "clear") return Paint{Paint::Clear, Rgb{}, 0};
+    if (word.startsWith('+') || word.startsWith('-')) return Paint::shade(toNumber(word, at));
     const int mark = int(word.indexOf('@'));
-    if (mark < 0)
-        return Paint::solid(colour(word, at));
+    if (mark < 0) return Paint::solid(colour(word, at));
     const int percent = toNumber(word.mid(mark + 1), at);
     if (percent < 0 || percent > 100)
         throw RecipeError(at, QString("\"%1\": a mix is 0 to 100 percent").arg(word));
     return Paint{Paint::Blend, colour(word.left(mark), at), percent};
 }
 
-Rgb Definitions::colour(const QString& word, const Line& at) const
-{
+Rgb Definitions::colour(const QString& word, const Line& at) const {
     if (isHexColour(word)) {
         const uint v = word.mid(1).toUInt(nullptr, 16);
         return Rgb{int((v >> 16) & 0xff), int((v >> 8) & 0xff), int(v & 0xff)};
     }
     const auto it = m_colours.find(word);
-    if (it == m_colours.end())
-        throw RecipeError(at, QString("unknown colour \"%1\"").arg(word));
+    if (it == m_colours.end()) throw RecipeError(at, QString("unknown colour \"%1\"").arg(word));
     return it->second;
 }
 
-const Texture& Definitions::texture(const QString& name, const Line& at) const
-{
+const Texture& Definitions::texture(const QString& name, const Line& at) const {
     const auto it = m_textures.find(name);
-    if (it == m_textures.end())
-        throw RecipeError(at, QString("unknown texture \"%1\"").arg(name));
+    if (it == m_textures.end()) throw RecipeError(at, QString("unknown texture \"%1\"").arg(name));
     return it->second;
 }
 
-const std::vector<Node>& Definitions::motif(const QString& name, const Line& at) const
-{
+const std::vector<Node>& Definitions::motif(const QString& name, const Line& at) const {
     const auto it = m_motifs.find(name);
-    if (it == m_motifs.end())
-        throw RecipeError(at, QString("unknown motif \"%1\"").arg(name));
+    if (it == m_motifs.end()) throw RecipeError(at, QString("unknown motif \"%1\"").arg(name));
     return it->second;
 }
 
-const QStringList* Definitions::letter(QChar c) const
-{
+const QStringList* Definitions::letter(QChar c) const {
     const auto it = m_letters.find(c.unicode());
     return it == m_letters.end() ? nullptr : &it->second;
 }
 
 Painter::Painter(const Definitions& defs, Surface& surface, QString seedKey)
-    : m_defs(defs), m_surface(surface), m_seedKey(std::move(seedKey))
-{
-}
+    : m_defs(defs), m_surface(surface), m_seedKey(std::move(seedKey)) {}
 
-void Painter::run(const std::vector<Node>& statements)
-{
+void Painter::run(const std::vector<Node>& statements) {
     for (const Node& node : statements)
         runOne(node);
 }
 
-int Painter::x(const Line& line, int i) const
-{
+int Painter::x(const Line& line, int i) const {
     return evaluate(line.tokens[i], m_surface.width(), m_surface.height(), line) + m_offsetX;
 }
 
-int Painter::y(const Line& line, int i) const
-{
+int Painter::y(const Line& line, int i) const {
     return evaluate(line.tokens[i], m_surface.width(), m_surface.height(), line) + m_offsetY;
 }
 
-int Painter::size(const Line& line, int i, bool horizontal) const
-{
+int Painter::size(const Line& line, int i, bool horizontal) const {
     const int v = evaluate(line.tokens[i], m_surface.width(), m_surface.height(), line);
     if (v < 0)
-        throw RecipeError(line, QString("%1 \"%2\" is negative")
-                                    .arg(horizontal ? "width" : "height", line.tokens[i]));
+        throw RecipeError(
+            line,
+            QString("%1 \"%2\" is negative").arg(horizontal ? "width" : "height", line.tokens[i]));
     return v;
 }
 
-Paint Painter::paintArg(const Line& line, int i) const
-{
+Paint Painter::paintArg(const Line& line, int i) const {
     return m_defs.paint(line.tokens[i], line);
 }
 
-std::uint64_t Painter::nextSeed()
-{
+std::uint64_t Painter::nextSeed() {
     return seedFor(m_seedKey + "/" + QString::number(m_seedCount++));
 }
 
-void Painter::runOne(const Node& node)
-{
+void Painter::runOne(const Node& node) {
     const Line& l = node.head;
     const QString& k = l.tokens[0];
     const int W = m_surface.width();
@@ -378,8 +332,7 @@ void Painter::runOne(const Node& node)
                 toNumber(l.tokens[5], l));
     } else if (k == "gem") {
         expectArgs(l, 5);
-        gem(x(l, 1), y(l, 2), size(l, 3, true), size(l, 4, false),
-            m_defs.colour(l.tokens[5], l));
+        gem(x(l, 1), y(l, 2), size(l, 3, true), size(l, 4, false), m_defs.colour(l.tokens[5], l));
     } else if (k == "poly") {
         expectArgs(l, 7);
         if ((l.tokens.size() - 2) % 2 != 0)
@@ -462,22 +415,19 @@ void Painter::runOne(const Node& node)
     }
 }
 
-void Painter::fillBox(int x0, int y0, int w, int h, const Paint& p)
-{
+void Painter::fillBox(int x0, int y0, int w, int h, const Paint& p) {
     for (int v = y0; v < y0 + h; ++v)
         for (int u = x0; u < x0 + w; ++u)
             m_surface.paint(u, v, p);
 }
 
-void Painter::bevel(int x0, int y0, int w, int h, int n, const Paint& light, const Paint& dark)
-{
+void Painter::bevel(int x0, int y0, int w, int h, int n, const Paint& light, const Paint& dark) {
     for (int v = y0; v < y0 + h; ++v) {
         for (int u = x0; u < x0 + w; ++u) {
             const int top = v - y0, left = u - x0;
             const int bottom = y0 + h - 1 - v, right = x0 + w - 1 - u;
             const int d = std::min({top, left, bottom, right});
-            if (d >= n)
-                continue;
+            if (d >= n) continue;
             // Corners are split on the diagonal; top and left win ties.
             const bool lit = top == d || (left == d && bottom != d);
             m_surface.paint(u, v, lit ? light : dark);
@@ -485,23 +435,20 @@ void Painter::bevel(int x0, int y0, int w, int h, int n, const Paint& light, con
     }
 }
 
-void Painter::gradient(int x0, int y0, int w, int h, const Paint& a, const Paint& b, bool across)
-{
+void Painter::gradient(int x0, int y0, int w, int h, const Paint& a, const Paint& b, bool across) {
     const int span = std::max(1, (across ? w : h) - 1);
     for (int v = y0; v < y0 + h; ++v)
         for (int u = x0; u < x0 + w; ++u)
             m_surface.paint(u, v, mixPaints(a, b, ((across ? u - x0 : v - y0) * 1000) / span));
 }
 
-void Painter::line(int u0, int v0, int u1, int v1, const Paint& p)
-{
+void Painter::line(int u0, int v0, int u1, int v1, const Paint& p) {
     const int du = std::abs(u1 - u0), dv = -std::abs(v1 - v0);
     const int su = u0 < u1 ? 1 : -1, sv = v0 < v1 ? 1 : -1;
     int err = du + dv;
     for (;;) {
         m_surface.paint(u0, v0, p);
-        if (u0 == u1 && v0 == v1)
-            break;
+        if (u0 == u1 && v0 == v1) break;
         const int e2 = 2 * err;
         if (e2 >= dv) {
             err += dv;
@@ -517,10 +464,8 @@ void Painter::line(int u0, int v0, int u1, int v1, const Paint& p)
 namespace {
 
 // Whether the centre of pixel (u, v) lies in the ellipse inscribed in the box.
-bool inEllipse(int u, int v, int x0, int y0, int w, int h)
-{
-    if (w <= 0 || h <= 0)
-        return false;
+bool inEllipse(int u, int v, int x0, int y0, int w, int h) {
+    if (w <= 0 || h <= 0) return false;
     const std::int64_t dx = std::int64_t(2 * u + 1 - 2 * x0 - w) * h;
     const std::int64_t dy = std::int64_t(2 * v + 1 - 2 * y0 - h) * w;
     const std::int64_t r = std::int64_t(w) * h;
@@ -529,8 +474,7 @@ bool inEllipse(int u, int v, int x0, int y0, int w, int h)
 
 } // namespace
 
-void Painter::ellipse(int x0, int y0, int w, int h, const Paint& p, int hole)
-{
+void Painter::ellipse(int x0, int y0, int w, int h, const Paint& p, int hole) {
     for (int v = y0; v < y0 + h; ++v)
         for (int u = x0; u < x0 + w; ++u)
             if (inEllipse(u, v, x0, y0, w, h) &&
@@ -538,18 +482,15 @@ void Painter::ellipse(int x0, int y0, int w, int h, const Paint& p, int hole)
                 m_surface.paint(u, v, p);
 }
 
-void Painter::gem(int x0, int y0, int w, int h, Rgb base)
-{
-    if (w <= 0 || h <= 0)
-        return;
+void Painter::gem(int x0, int y0, int w, int h, Rgb base) {
+    if (w <= 0 || h <= 0) return;
     for (int v = y0; v < y0 + h; ++v) {
         for (int u = x0; u < x0 + w; ++u) {
             // Surface normal of a dome over the ellipse, in 1/1024 units.
             const int nu = (2 * u + 1 - 2 * x0 - w) * 1024 / w;
             const int nv = (2 * v + 1 - 2 * y0 - h) * 1024 / h;
             const int r2 = nu * nu + nv * nv;
-            if (r2 > 1024 * 1024)
-                continue;
+            if (r2 > 1024 * 1024) continue;
             int nx, ny;
             // Light always comes from the upper left of the finished picture, however
             // the recipe space is turned.
@@ -563,15 +504,13 @@ void Painter::gem(int x0, int y0, int w, int h, Rgb base)
                 const int s = spot * 1000 / (330 * 330);
                 c = mixRgb(c, Rgb{255, 255, 255}, s * s / 1000 * 9 / 10);
             }
-            if (r2 > 900 * 900)
-                c = scaleRgb(c, 700);
+            if (r2 > 900 * 900) c = scaleRgb(c, 700);
             m_surface.paint(u, v, Paint::solid(c));
         }
     }
 }
 
-void Painter::polygon(const Paint& p, const std::vector<int>& pts)
-{
+void Painter::polygon(const Paint& p, const std::vector<int>& pts) {
     int minU = pts[0], maxU = pts[0], minV = pts[1], maxV = pts[1];
     for (std::size_t i = 0; i < pts.size(); i += 2) {
         minU = std::min(minU, pts[i]);
@@ -588,38 +527,31 @@ void Painter::polygon(const Paint& p, const std::vector<int>& pts)
             for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
                 const std::int64_t x1 = 2 * pts[2 * j], y1 = 2 * pts[2 * j + 1];
                 const std::int64_t x2 = 2 * pts[2 * i], y2 = 2 * pts[2 * i + 1];
-                if ((y1 > py) == (y2 > py))
-                    continue;
+                if ((y1 > py) == (y2 > py)) continue;
                 const std::int64_t lhs = (px - x1) * (y2 - y1);
                 const std::int64_t rhs = (py - y1) * (x2 - x1);
-                if (y2 > y1 ? lhs < rhs : lhs > rhs)
-                    inside = !inside;
+                if (y2 > y1 ? lhs < rhs : lhs > rhs) inside = !inside;
             }
-            if (inside)
-                m_surface.paint(u, v, p);
+            if (inside) m_surface.paint(u, v, p);
         }
     }
 }
 
-void Painter::pixmap(int x0, int y0, const QStringList& rows, const Line& at)
-{
+void Painter::pixmap(int x0, int y0, const QStringList& rows, const Line& at) {
     for (int j = 0; j < rows.size(); ++j) {
         for (int i = 0; i < rows[j].size(); ++i) {
             const QChar c = rows[j][i];
-            if (c == '.')
-                continue;
+            if (c == '.') continue;
             const auto it = m_keys.find(c.unicode());
             if (it == m_keys.end())
-                throw RecipeError(at, QString("pixmap row %1 uses \"%2\", which has no key")
-                                          .arg(j + 1)
-                                          .arg(c));
+                throw RecipeError(
+                    at, QString("pixmap row %1 uses \"%2\", which has no key").arg(j + 1).arg(c));
             m_surface.paint(x0 + i, y0 + j, it->second);
         }
     }
 }
 
-void Painter::write(int x0, int y0, const Paint& p, const QString& text, const Line& at)
-{
+void Painter::write(int x0, int y0, const Paint& p, const QString& text, const Line& at) {
     int u = x0;
     for (const QChar c : text) {
         if (c == ' ') {
@@ -627,21 +559,18 @@ void Painter::write(int x0, int y0, const Paint& p, const QString& text, const L
             continue;
         }
         const QStringList* glyph = m_defs.letter(c);
-        if (!glyph)
-            throw RecipeError(at, QString("no letter \"%1\" is defined").arg(c));
+        if (!glyph) throw RecipeError(at, QString("no letter \"%1\" is defined").arg(c));
         int width = 0;
         for (int j = 0; j < glyph->size(); ++j) {
             width = std::max(width, int((*glyph)[j].size()));
             for (int i = 0; i < (*glyph)[j].size(); ++i)
-                if ((*glyph)[j][i] != '.')
-                    m_surface.paint(u + i, y0 + j, p);
+                if ((*glyph)[j][i] != '.') m_surface.paint(u + i, y0 + j, p);
         }
         u += width + 1;
     }
 }
 
-void Painter::outline(const Paint& p)
-{
+void Painter::outline(const Paint& p) {
     const int W = m_surface.width(), H = m_surface.height();
     std::vector<char> seen(std::size_t(W) * std::size_t(H));
     for (int v = 0; v < H; ++v)
@@ -656,8 +585,7 @@ void Painter::outline(const Paint& p)
                 m_surface.paint(u, v, p);
 }
 
-void Painter::shadow(int dx, int dy, const Paint& p)
-{
+void Painter::shadow(int dx, int dy, const Paint& p) {
     const int W = m_surface.width(), H = m_surface.height();
     std::vector<char> seen(std::size_t(W) * std::size_t(H));
     for (int v = 0; v < H; ++v)
@@ -672,8 +600,7 @@ void Painter::shadow(int dx, int dy, const Paint& p)
         }
 }
 
-void Painter::copy(int sx, int sy, int w, int h, int dx, int dy, bool flipX, bool flipY)
-{
+void Painter::copy(int sx, int sy, int w, int h, int dx, int dy, bool flipX, bool flipY) {
     struct Px {
         bool visible;
         Rgb c;
@@ -687,7 +614,8 @@ void Painter::copy(int sx, int sy, int w, int h, int dx, int dy, bool flipX, boo
         }
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i) {
-            const Px& px = block[std::size_t((flipY ? h - 1 - j : j) * w + (flipX ? w - 1 - i : i))];
+            const Px& px =
+                block[std::size_t((flipY ? h - 1 - j : j) * w + (flipX ? w - 1 - i : i))];
             if (px.visible)
                 m_surface.paint(dx + i, dy + j, Paint::solid(px.c));
             else

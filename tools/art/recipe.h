@@ -28,7 +28,7 @@ struct Node {
 };
 
 class RecipeError : public std::runtime_error {
-public:
+  public:
     RecipeError(const Line& at, const QString& message);
 };
 
@@ -37,7 +37,7 @@ std::vector<Node> parseRecipeFile(const QString& path);
 
 // Named colours, textures and pixel letters shared by every recipe.
 class Definitions {
-public:
+  public:
     // Takes a top-level "colour", "texture", "letter" or "motif" statement; false for any other.
     bool define(const Node& node);
 
@@ -49,7 +49,7 @@ public:
     const QStringList* letter(QChar c) const;
     const std::vector<Node>& motif(const QString& name, const Line& at) const;
 
-private:
+  private:
     std::map<QString, std::vector<Node>> m_motifs;
     std::map<QString, Rgb> m_colours;
     std::map<QString, Texture> m_textures;
@@ -63,11 +63,11 @@ void expectArgs(const Line& line, int count); // at least count words after the 
 
 // Runs drawing statements on a surface. seedKey makes the noise of each picture its own.
 class Painter {
-public:
+  public:
     Painter(const Definitions& defs, Surface& surface, QString seedKey);
     void run(const std::vector<Node>& statements);
 
-private:
+  private:
     void runOne(const Node& node);
     int x(const Line& line, int i) const; // coordinate word i, shifted by the repeat offset
     int y(const Line& line, int i) const;

@@ -9,13 +9,13 @@ namespace morvane::art {
 
 namespace {
 
-int wrapIndex(int i, int n) { return ((i % n) + n) % n; }
+int wrapIndex(int i, int n) {
+    return ((i % n) + n) % n;
+}
 
 // One box blur pass along x or y, wrapping round the patch.
-std::vector<int> boxBlur(const std::vector<int>& in, int w, int h, int radius, bool alongX)
-{
-    if (radius <= 0)
-        return in;
+std::vector<int> boxBlur(const std::vector<int>& in, int w, int h, int radius, bool alongX) {
+    if (radius <= 0) return in;
     std::vector<int> out(in.size());
     const int count = 2 * radius + 1;
     for (int y = 0; y < h; ++y) {
@@ -34,8 +34,7 @@ std::vector<int> boxBlur(const std::vector<int>& in, int w, int h, int radius, b
 
 // How much two box passes of a radius shrink the spread of white noise, in 1/1024: the
 // square root of the sum of the squared weights of the triangle they add up to.
-int blurredSpread(int radius)
-{
+int blurredSpread(int radius) {
     const std::int64_t n = 2 * radius + 1;
     std::int64_t squares = 0;
     for (std::int64_t j = -2 * radius; j <= 2 * radius; ++j) {
@@ -46,8 +45,7 @@ int blurredSpread(int radius)
 }
 
 // Smooth noise; about 95 in 100 values lie within -1024..1024, none beyond 1536.
-std::vector<int> noiseField(int w, int h, int rx, int ry, bool wrapX, bool wrapY, Random& random)
-{
+std::vector<int> noiseField(int w, int h, int rx, int ry, bool wrapX, bool wrapY, Random& random) {
     // A direction that does not wrap is drawn with a margin the blur can reach into and
     // then cut away: blurring against a clamped edge would smear a few values over the
     // whole of a narrow patch.
@@ -76,13 +74,14 @@ std::vector<int> noiseField(int w, int h, int rx, int ry, bool wrapX, bool wrapY
 }
 
 // Shading keeps the hue: dark channels move less than bright ones.
-int shadeChannel(int c, int delta) { return c + delta * (c + 64) / 192; }
+int shadeChannel(int c, int delta) {
+    return c + delta * (c + 64) / 192;
+}
 
 } // namespace
 
 std::vector<int> layerDeltas(const std::vector<TextureLayer>& layers, int w, int h, bool wrapX,
-                             bool wrapY, std::uint64_t seed)
-{
+                             bool wrapY, std::uint64_t seed) {
     std::vector<int> delta(std::size_t(w) * std::size_t(h), 0);
     Random random(seed);
     for (const TextureLayer& layer : layers) {
@@ -95,8 +94,7 @@ std::vector<int> layerDeltas(const std::vector<TextureLayer>& layers, int w, int
         }
         case TextureLayer::Speckle:
             for (int& d : delta)
-                if (random.range(0, 999) < layer.density)
-                    d += layer.amount;
+                if (random.range(0, 999) < layer.density) d += layer.amount;
             break;
         case TextureLayer::Vein: {
             // Veins follow the zero line of a smooth noise field, as in marble.
@@ -104,8 +102,7 @@ std::vector<int> layerDeltas(const std::vector<TextureLayer>& layers, int w, int
             const int width = std::max(1, layer.density);
             for (std::size_t i = 0; i < delta.size(); ++i) {
                 const int near = width - std::abs(field[i]);
-                if (near > 0)
-                    delta[i] += layer.amount * near / width;
+                if (near > 0) delta[i] += layer.amount * near / width;
             }
             break;
         }
@@ -115,8 +112,7 @@ std::vector<int> layerDeltas(const std::vector<TextureLayer>& layers, int w, int
 }
 
 std::vector<Rgb> renderTexture(const Texture& texture, int w, int h, bool wrapX, bool wrapY,
-                               std::uint64_t seed)
-{
+                               std::uint64_t seed) {
     const std::vector<int> delta = layerDeltas(texture.layers, w, h, wrapX, wrapY, seed);
     std::vector<Rgb> out(delta.size());
     for (std::size_t i = 0; i < delta.size(); ++i) {

@@ -12,10 +12,10 @@ namespace morvane::art {
 struct TextureLayer {
     enum Kind { Noise, Speckle, Vein };
     Kind kind = Noise;
-    int amount = 0;   // brightness swing
-    int rx = 0;       // blur radius across
-    int ry = 0;       // blur radius down
-    int density = 0;  // Speckle: dots per thousand pixels; Vein: vein width (of 1024)
+    int amount = 0;  // brightness swing
+    int rx = 0;      // blur radius across
+    int ry = 0;      // blur radius down
+    int density = 0; // Speckle: dots per thousand pixels; Vein: vein width (of 1024)
 };
 
 struct Texture {
