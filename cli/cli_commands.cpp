@@ -1,10 +1,11 @@
 #include "cli_commands.h"
+#include "cli_import.h"
 
 namespace morvane::cli {
 
 const std::vector<Command>& commands()
 {
-    static const std::vector<Command> table = {};
+    static const std::vector<Command> table = {importCommand()};
     return table;
 }
 
