@@ -1,11 +1,13 @@
 #include "cli_commands.h"
+
+#include "cli_export.h"
 #include "cli_import.h"
 
 namespace morvane::cli {
 
 const std::vector<Command>& commands()
 {
-    static const std::vector<Command> table = {importCommand()};
+    static const std::vector<Command> table = {exportCommand(), importCommand()};
     return table;
 }
 

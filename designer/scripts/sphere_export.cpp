@@ -1,0 +1,223 @@
+#include "scripts/sphere_export.h"
+
+#include "common/error.h"
+#include "common/numbers.h"
+#include "rendering/image_library.h"
+
+namespace morvane {
+
+namespace {
+
+// What a dialect writes; empty texts are not written at all.
+struct Dialect {
+    QString header;
+    QString textHeader;
+    QString buttonHeader;
+    QString eventMarker; // followed by the button number
+    bool writesFlags = false;
+};
+
+Dialect dialectFor(const QString& version, const QString& name)
+{
+    Dialect d;
+    QString section;
+    if (version == sphere::kDialect55i) {
+        section = QStringLiteral("DIALOG");
+        d.eventMarker = QStringLiteral("on=");
+        d.writesFlags = true;
+    } else if (version == sphere::kDialect48e) {
+        section = QStringLiteral("GUMP");
+        d.eventMarker = QStringLiteral("ONBUTTON=");
+    } else {
+        return d;
+    }
+    d.header = QStringLiteral("[%1 %2]").arg(section, name);
+    d.textHeader = QStringLiteral("[%1 %2 TEXT]").arg(section, name);
+    d.buttonHeader = QStringLiteral("[%1 %2 BUTTON]").arg(section, name);
+    return d;
+}
+
+void write(QStringList& memo, const QString& value)
+{
+    memo.append(memoLines(value));
+}
+
+// A holder's content goes into the memo as one addition that already ends with a line
+// break; the memo closes every addition with its own, so one empty line follows.
+void writeHolder(QStringList& memo, const QStringList& holder)
+{
+    memo.append(holder);
+    memo.append(QString());
+}
+
+// The settings record's two values; a missing record stops the export with a message
+// naming what to set, a record cut short at the end of the list with the list's message.
+std::pair<QString, QString> settingsValues(const ElementList& DATA, const QString& keyword,
+                                           const QString& missingMessage)
+{
+    const int at = DATA.findSettingsRecord(keyword);
+    if (at < 0)
+        throw Error(missingMessage);
+    return {DATA.line(at + 1), DATA.line(at + 2)};
+}
+
+// A description line is hexadecimal without prefix; a missing line is reported by its index.
+int descriptionArtNumber(const QStringList& description, int index)
+{
+    if (index >= description.size())
+        throw Error(listIndexOutOfBounds(index));
+    return toInt(QStringLiteral("0x") + description[index]);
+}
+
+// The frame files are named by decimal art number, so the name without its extension is
+// written as it stands.
+QString frameName(const QString& field)
+{
+    const QString name = finalPathComponent(field);
+    return name.left(qMax(0, int(name.size()) - 4));
+}
+
+const QChar kBlank = QLatin1Char(' ');
+
+} // namespace
+
+void SphereExport::run(const ElementList& DATA, const QString& version, const QString& name,
+                       const ImageLibrary& library, QStringList& memo)
+{
+    TEXTHOLDER.clear();
+    BUTTONHOLDER.clear();
+    BUTTONDECODER.clear();
+    m_descriptions.clear();
+    m_textIndex = 0;
+    m_buttonNumber = 0;
+    memo.clear();
+
+    const Dialect dialect = dialectFor(version, name);
+    m_eventMarker = dialect.eventMarker;
+    if (!dialect.header.isEmpty())
+        write(memo, dialect.header);
+
+    const auto [x, y] = settingsValues(
+        DATA, kw::LOCATION,
+        QStringLiteral("The dialog has no location record; set its \"Location on Screen\" first"));
+    write(memo, x + QStringLiteral(", ") + y);
+
+    if (dialect.writesFlags) {
+        const auto [noClose, noMove] = settingsValues(
+            DATA, kw::MISC,
+            QStringLiteral("The dialog has no misc record; set it in \"Misc\" first"));
+        if (noClose == QLatin1String("1"))
+            write(memo, QStringLiteral("noclose"));
+        if (noMove == QLatin1String("1"))
+            write(memo, QStringLiteral("nomove"));
+    }
+
+    // Every line is examined: a value line would only be taken for a keyword if it equalled
+    // one, which the editing commands do not allow.
+    for (int i = 0; i < DATA.count(); ++i)
+        writeElement(DATA, i, library, memo);
+
+    write(memo, QString());
+    if (!dialect.textHeader.isEmpty())
+        write(memo, dialect.textHeader);
+    writeHolder(memo, TEXTHOLDER);
+    write(memo, QString());
+    if (!dialect.buttonHeader.isEmpty())
+        write(memo, dialect.buttonHeader);
+    writeHolder(memo, BUTTONHOLDER);
+}
+
+void SphereExport::writeElement(const ElementList& DATA, int i, const ImageLibrary& library,
+                                QStringList& memo)
+{
+    const QString& line = DATA.line(i);
+    const auto field = [&](int offset) -> const QString& { return DATA.line(i + offset); };
+
+    if (line == kw::BOP) {
+        write(memo, QStringLiteral("PAGE ") + field(1));
+    } else if (line == kw::GUMPPIC) {
+        const QString number = QString::number(gumpArtNumber(field(3)));
+        write(memo, QStringLiteral("gumppic ") + field(1) + kBlank + field(2) + kBlank + number);
+    } else if (line == kw::RESIZEPIC) {
+        write(memo, QStringLiteral("resizepic ") + field(1) + kBlank + field(2) + kBlank +
+                        frameName(field(3)) + kBlank + field(4) + kBlank + field(5));
+    } else if (line == kw::BUTTON) {
+        writeButton(DATA, i, library, memo);
+    } else if (line == kw::TEXT) {
+        TEXTHOLDER.append(memoLines(field(4)));
+        write(memo, QStringLiteral("text ") + field(1) + kBlank + field(2) + kBlank + field(3) +
+                        kBlank + QString::number(m_textIndex));
+        ++m_textIndex;
+    }
+}
+
+void SphereExport::writeButton(const ElementList& DATA, int i, const ImageLibrary& library,
+                               QStringList& memo)
+{
+    const auto field = [&](int offset) -> const QString& { return DATA.line(i + offset); };
+
+    const QString x = field(1);
+    const QString y = field(2);
+    const QString& picture = field(3);
+    auto cached = m_descriptions.constFind(picture);
+    if (cached == m_descriptions.constEnd())
+        cached = m_descriptions.insert(picture, library.readButtonDescription(picture));
+    BUTTONDECODER = *cached;
+    const int up = descriptionArtNumber(BUTTONDECODER, 0);
+    const int down = descriptionArtNumber(BUTTONDECODER, 1);
+    const QString close = field(4);
+    const QString page = field(5);
+
+    int number = 0;
+    if (field(6) == QLatin1String("1")) {
+        const QString& events = field(7);
+        number = ++m_buttonNumber;
+        if (!m_eventMarker.isEmpty())
+            BUTTONHOLDER.append(m_eventMarker + QString::number(number));
+        BUTTONHOLDER.append(memoLines(events));
+    }
+    write(memo, QStringLiteral("button ") + x + kBlank + y + kBlank + QString::number(up) + kBlank +
+                    QString::number(down) + kBlank + close + kBlank + page + kBlank +
+                    QString::number(number));
+}
+
+QStringList memoLines(const QString& value)
+{
+    if (!value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n')))
+        return {value};
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = value.size();
+    for (qsizetype k = 0; k < n; ++k) {
+        const QChar c = value[k];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines.append(value.mid(start, k - start));
+        if (c == QLatin1Char('\r') && k + 1 < n && value[k + 1] == QLatin1Char('\n'))
+            ++k;
+        start = k + 1;
+    }
+    lines.append(value.mid(start));
+    return lines;
+}
+
+QString scriptText(const QStringList& memo)
+{
+    qsizetype size = 0;
+    for (const QString& line : memo)
+        size += line.size() + 2;
+    QString text;
+    text.reserve(size);
+    for (const QString& line : memo) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    return text;
+}
+
+QByteArray scriptBytes(const QStringList& memo)
+{
+    return scriptText(memo).toLatin1();
+}
+
+} // namespace morvane

@@ -1,0 +1,72 @@
+// Sphere script export: translates the element list into the text of a Sphere dialog
+// definition, in the "55i - 99g" or "48e - 51a" dialect, line by line as the export memo holds it.
+#pragma once
+
+#include "document/element_list.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace morvane {
+
+class ImageLibrary;
+
+namespace sphere {
+// The two dialects the "Export To Version" setting offers. The setting also takes typed
+// text; any other text writes the dialog without headers, flags or event markers.
+inline const QString kDialect55i = QStringLiteral("55i - 99g");
+inline const QString kDialect48e = QStringLiteral("48e - 51a");
+} // namespace sphere
+
+class SphereExport {
+public:
+    // Writes the script for the dialog `name` (used exactly as typed, may be empty) into
+    // memo, one entry per memo line; memo is cleared first. The element list is only read.
+    //
+    // The dialog's location record must be present, and for "55i - 99g" its misc record too:
+    // the designer opens "Location on Screen" and "Misc" beforehand, the command line tool
+    // supplies them from its options. A record that is still missing stops the export with
+    // a message when the line that needs it is reached; a record cut short at the end of the
+    // list stops it with "List index out of bounds (%d)".
+    //
+    // A failure throws morvane::Error at the point where it occurs ("Cannot open file %s" for
+    // a missing button description, "'%s' is not a valid integer value" for a picture or
+    // description line that is no hexadecimal number, "List index out of bounds (%d)" for a
+    // description of fewer than two lines); memo then holds the lines written so far.
+    void run(const ElementList& DATA, const QString& version, const QString& name,
+             const ImageLibrary& library, QStringList& memo);
+
+    // Working lists of one export, cleared at its start: the text of every `text` element in
+    // list order, and the event marker and event lines of every button that has events.
+    QStringList TEXTHOLDER;
+    QStringList BUTTONHOLDER;
+    // The description lines of the button being written.
+    QStringList BUTTONDECODER;
+
+private:
+    void writeElement(const ElementList& DATA, int i, const ImageLibrary& library,
+                      QStringList& memo);
+    void writeButton(const ElementList& DATA, int i, const ImageLibrary& library,
+                     QStringList& memo);
+
+    QString m_eventMarker; // the dialect's, followed by the button number; empty: none
+    int m_textIndex = 0;
+    int m_buttonNumber = 0;
+    // Description files already read in this export, by picture field. A dialog with many
+    // buttons of one kind reads each file once; the cache lives for one export only, so a
+    // description changed on disk is seen by the next export.
+    QHash<QString, QStringList> m_descriptions;
+};
+
+// A value holding line breaks ("\r\n", "\r" or "\n") becomes several memo lines; a text
+// without any stays one line (an empty text is one empty line).
+QStringList memoLines(const QString& value);
+
+// The memo as the export window holds it: every line ended by CR LF.
+QString scriptText(const QStringList& memo);
+// The same as single-byte text (Latin-1), ready to be written out.
+QByteArray scriptBytes(const QStringList& memo);
+
+} // namespace morvane
