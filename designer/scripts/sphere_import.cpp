@@ -44,10 +44,16 @@ bool beginsWithHeader(QStringView line, const QString& lowered)
     return true;
 }
 
-// Lines that end a button's events block: any event marker, in exact case.
-bool isEventMarker(const QString& line)
+// The length of the event marker a line begins with, 0 when it begins with none. The
+// server reads "ON=" in any letter case, and the designer's own "55i - 99g" export writes
+// "on=": matching only upper case would lose the events of every dialog it exported.
+qsizetype eventMarkerLength(const QString& line)
 {
-    return line.startsWith(kOnMarker) || line.startsWith(kOnButtonMarker);
+    if (line.startsWith(kOnButtonMarker, Qt::CaseInsensitive))
+        return kOnButtonMarker.size();
+    if (line.startsWith(kOnMarker, Qt::CaseInsensitive))
+        return kOnMarker.size();
+    return 0;
 }
 
 bool isBlank(const QString& line)
@@ -348,12 +354,12 @@ SafeValue makeSafe(QString value)
     const QChar separator = QLatin1Char(project_file::kLineBreakInValue);
     if (value.contains(separator)) {
         value.replace(separator, QLatin1Char(' '));
-        out.problem = QStringLiteral(" held the byte 0x1F that project files use for line "
-                                     "breaks: stored with a blank in its place");
+        out.problem = QStringLiteral(": the byte 0x1F, which project files use for line "
+                                     "breaks, stored as a blank");
     }
     if (isKeyword(value)) {
-        out.problem = QStringLiteral(" equals the project file keyword ") + value +
-                      QStringLiteral(": stored with a blank after it");
+        out.problem = QStringLiteral(": the project file keyword ") + value +
+                      QStringLiteral(", stored with a blank after it");
         value += QLatin1Char(' ');
     }
     out.text = std::move(value);
@@ -372,10 +378,10 @@ void SphereImport::collectEvents()
     QHash<QString, int> firstStop;
     for (int i = m_firstLine; i < m_endLine; ++i) {
         const QString& line = FILEDATA[i];
-        if (!isEventMarker(line))
+        const qsizetype marker = eventMarkerLength(line);
+        if (marker == 0)
             continue;
-        const QString key = line.mid(line.startsWith(kOnMarker) ? kOnMarker.size()
-                                                                 : kOnButtonMarker.size());
+        const QString key = line.mid(marker);
         if (!firstStop.contains(key))
             firstStop.insert(key, int(stops.size()));
         stops.push_back(i);
@@ -402,7 +408,7 @@ void SphereImport::collectEvents()
             events = eventsOfStop.insert(*found, makeSafe(Memo1.join(QLatin1Char('\n'))));
         }
         if (!events->problem.isEmpty())
-            m_errors.append(QStringLiteral("Events of button (") + number + QStringLiteral(")") +
+            m_errors.append(QStringLiteral("EVENTS (") + number + QStringLiteral(")") +
                             events->problem);
         DATA.setLine(b + 6, events->text.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
         DATA.setLine(b + 7, events->text);
