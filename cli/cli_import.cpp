@@ -79,9 +79,7 @@ Command importCommand()
     c.usage = QStringLiteral("SCRIPT --dialog NAME --output PROJECT.MVN [--base DIR]");
     c.summary = QStringLiteral("reads the dialog NAME from a Sphere script (55i - 99g) into a new "
                                "project file; missing texts and other messages go to stderr");
-    c.run = [c](const QStringList& args, QIODevice&, QIODevice& err) {
-        return runImport(c, args, err);
-    };
+    c.run = [c](const QStringList& args, QIODevice&, QIODevice& err) { return runImport(c, args, err); };
     return c;
 }
 

@@ -4,7 +4,10 @@ namespace morvane {
 
 namespace {
 
-bool separates(QChar c) { return c.unicode() <= 0x20; }
+bool separates(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
 
 } // namespace
 
@@ -37,7 +40,10 @@ std::optional<int> leadingDecimal(QStringView word)
     return static_cast<int>(value);
 }
 
-ScriptWords::ScriptWords(QStringView line) : m_line(line) { m_command = nextWord(); }
+ScriptWords::ScriptWords(QStringView line) : m_line(line)
+{
+    m_command = nextWord();
+}
 
 QStringView ScriptWords::nextWord()
 {
@@ -49,6 +55,9 @@ QStringView ScriptWords::nextWord()
     return m_line.mid(start, m_pos - start);
 }
 
-int ScriptWords::nextNumber() { return leadingDecimal(nextWord()).value_or(0); }
+int ScriptWords::nextNumber()
+{
+    return leadingDecimal(nextWord()).value_or(0);
+}
 
 } // namespace morvane

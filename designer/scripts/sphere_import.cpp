@@ -116,12 +116,12 @@ void SphereImport::reset()
     m_buttonPicturesListed = false;
     m_buttonPicturesRead = 0;
     m_pictureOfUp.clear();
+    m_progress = nullptr;
     m_progressStep = 1;
     m_progressNext = 0;
 }
 
-ImportResult SphereImport::run(const QString& scriptPath, const QString& dialogName,
-                               const Progress& progress)
+ImportResult SphereImport::run(const QString& scriptPath, const QString& dialogName, const Progress& progress)
 {
     reset();
     if (progress)
@@ -195,10 +195,8 @@ bool SphereImport::findHeader(const QString& name)
 
 bool SphereImport::findSections(const QString& name)
 {
-    const QString textHeader =
-        lowerHeader(QStringLiteral("[dialog ") + name + QStringLiteral(" text]"));
-    const QString buttonHeader =
-        lowerHeader(QStringLiteral("[dialog ") + name + QStringLiteral(" button]"));
+    const QString textHeader = lowerHeader(QStringLiteral("[dialog ") + name + QStringLiteral(" text]"));
+    const QString buttonHeader = lowerHeader(QStringLiteral("[dialog ") + name + QStringLiteral(" button]"));
     const QString anyDialog = QStringLiteral("[dialog");
     const QString endOfFile = QStringLiteral("[eof]");
     m_stage = 0;
@@ -256,8 +254,7 @@ void SphereImport::readElementCommands()
             const int x = words.nextNumber();
             const int y = words.nextNumber();
             const int art = words.nextNumber();
-            addToCurrentPage({kw::GUMPPIC, QString::number(x), QString::number(y),
-                              gumpPictureName(art)});
+            addToCurrentPage({kw::GUMPPIC, QString::number(x), QString::number(y), gumpPictureName(art)});
         } else if (command == kw::TEXT) {
             QStringList record{kw::TEXT};
             for (int k = 0; k < 4; ++k)
@@ -272,9 +269,9 @@ void SphereImport::readElementCommands()
             const int page = words.nextNumber();
             const int number = words.nextNumber();
             // The button number stands in the events field until the events are found.
-            addToCurrentPage({kw::BUTTON, QString::number(x), QString::number(y),
-                              buttonPicture(up), QString::number(close), QString::number(page),
-                              QStringLiteral("0"), QString::number(number)});
+            addToCurrentPage({kw::BUTTON, QString::number(x), QString::number(y), buttonPicture(up),
+                              QString::number(close), QString::number(page), QStringLiteral("0"),
+                              QString::number(number)});
         } else if (command == kw::RESIZEPIC) {
             QStringList record{kw::RESIZEPIC};
             for (int k = 0; k < 5; ++k)
@@ -408,8 +405,7 @@ void SphereImport::collectEvents()
             events = eventsOfStop.insert(*found, makeSafe(Memo1.join(QLatin1Char('\n'))));
         }
         if (!events->problem.isEmpty())
-            m_errors.append(QStringLiteral("EVENTS (") + number + QStringLiteral(")") +
-                            events->problem);
+            m_errors.append(QStringLiteral("EVENTS (") + number + QStringLiteral(")") + events->problem);
         DATA.setLine(b + 6, events->text.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
         DATA.setLine(b + 7, events->text);
     }

@@ -43,8 +43,7 @@ public:
     // "'%s' is not a valid integer value" for a description whose first line is no
     // hexadecimal number); the run stops there and nothing is to be taken over. A script
     // file that exists but cannot be read throws "Cannot open file %s".
-    ImportResult run(const QString& scriptPath, const QString& dialogName,
-                     const Progress& progress = {});
+    ImportResult run(const QString& scriptPath, const QString& dialogName, const Progress& progress = {});
 
     // The same on the script's bytes (single-byte text, CR LF, LF or CR line ends).
     ImportResult runOnScript(const QByteArray& script, const QString& dialogName,

@@ -1,10 +1,10 @@
 #include "common/error.h"
 #include "document/project_file.h"
+#include "import_structure.h"
 #include "rendering/image_library.h"
 #include "scripts/script_words.h"
 #include "scripts/sphere_export.h"
 #include "scripts/sphere_import.h"
-#include "import_structure.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -69,9 +69,8 @@ QByteArray script(const QStringList& lines, const char* eol = "\r\n")
 QStringList dialog(const QStringList& elements, const QStringList& texts = {},
                    const QStringList& buttons = {}, const QString& end = "[EOF]")
 {
-    return QStringList{"[DIALOG d_test]", "100, 100"} + elements +
-           QStringList{"", "[DIALOG d_test TEXT]"} + texts +
-           QStringList{"[DIALOG d_test BUTTON]"} + buttons + QStringList{end};
+    return QStringList{"[DIALOG d_test]", "100, 100"} + elements + QStringList{"", "[DIALOG d_test TEXT]"} +
+           texts + QStringList{"[DIALOG d_test BUTTON]"} + buttons + QStringList{end};
 }
 
 QStringList block(const QString& page, const QStringList& records = {})
@@ -152,7 +151,7 @@ TEST(SphereImport, GumpPictureNames)
     const struct {
         int art;
         const char* name;
-    } cases[] = {{100, "64.bmp"},  {5054, "13BE.bmp"}, {0, ".bmp"},         {10, "A.bmp"},
+    } cases[] = {{100, "64.bmp"},    {5054, "13BE.bmp"},     {0, ".bmp"},         {10, "A.bmp"},
                  {4096, "1000.bmp"}, {0x10000, "10000.bmp"}, {-1, "FFFFFFFF.bmp"}};
     for (const auto& c : cases)
         EXPECT_EQ(SphereImport::gumpPictureName(c.art), QString(c.name)) << c.art;
@@ -171,40 +170,64 @@ TEST(SphereImport, FindsTheDialogAndItsSections)
         QStringList errors;
     } cases[] = {
         {"header in any case, name typed in other case",
-         {"[Dialog D_Test]", "gumppic 1 2 100", "[dialog D_TEST text]", "[DiAlOg d_test BuTtOn]",
-          "[eof]"},
-         "d_test", ImportResult::Complete, done, {}},
+         {"[Dialog D_Test]", "gumppic 1 2 100", "[dialog D_TEST text]", "[DiAlOg d_test BuTtOn]", "[eof]"},
+         "d_test",
+         ImportResult::Complete,
+         done,
+         {}},
         {"whatever follows a header does not matter",
          {"[DIALOG d_test] // main menu", "gumppic 1 2 100", "[DIALOG d_test TEXT]xyz",
           "[DIALOG d_test BUTTON] ", "[EOF]"},
-         "d_test", ImportResult::Complete, done, {}},
+         "d_test",
+         ImportResult::Complete,
+         done,
+         {}},
         {"a longer name is another dialog",
          {"[DIALOG d_test2]", "[DIALOG d_test2 TEXT]", "[DIALOG d_test2 BUTTON]", "[EOF]"},
-         "d_test", ImportResult::NoDialog, {}, {kNoDialog}},
+         "d_test",
+         ImportResult::NoDialog,
+         {},
+         {kNoDialog}},
         {"an empty file", {}, "d_test", ImportResult::NoDialog, {}, {kNoDialog}},
         {"no text section",
          {"[DIALOG d_test]", "[DIALOG d_test BUTTON]", "[EOF]"},
-         "d_test", ImportResult::Incomplete, {}, {"Unable to find the text section"}},
+         "d_test",
+         ImportResult::Incomplete,
+         {},
+         {"Unable to find the text section"}},
         {"no button section",
          {"[DIALOG d_test]", "[DIALOG d_test TEXT]", "[DIALOG other]", "[EOF]"},
-         "d_test", ImportResult::Incomplete, {}, {"Unable to find the buttons section"}},
+         "d_test",
+         ImportResult::Incomplete,
+         {},
+         {"Unable to find the buttons section"}},
         {"nothing ends the dialog",
          {"[DIALOG d_test]", "[DIALOG d_test TEXT]", "[DIALOG d_test BUTTON]", "[FUNCTION f]"},
-         "d_test", ImportResult::Incomplete, {},
+         "d_test",
+         ImportResult::Incomplete,
+         {},
          {"Unable to find the next dialog or [EOF] section"}},
         {"sections out of order",
          {"[DIALOG d_test]", "[DIALOG d_test BUTTON]", "[DIALOG d_test TEXT]", "[EOF]"},
-         "d_test", ImportResult::Incomplete, {}, {"Unable to find the buttons section"}},
+         "d_test",
+         ImportResult::Incomplete,
+         {},
+         {"Unable to find the buttons section"}},
         {"an empty name",
          {"[DIALOG ]", "[DIALOG  TEXT]", "[DIALOG  BUTTON]", "[EOF]"},
-         "", ImportResult::Complete, block("0"), {}},
+         "",
+         ImportResult::Complete,
+         block("0"),
+         {}},
         // Only a [DIALOG or [EOF] line after the button section ends the dialog, so the
         // command after [FUNCTION x] still belongs to it.
         {"the end line is the next dialog or [EOF], in any case",
          {"[DIALOG d_test]", "[DIALOG d_test TEXT]", "[DIALOG d_test BUTTON]", "[FUNCTION x]",
           "gumppic 1 2 100", "[dialogue]", "gumppic 3 4 100"},
-         "d_test", ImportResult::Complete,
-         block("0", {"gumppic", "1", "2", "64.bmp"}), {}},
+         "d_test",
+         ImportResult::Complete,
+         block("0", {"gumppic", "1", "2", "64.bmp"}),
+         {}},
     };
     for (const auto& c : cases) {
         const Outcome o = importText(script(c.lines), c.dialogName, lib);
@@ -217,22 +240,36 @@ TEST(SphereImport, FindsTheDialogAndItsSections)
 TEST(SphereImport, ManyDialogsPerFileWithOtherSectionsBetween)
 {
     ImportLibrary lib;
-    const QStringList lines = {
-        "// dialogs of the shard",
-        "[DIALOG d_first]", "gumppic 0 0 1", "[DIALOG d_first TEXT]", "First",
-        "[DIALOG d_first BUTTON]", "ON=1", "say first",
-        "[ITEMDEF i_thing]", "NAME=thing",
-        "[DIALOG d_test]", "gumppic 0 0 2", "text 1 1 0 0",
-        "[FUNCTION f_between]", "gumppic 5 5 3", // still part of d_test's element section
-        "[DIALOG d_test TEXT]", "Second",
-        "[DIALOG d_other]",                     // does not end d_test before its button section
-        "[DIALOG d_test BUTTON]", "ON=1", "say second",
-        "[DIALOG d_third]", "gumppic 9 9 9", "[DIALOG d_third TEXT]", "[DIALOG d_third BUTTON]",
-        "[EOF]"};
+    const QStringList lines = {"// dialogs of the shard",
+                               "[DIALOG d_first]",
+                               "gumppic 0 0 1",
+                               "[DIALOG d_first TEXT]",
+                               "First",
+                               "[DIALOG d_first BUTTON]",
+                               "ON=1",
+                               "say first",
+                               "[ITEMDEF i_thing]",
+                               "NAME=thing",
+                               "[DIALOG d_test]",
+                               "gumppic 0 0 2",
+                               "text 1 1 0 0",
+                               "[FUNCTION f_between]",
+                               "gumppic 5 5 3", // still part of d_test's element section
+                               "[DIALOG d_test TEXT]",
+                               "Second",
+                               "[DIALOG d_other]", // does not end d_test before its button section
+                               "[DIALOG d_test BUTTON]",
+                               "ON=1",
+                               "say second",
+                               "[DIALOG d_third]",
+                               "gumppic 9 9 9",
+                               "[DIALOG d_third TEXT]",
+                               "[DIALOG d_third BUTTON]",
+                               "[EOF]"};
     const Outcome o = importText(script(lines), "d_test", lib);
     ASSERT_EQ(o.result, ImportResult::Complete) << o.errors.join('|').toStdString();
     EXPECT_TRUE(sameLines(o.data, block("0", {"gumppic", "0", "0", "2.bmp", "text", "1", "1", "0", "Second",
-                                  "gumppic", "5", "5", "3.bmp"})));
+                                              "gumppic", "5", "5", "3.bmp"})));
     EXPECT_TRUE(o.errors.isEmpty());
 
     SphereImport import(lib.library());
@@ -254,8 +291,8 @@ TEST(SphereImport, ElementCommands)
          block("0") + block("2", {"gumppic", "10", "20", "64.bmp"})},
         {"a page named twice has one block; pages compare as numbers",
          {"page 2", "gumppic 1 1 1", "PAGE 02", "gumppic 2 2 2", "Page +2", "gumppic 3 3 3"},
-         block("0") + block("2", {"gumppic", "1", "1", "1.bmp", "gumppic", "2", "2", "2.bmp",
-                                  "gumppic", "3", "3", "3.bmp"})},
+         block("0") + block("2", {"gumppic", "1", "1", "1.bmp", "gumppic", "2", "2", "2.bmp", "gumppic", "3",
+                                  "3", "3.bmp"})},
         {"elements before any page line go to page 0, and back to it later",
          {"gumppic 1 1 1", "page 3", "gumppic 3 3 3", "page 0", "gumppic 0 0 0"},
          block("0", {"gumppic", "1", "1", "1.bmp", "gumppic", "0", "0", ".bmp"}) +
@@ -271,14 +308,13 @@ TEST(SphereImport, ElementCommands)
          block("0", {"gumppic", "20", "20", "13BE.bmp", "gumppic", "1", "2", ".bmp"})},
         {"numbers are written back in decimal; missing and unreadable ones are 0",
          {"gumppic +5 -007", "resizepic 1 2 3", "gumppic 99999999999 x 10"},
-         block("0", {"gumppic", "5", "-7", ".bmp", "resizepic", "1", "2", "3.bmp", "0", "0",
-                     "gumppic", "0", "0", "A.bmp"})},
+         block("0", {"gumppic", "5", "-7", ".bmp", "resizepic", "1", "2", "3.bmp", "0", "0", "gumppic", "0",
+                     "0", "A.bmp"})},
         {"tabs and comments after //",
          {"\tgumppic\t10\t20\t100 // backdrop", "gumppic 1 2 3//x", "// gumppic 7 7 7"},
          block("0", {"gumppic", "10", "20", "64.bmp", "gumppic", "1", "2", "3.bmp"})},
         {"commands are exact lower case; other lines are passed over",
-         {"GUMPPIC 1 1 1", "Text 1 1 1 0", "noclose", "nomove", "tilepic 1 1 1",
-          "resizepic"},
+         {"GUMPPIC 1 1 1", "Text 1 1 1 0", "noclose", "nomove", "tilepic 1 1 1", "resizepic"},
          block("0", {"resizepic", "0", "0", "0.bmp", "0", "0"})},
     };
     for (const auto& c : cases) {
@@ -292,14 +328,13 @@ TEST(SphereImport, ElementCommands)
 TEST(SphereImport, LineEndsDoNotMatter)
 {
     ImportLibrary lib;
-    const QStringList lines =
-        dialog({"page 1", "text 40 60 95 1", "button 1 2 4005 4007 1 0 3"}, {"Hello", "World"},
-               {"ON=3", "say hi", "", "ON=4"});
+    const QStringList lines = dialog({"page 1", "text 40 60 95 1", "button 1 2 4005 4007 1 0 3"},
+                                     {"Hello", "World"}, {"ON=3", "say hi", "", "ON=4"});
     const Outcome crlf = importText(script(lines, "\r\n"), "d_test", lib);
     ASSERT_EQ(crlf.result, ImportResult::Complete);
-    EXPECT_TRUE(sameLines(crlf.data, block("0") + block("1", {"text", "40", "60", "95", "World", "button",
-                                                  "1", "2", "Red gem.BMP", "1", "0", "1",
-                                                  "say hi"})));
+    EXPECT_TRUE(
+        sameLines(crlf.data, block("0") + block("1", {"text", "40", "60", "95", "World", "button", "1", "2",
+                                                      "Red gem.BMP", "1", "0", "1", "say hi"})));
     for (const char* eol : {"\n", "\r"})
         EXPECT_EQ(importText(script(lines, eol), "d_test", lib).data, crlf.data) << eol;
     // A file whose last line has no line break reads the same.
@@ -318,20 +353,35 @@ TEST(SphereImport, TextsComeFromTheTextSection)
         QStringList records;
         QStringList errors;
     } cases[] = {
-        {"index 1 of two texts", {"text 40 60 95 1"}, {"Hello", "World"},
-         {"text", "40", "60", "95", "World"}, {}},
-        {"index past the last text keeps the index", {"text 40 60 95 1"}, {"Hello"},
-         {"text", "40", "60", "95", "1"}, {"NO SUCH TEXT (1)"}},
-        {"a negative index", {"text 1 1 1 -1"}, {"Hello"},
-         {"text", "1", "1", "1", "-1"}, {"NO SUCH TEXT (-1)"}},
-        {"a missing index reads as 0", {"text 1 1 1"}, {"Hello"},
-         {"text", "1", "1", "1", "Hello"}, {}},
-        {"blank lines count for the indexes", {"text 1 1 1 1", "text 2 2 2 2"}, {"", "after", ""},
-         {"text", "1", "1", "1", "after", "text", "2", "2", "2", ""}, {}},
-        {"texts keep their blanks", {"text 1 1 1 0"}, {"  two  words "},
-         {"text", "1", "1", "1", "  two  words "}, {}},
+        {"index 1 of two texts",
+         {"text 40 60 95 1"},
+         {"Hello", "World"},
+         {"text", "40", "60", "95", "World"},
+         {}},
+        {"index past the last text keeps the index",
+         {"text 40 60 95 1"},
+         {"Hello"},
+         {"text", "40", "60", "95", "1"},
+         {"NO SUCH TEXT (1)"}},
+        {"a negative index",
+         {"text 1 1 1 -1"},
+         {"Hello"},
+         {"text", "1", "1", "1", "-1"},
+         {"NO SUCH TEXT (-1)"}},
+        {"a missing index reads as 0", {"text 1 1 1"}, {"Hello"}, {"text", "1", "1", "1", "Hello"}, {}},
+        {"blank lines count for the indexes",
+         {"text 1 1 1 1", "text 2 2 2 2"},
+         {"", "after", ""},
+         {"text", "1", "1", "1", "after", "text", "2", "2", "2", ""},
+         {}},
+        {"texts keep their blanks",
+         {"text 1 1 1 0"},
+         {"  two  words "},
+         {"text", "1", "1", "1", "  two  words "},
+         {}},
         {"no texts at all: every missing text is listed, in list order",
-         {"text 1 1 1 7", "text 2 2 2 0"}, {},
+         {"text 1 1 1 7", "text 2 2 2 0"},
+         {},
          {"text", "1", "1", "1", "7", "text", "2", "2", "2", "0"},
          {"NO SUCH TEXT (7)", "NO SUCH TEXT (0)"}},
     };
@@ -355,35 +405,56 @@ TEST(SphereImport, EventsComeFromTheButtonSection)
         QString end;
         QStringList record;
     } cases[] = {
-        {"the block between ON=3 and ON=4", {"ON=3", "say Hello", "ON=4", "say Bye"}, "[EOF]",
+        {"the block between ON=3 and ON=4",
+         {"ON=3", "say Hello", "ON=4", "say Bye"},
+         "[EOF]",
          buttonRecord("1", "say Hello")},
-        {"ONBUTTON=3 starts a block too", {"ONBUTTON=3", "say Hello", "ONBUTTON=4"}, "[EOF]",
+        {"ONBUTTON=3 starts a block too",
+         {"ONBUTTON=3", "say Hello", "ONBUTTON=4"},
+         "[EOF]",
          buttonRecord("1", "say Hello")},
-        {"without a marker the number stays in the events field", {"ON=4", "say Bye"}, "[EOF]",
+        {"without a marker the number stays in the events field",
+         {"ON=4", "say Bye"},
+         "[EOF]",
          buttonRecord("0", "3")},
-        {"a marker must be the whole line", {"ON=30", "x", "ON=3 ", "y", " ON=3", "z"}, "[EOF]",
+        {"a marker must be the whole line",
+         {"ON=30", "x", "ON=3 ", "y", " ON=3", "z"},
+         "[EOF]",
          buttonRecord("0", "3")},
-        {"the first matching block is used", {"ON=3", "first", "ON=3", "second"}, "[EOF]",
+        {"the first matching block is used",
+         {"ON=3", "first", "ON=3", "second"},
+         "[EOF]",
          buttonRecord("1", "first")},
         {"the last block stops before the end line, not collecting it",
-         {"ON=3", "say a", "say b"}, "[DIALOG d_next]", buttonRecord("1", "say a\nsay b")},
+         {"ON=3", "say a", "say b"},
+         "[DIALOG d_next]",
+         buttonRecord("1", "say a\nsay b")},
         {"blank lines inside are kept, blank lines at the end are not",
-         {"ON=3", "", "say a", "", "say b", "", "\t", ""}, "[EOF]",
+         {"ON=3", "", "say a", "", "say b", "", "\t", ""},
+         "[EOF]",
          buttonRecord("1", "\nsay a\n\nsay b")},
-        {"any line beginning with a marker ends the block", {"ON=3", "say a", "ON=foo", "x"},
-         "[EOF]", buttonRecord("1", "say a")},
-        {"an empty block leaves the button without events", {"ON=3", "", "ON=4", "x"}, "[EOF]",
+        {"any line beginning with a marker ends the block",
+         {"ON=3", "say a", "ON=foo", "x"},
+         "[EOF]",
+         buttonRecord("1", "say a")},
+        {"an empty block leaves the button without events",
+         {"ON=3", "", "ON=4", "x"},
+         "[EOF]",
          buttonRecord("0", "")},
         // The designer's own "55i - 99g" export writes "on=", and the server reads markers
         // in any case; so markers are found in any letter case.
-        {"markers in lower or mixed case", {"on=3", "say Hello", "On=4", "say Bye"}, "[EOF]",
+        {"markers in lower or mixed case",
+         {"on=3", "say Hello", "On=4", "say Bye"},
+         "[EOF]",
          buttonRecord("1", "say Hello")},
-        {"onbutton= in any case", {"OnButton=3", "say Hello", "onbutton=4"}, "[EOF]",
+        {"onbutton= in any case",
+         {"OnButton=3", "say Hello", "onbutton=4"},
+         "[EOF]",
          buttonRecord("1", "say Hello")},
     };
     for (const auto& c : cases) {
-        const Outcome o = importText(
-            script(dialog({"button 10 10 4005 4007 1 0 3"}, {}, c.buttons, c.end)), "d_test", lib);
+        const Outcome o =
+            importText(script(dialog({"button 10 10 4005 4007 1 0 3"}, {}, c.buttons, c.end)), "d_test", lib);
         ASSERT_EQ(o.result, ImportResult::Complete) << c.name;
         EXPECT_TRUE(sameLines(o.data, block("0", c.record))) << c.name;
         EXPECT_TRUE(o.errors.isEmpty()) << c.name;
@@ -391,31 +462,41 @@ TEST(SphereImport, EventsComeFromTheButtonSection)
 
     // Markers are looked for in the whole dialog, and buttons sharing a number share its
     // events; another dialog's markers are never seen.
-    const QStringList lines = {"[DIALOG d_x]", "[DIALOG d_x TEXT]", "[DIALOG d_x BUTTON]", "ON=1",
+    const QStringList lines = {"[DIALOG d_x]",
+                               "[DIALOG d_x TEXT]",
+                               "[DIALOG d_x BUTTON]",
+                               "ON=1",
                                "not ours",
-                               "[DIALOG d_test]", "button 0 0 4005 0 0 0 1", "page 1",
-                               "button 0 0 4005 0 0 0 1", "button 0 0 4005 0 0 0 2",
-                               "[DIALOG d_test TEXT]", "[DIALOG d_test BUTTON]", "ON=2", "two",
-                               "ON=1", "one", "[EOF]"};
+                               "[DIALOG d_test]",
+                               "button 0 0 4005 0 0 0 1",
+                               "page 1",
+                               "button 0 0 4005 0 0 0 1",
+                               "button 0 0 4005 0 0 0 2",
+                               "[DIALOG d_test TEXT]",
+                               "[DIALOG d_test BUTTON]",
+                               "ON=2",
+                               "two",
+                               "ON=1",
+                               "one",
+                               "[EOF]"};
     const Outcome shared = importText(script(lines), "d_test", lib);
     ASSERT_EQ(shared.result, ImportResult::Complete);
-    EXPECT_EQ(shared.data,
-              block("0", {"button", "0", "0", "Red gem.BMP", "0", "0", "1", "one"}) +
-                  block("1", {"button", "0", "0", "Red gem.BMP", "0", "0", "1", "one",
-                              "button", "0", "0", "Red gem.BMP", "0", "0", "1", "two"}));
+    EXPECT_EQ(shared.data, block("0", {"button", "0", "0", "Red gem.BMP", "0", "0", "1", "one"}) +
+                               block("1", {"button", "0", "0", "Red gem.BMP", "0", "0", "1", "one", "button",
+                                           "0", "0", "Red gem.BMP", "0", "0", "1", "two"}));
 }
 
 TEST(SphereImport, ButtonPicturesComeFromTheLibraryByUpNumber)
 {
     ImportLibrary lib;
-    const Outcome o = importText(script(dialog({"button 1 1 4005 9 0 0 0", // FA5: Red gem
-                                                "button 2 2 10 4007 0 0 0", // a and B: a first
+    const Outcome o = importText(script(dialog({"button 1 1 4005 9 0 0 0",      // FA5: Red gem
+                                                "button 2 2 10 4007 0 0 0",     // a and B: a first
                                                 "button 3 3 999 4007 0 0 0"})), // none: fallback
                                  "d_test", lib);
     ASSERT_EQ(o.result, ImportResult::Complete);
-    EXPECT_TRUE(sameLines(o.data, block("0", {"button", "1", "1", "Red gem.BMP", "0", "0", "0", "0",
-                                  "button", "2", "2", "a.BMP", "0", "0", "0", "0",
-                                  "button", "3", "3", "Blue dot.bmp", "0", "0", "0", "0"})));
+    EXPECT_TRUE(sameLines(o.data, block("0", {"button", "1", "1", "Red gem.BMP",  "0", "0", "0", "0",
+                                              "button", "2", "2", "a.BMP",        "0", "0", "0", "0",
+                                              "button", "3", "3", "Blue dot.bmp", "0", "0", "0", "0"})));
 
     // Without a button folder every button gets the fallback.
     QTemporaryDir empty;
@@ -435,8 +516,7 @@ TEST(SphereImport, LibraryFailuresStopTheImport)
         QByteArray lines;
         QString message; // "%1" stands for the base folder
     } cases[] = {
-        {"a picture without description", "Lost.bmp", nullptr, "",
-         "Cannot open file %1DATA/buttons/Lost.cs"},
+        {"a picture without description", "Lost.bmp", nullptr, "", "Cannot open file %1DATA/buttons/Lost.cs"},
         {"a description that is no hexadecimal number", "Bad.bmp", "Bad.CS", "ZZ\r\n1\r\n",
          "'0xZZ' is not a valid integer value"},
         {"an empty description", "Empty.bmp", "Empty.cs", "", "List index out of bounds (0)"},
@@ -465,25 +545,27 @@ TEST(SphereImport, LibraryFailuresStopTheImport)
 TEST(SphereImport, KeywordValuesAreKeptApartFromTheStructure)
 {
     ImportLibrary lib;
-    const QStringList elements = {"text 1 1 1 0", "text 2 2 2 1", "text 3 3 3 2",
-                                  "button 0 0 4005 0 0 0 1", "button 0 0 4005 0 0 0 2"};
+    const QStringList elements = {"text 1 1 1 0", "text 2 2 2 1", "text 3 3 3 2", "button 0 0 4005 0 0 0 1",
+                                  "button 0 0 4005 0 0 0 2"};
     const QStringList texts = {"}EOP", "MISC", "Text\x1fwith separator"};
     const QStringList buttons = {"ON=1", "LOCATION", "ON=2", "{BOP"};
     const Outcome o = importText(script(dialog(elements, texts, buttons)), "d_test", lib);
     ASSERT_EQ(o.result, ImportResult::Complete);
-    EXPECT_TRUE(sameLines(o.data, block("0", {"text", "1", "1", "1", "}EOP ",
-                                              "text", "2", "2", "2", "MISC ",
-                                              "text", "3", "3", "3", "Text with separator",
-                                              "button", "0", "0", "Red gem.BMP", "0", "0", "1", "LOCATION ",
-                                              "button", "0", "0", "Red gem.BMP", "0", "0", "1", "{BOP "})));
     EXPECT_TRUE(sameLines(
-        o.errors,
-        {"EVENTS (1): the project file keyword LOCATION, stored with a blank after it",
-         "EVENTS (2): the project file keyword {BOP, stored with a blank after it",
-         "TEXT (0): the project file keyword }EOP, stored with a blank after it",
-         "TEXT (1): the project file keyword MISC, stored with a blank after it",
-         "TEXT (2): the byte 0x1F, which project files use for line breaks, stored as a blank"}));
-    EXPECT_EQ(test::importStructureProblem(o.data), QString());
+        o.data, block("0", {"text",   "1",           "1",         "1",           "}EOP ",
+                            "text",   "2",           "2",         "2",           "MISC ",
+                            "text",   "3",           "3",         "3",           "Text with separator",
+                            "button", "0",           "0",         "Red gem.BMP", "0",
+                            "0",      "1",           "LOCATION ", "button",      "0",
+                            "0",      "Red gem.BMP", "0",         "0",           "1",
+                            "{BOP "})));
+    EXPECT_TRUE(sameLines(
+        o.errors, {"EVENTS (1): the project file keyword LOCATION, stored with a blank after it",
+                   "EVENTS (2): the project file keyword {BOP, stored with a blank after it",
+                   "TEXT (0): the project file keyword }EOP, stored with a blank after it",
+                   "TEXT (1): the project file keyword MISC, stored with a blank after it",
+                   "TEXT (2): the byte 0x1F, which project files use for line breaks, stored as a blank"}));
+    EXPECT_EQ(test::importStructureProblem(o.data).toStdString(), "");
 }
 
 TEST(SphereImport, ScriptFilesAndProgress)
@@ -568,8 +650,8 @@ TEST(SphereImport, RoundTripThroughTheExport)
     QStringList memo;
     exporter.run(ElementList(project), sphere::kDialect55i, "d_round", lib.library(), memo);
     // The exported dialog pasted between two others of a script file.
-    const QByteArray file = script(dialog({"gumppic 1 1 1"})) + scriptBytes(memo) +
-                            script({"[DIALOG d_after]", "[EOF]"});
+    const QByteArray file =
+        script(dialog({"gumppic 1 1 1"})) + scriptBytes(memo) + script({"[DIALOG d_after]", "[EOF]"});
     const Outcome o = importText(file, "d_round", lib);
     ASSERT_EQ(o.result, ImportResult::Complete) << o.errors.join('|').toStdString();
     EXPECT_TRUE(sameLines(o.data, expected));
@@ -582,38 +664,37 @@ TEST(SphereImport, CommandLine)
     const QString scriptPath = lib.path("dialogs.scp");
     const QString output = lib.path("out/d_test.MVN");
     QDir().mkpath(lib.path("out"));
-    test::writeBytes(scriptPath, script(dialog({"text 1 2 3 0", "text 4 5 6 9",
-                                                "button 1 1 4005 0 1 0 1"},
+    test::writeBytes(scriptPath, script(dialog({"text 1 2 3 0", "text 4 5 6 9", "button 1 1 4005 0 1 0 1"},
                                                {"Hi"}, {"ON=1", "say Hi"})));
     QByteArray out, err;
-    EXPECT_EQ(test::runCli({"import", scriptPath, "--dialog", "D_TEST", "--output", output,
-                            "--base", lib.base()},
-                           &out, &err),
-              0);
+    EXPECT_EQ(
+        test::runCli({"import", scriptPath, "--dialog", "D_TEST", "--output", output, "--base", lib.base()},
+                     &out, &err),
+        0);
     EXPECT_EQ(err, QByteArray("NO SUCH TEXT (9)\n"));
     EXPECT_EQ(project_file::read(output),
-              block("0", {"text", "1", "2", "3", "Hi", "text", "4", "5", "6", "9", "button", "1",
-                          "1", "Red gem.BMP", "1", "0", "1", "say Hi"}));
+              block("0", {"text", "1", "2", "3", "Hi", "text", "4", "5", "6", "9", "button", "1", "1",
+                          "Red gem.BMP", "1", "0", "1", "say Hi"}));
 
     // A run that imports nothing lists why and leaves an existing project as it was.
     test::writeBytes(output, "kept\r\n");
-    EXPECT_EQ(test::runCli({"import", scriptPath, "--dialog", "d_none", "--output", output,
-                            "--base", lib.base()},
-                           &out, &err),
-              1);
+    EXPECT_EQ(
+        test::runCli({"import", scriptPath, "--dialog", "d_none", "--output", output, "--base", lib.base()},
+                     &out, &err),
+        1);
     EXPECT_EQ(err, (kNoDialog + "\n").toLatin1());
     EXPECT_EQ(test::readBytes(output), QByteArray("kept\r\n"));
-    EXPECT_EQ(test::runCli({"import", lib.path("missing.scp"), "--dialog", "d", "--output", output},
-                           &out, &err),
-              1);
+    EXPECT_EQ(
+        test::runCli({"import", lib.path("missing.scp"), "--dialog", "d", "--output", output}, &out, &err),
+        1);
     EXPECT_EQ(err, ("No such file (" + lib.path("missing.scp") + ")\n").toLatin1());
 
     // Library failures are reported like every other error.
     lib.button("Lost.bmp", "", "");
-    EXPECT_EQ(test::runCli({"import", scriptPath, "--dialog", "d_test", "--output", output,
-                            "--base", lib.base()},
-                           &out, &err),
-              1);
+    EXPECT_EQ(
+        test::runCli({"import", scriptPath, "--dialog", "d_test", "--output", output, "--base", lib.base()},
+                     &out, &err),
+        1);
     EXPECT_EQ(err, ("Cannot open file " + lib.base() + "DATA/buttons/Lost.cs\n").toLatin1());
     EXPECT_EQ(test::readBytes(output), QByteArray("kept\r\n"));
 
@@ -626,25 +707,24 @@ TEST(SphereImport, CommandLine)
         EXPECT_EQ(test::runCli(usage, &out, &err), 2) << usage.join(' ').toStdString();
 }
 
-// Inputs that once broke the import, kept as they were found.
+// Inputs that break the line structure when values are not guarded, in the fuzzer's form:
+// the first line is the dialog name, the rest the script. Each must import completely
+// into a well-formed list.
 TEST(SphereImport, RegressionFixtures)
 {
     ImportLibrary lib;
     const QDir dir(QStringLiteral(MORVANE_FIXTURES_DIR) + "/import");
     const QStringList files = dir.entryList(QDir::Files, QDir::Name);
     ASSERT_FALSE(files.isEmpty()) << dir.path().toStdString();
-    for (const QString& name : files) {
-        const QByteArray bytes = test::readBytes(dir.filePath(name));
-        for (const QString& dialogName : {QString("d_test"), QString("")}) {
-            SphereImport import(lib.library());
-            try {
-                if (import.runOnScript(bytes, dialogName) != ImportResult::Complete)
-                    continue;
-            } catch (const Error&) {
-                continue;
-            }
-            EXPECT_EQ(test::importStructureProblem(import.importList().lines()), QString())
-                << name.toStdString();
-        }
+    for (const QString& file : files) {
+        const QByteArray bytes = test::readBytes(dir.filePath(file));
+        const qsizetype nameEnd = bytes.indexOf('\n');
+        ASSERT_GE(nameEnd, 0) << file.toStdString();
+        SphereImport import(lib.library());
+        ASSERT_EQ(import.runOnScript(bytes.mid(nameEnd + 1), QString::fromLatin1(bytes.left(nameEnd))),
+                  ImportResult::Complete)
+            << file.toStdString();
+        EXPECT_EQ(test::importStructureProblem(import.importList().lines()).toStdString(), "")
+            << file.toStdString();
     }
 }
