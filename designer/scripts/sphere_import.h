@@ -38,11 +38,17 @@ public:
     // from the script file at scriptPath. Messages go to errors(); the new element list
     // is importList() when the result is Complete.
     //
+    // Event markers ("ON=n", "ONBUTTON=n") are found in any letter case; a button whose
+    // events were found gets has-events "1", blank lines closing its block are dropped.
+    // A text or events text that equals a keyword of the element list is stored with a
+    // blank after it, the byte 0x1F in one becomes a blank; both are listed in errors().
+    //
     // A failure of the button lookup in the library throws morvane::Error with the
     // user's text ("Cannot open file %s" for a button picture without its description,
     // "'%s' is not a valid integer value" for a description whose first line is no
-    // hexadecimal number); the run stops there and nothing is to be taken over. A script
-    // file that exists but cannot be read throws "Cannot open file %s".
+    // hexadecimal number, "List index out of bounds (0)" for an empty one); the run stops
+    // there, result() is not Complete and importList() is empty. A script file that
+    // exists but cannot be read throws "Cannot open file %s".
     ImportResult run(const QString& scriptPath, const QString& dialogName, const Progress& progress = {});
 
     // The same on the script's bytes (single-byte text, CR LF, LF or CR line ends).
