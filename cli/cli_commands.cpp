@@ -2,12 +2,13 @@
 
 #include "cli_export.h"
 #include "cli_import.h"
+#include "cli_render.h"
 
 namespace morvane::cli {
 
 const std::vector<Command>& commands()
 {
-    static const std::vector<Command> table = {exportCommand(), importCommand()};
+    static const std::vector<Command> table = {exportCommand(), importCommand(), renderCommand()};
     return table;
 }
 

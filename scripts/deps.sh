@@ -7,7 +7,6 @@ PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsimpleini-dev
   xvfb xauth imagemagick fonts-dejavu-core
 )
 

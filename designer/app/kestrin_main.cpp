@@ -1,16 +1,43 @@
 // Kestrin, the designer: creates its windows and runs the message loop.
 #include "app/app_info.h"
+#include "app/app_windows_window.h"
+#include "common/error.h"
 #include "editing/main_window.h"
 
 #include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+// The last line of defence: an error that slipped past a command's own guard is shown
+// and the program goes on with the next event.
+class DesignerApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const morvane::Error& e) {
+            QMessageBox::critical(activeWindow(), morvane::kApplicationTitle, e.message());
+        } catch (const std::exception& e) {
+            QMessageBox::critical(activeWindow(), morvane::kApplicationTitle, QString::fromLocal8Bit(e.what()));
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    DesignerApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrin"));
     QApplication::setApplicationDisplayName(morvane::kApplicationTitle);
     QApplication::setApplicationVersion(morvane::kVersion);
-    morvane::MainWindow window;
-    window.show();
-    return app.exec();
+    morvane::AppWindows windows = morvane::createAppWindows();
+    windows.TForm1->show();
+    const int code = app.exec();
+    delete windows.TForm1;
+    return code;
 }

@@ -144,6 +144,8 @@ QImage Composer::textPicture(int r)
 void Composer::place(int r, QImage picture, bool isText, int x, int y)
 {
     const QRgb key = isText ? kWhite : kBlack;
+    if (!picture.isNull())
+        out.drawnBounds |= QRect(QPoint(x, y), picture.size());
     if (r == in.selection) {
         if (in.dragging) {
             out.hasDragPicture = true;

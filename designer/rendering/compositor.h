@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -68,6 +69,9 @@ struct CompositionResult {
     QImage dragPicture;     // the selected element while dragging (Image3)
     QRgb dragKeyColour = 0; // black, or white for text
     bool dragTransparent = false;
+    // Document rectangle covering every element drawn (page 0 beneath included),
+    // whether or not it fell inside the canvas.
+    QRect drawnBounds;
 };
 
 // Composes the page. Throws morvane::Error ("'%s' is not a valid integer value",

@@ -1,0 +1,166 @@
+#include "cli_render.h"
+
+#include "app/drawing_settings.h"
+#include "app/profile_file.h"
+#include "app/settings.h"
+#include "cli.h"
+#include "common/error.h"
+#include "common/numbers.h"
+#include "document/element_list.h"
+#include "document/project_file.h"
+#include "hues/colour_library.h"
+#include "rendering/compositor.h"
+#include "rendering/image_cache.h"
+#include "rendering/image_library.h"
+#include "text/text_renderer.h"
+
+#include <QBuffer>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <optional>
+
+namespace morvane::cli {
+
+namespace {
+
+int runRender(const QStringList& args, QIODevice& out, QIODevice& err);
+
+const Command& command()
+{
+    static const Command c = {
+        QStringLiteral("render"),
+        QStringLiteral("PROJECT.MVN --output IMAGE [--page P] [--size WxH] [--scroll X,Y] [--select INDEX] "
+                       "[--no-page0] [--settings INI] [--base DIR]"),
+        QStringLiteral("Composes page P (default 0) as the designer's canvas shows it and writes the picture "
+                       "as PNG or BMP by IMAGE's extension. The size defaults to the smallest picture that holds "
+                       "every drawn element; --select highlights the element whose record starts at INDEX; "
+                       "--no-page0 leaves page 0 from beneath other pages; the settings come from INI (default: "
+                       "every setting at its default); DIR, where DATA/, ColorLibary.INI and UO0.CORE are found, "
+                       "defaults to the current directory."),
+        runRender};
+    return c;
+}
+
+// Two whole numbers of 0 or more joined by sep ("WxH", "X,Y").
+std::optional<QPair<int, int>> parsePair(const QString& text, QChar sep, int minimum)
+{
+    const QStringList parts = text.split(sep);
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool okA = false;
+    bool okB = false;
+    const int a = parts[0].trimmed().toInt(&okA);
+    const int b = parts[1].trimmed().toInt(&okB);
+    if (!okA || !okB || a < minimum || b < minimum)
+        return std::nullopt;
+    return QPair<int, int>(a, b);
+}
+
+QByteArray formatOf(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    const QString lower = suffix.toLower();
+    if (lower == QLatin1String("png"))
+        return "PNG";
+    if (lower == QLatin1String("bmp"))
+        return "BMP";
+    throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(suffix));
+}
+
+int runRender(const QStringList& args, QIODevice&, QIODevice& err)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption outputOption(QStringLiteral("output"), QString(), QStringLiteral("IMAGE"));
+    const QCommandLineOption pageOption(QStringLiteral("page"), QString(), QStringLiteral("P"), QStringLiteral("0"));
+    const QCommandLineOption sizeOption(QStringLiteral("size"), QString(), QStringLiteral("WxH"));
+    const QCommandLineOption scrollOption(QStringLiteral("scroll"), QString(), QStringLiteral("X,Y"), QStringLiteral("0,0"));
+    const QCommandLineOption selectOption(QStringLiteral("select"), QString(), QStringLiteral("INDEX"), QStringLiteral("0"));
+    const QCommandLineOption noPage0Option(QStringLiteral("no-page0"));
+    const QCommandLineOption settingsOption(QStringLiteral("settings"), QString(), QStringLiteral("INI"));
+    const QCommandLineOption baseOption(QStringLiteral("base"), QString(), QStringLiteral("DIR"));
+    parser.addOptions({outputOption, pageOption, sizeOption, scrollOption, selectOption, noPage0Option,
+                       settingsOption, baseOption});
+    if (!parser.parse(QStringList{QStringLiteral("morvane")} + args))
+        return usageError(err, command(), parser.errorText());
+    if (parser.positionalArguments().size() != 1)
+        return usageError(err, command(), QStringLiteral("one project file expected"));
+    if (!parser.isSet(outputOption))
+        return usageError(err, command(), QStringLiteral("--output IMAGE is required"));
+    const auto page = tryToInt(parser.value(pageOption));
+    if (!page || *page < 0)
+        return usageError(err, command(), QStringLiteral("--page takes a page number of 0 or more"));
+    const auto scroll = parsePair(parser.value(scrollOption), QLatin1Char(','), 0);
+    if (!scroll)
+        return usageError(err, command(), QStringLiteral("--scroll takes X,Y"));
+    std::optional<QPair<int, int>> size;
+    if (parser.isSet(sizeOption)) {
+        size = parsePair(parser.value(sizeOption).toLower(), QLatin1Char('x'), 1);
+        if (!size)
+            return usageError(err, command(), QStringLiteral("--size takes WxH, both at least 1"));
+    }
+    const auto select = tryToInt(parser.value(selectOption));
+    if (!select || *select < 0)
+        return usageError(err, command(), QStringLiteral("--select takes a record index"));
+
+    try {
+        const QString output = parser.value(outputOption);
+        const QByteArray format = formatOf(output);
+        const QString base = QDir(parser.isSet(baseOption) ? parser.value(baseOption) : QDir::currentPath())
+                                 .absolutePath() + QLatin1Char('/');
+        const ElementList list(project_file::read(parser.positionalArguments().first()));
+        const Settings settings = parser.isSet(settingsOption)
+                                      ? Settings::read(ProfileFile(parser.value(settingsOption)))
+                                      : Settings::defaults();
+        ImageLibrary library(base);
+        ImageCache cache;
+        const ColourLibrary colours(base);
+        const QStringList hues = colours.loadHueList();
+        TextRenderer renderer;
+        renderer.font().load(base + QStringLiteral("UO0.CORE"));
+
+        CompositionInputs in;
+        applySettings(in, settings);
+        in.list = &list;
+        in.currentPage = QString::number(*page);
+        in.alwaysDrawPage0 = !parser.isSet(noPage0Option);
+        in.selection = *select;
+        in.scrollX = scroll->first;
+        in.scrollY = scroll->second;
+        in.library = &library;
+        in.cache = &cache;
+        in.colourOfHue = [&](const QString& hue) { return colourToQRgb(colours.colourOfHue(hue, hues)); };
+        in.renderText = [&](const QString& text, QRgb colour, bool perfect) {
+            return renderer.render(text, colour, perfect);
+        };
+        if (size) {
+            in.canvasSize = QSize(size->first, size->second);
+        } else {
+            // Measure first: the picture then just holds every drawn element, with the
+            // page's outline beyond its right and bottom edges.
+            in.canvasSize = QSize(1, 1);
+            const QRect bounds = compose(in).drawnBounds;
+            in.canvasSize = QSize(qMax(1, bounds.right() + 2 - in.scrollX), qMax(1, bounds.bottom() + 2 - in.scrollY));
+        }
+        const QImage picture = compose(in).page;
+
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, format.constData());
+        QSaveFile file(output);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            throw Error(cannotCreateFile(output));
+        return Ok;
+    } catch (const Error& e) {
+        printLine(err, e.message());
+        return Failure;
+    }
+}
+
+} // namespace
+
+Command renderCommand() { return command(); }
+
+} // namespace morvane::cli

@@ -1,0 +1,54 @@
+#include "app/app_windows_window.h"
+
+#include "app/about_dialog.h"
+#include "app/placeholder_dialog.h"
+#include "app/system_update_window.h"
+#include "editing/main_window.h"
+#include "editing/settings_records_dialog.h"
+#include "scripts/export_window.h"
+#include "text/renderer_host_window.h"
+
+namespace morvane {
+
+AppWindows createAppWindows(Questions* questions)
+{
+    AppWindows w;
+    w.TForm1 = new MainWindow(questions);
+    QWidget* main = w.TForm1;
+    auto placeholder = [main](const char* name, const char* caption) {
+        return new PlaceholderDialog(QString::fromLatin1(name), QString::fromLatin1(caption), main);
+    };
+    w.TForm2 = placeholder("TForm2", "Select Image for Pic");
+    w.TForm3 = placeholder("TForm3", "Color of text");
+    w.TForm4 = placeholder("TForm4", "Text");
+    w.TForm5 = new RendererHostWindow(main);
+    w.TForm6 = placeholder("TForm6", "Create New Button");
+    w.TForm7 = placeholder("TForm7", "Create New GumpPic");
+    w.TForm8 = new ExportWindow(main);
+    w.TForm9 = new LocationDialog(main);
+    w.TForm10 = new AboutDialog(main);
+    w.TForm11 = placeholder("TForm11", "Button Options");
+    w.TForm12 = placeholder("TForm12", "Options");
+    w.TForm13 = new MiscDialog(main);
+    w.TForm14 = placeholder("TForm14", "Import (55i - 99g only)");
+    w.TForm15 = new SystemUpdateWindow(main);
+    w.TForm16 = placeholder("TForm16", "News");
+    w.TForm17 = placeholder("TForm17", "Add Text Color");
+    w.TForm18 = placeholder("TForm18", "Capture");
+    for (QWidget* window : std::initializer_list<QWidget*>{
+             w.TForm1, w.TForm2, w.TForm3, w.TForm4, w.TForm5, w.TForm6, w.TForm7, w.TForm8, w.TForm9,
+             w.TForm10, w.TForm11, w.TForm12, w.TForm13, w.TForm14, w.TForm15, w.TForm16, w.TForm17, w.TForm18})
+        w.creationOrder.append(window->objectName());
+
+    MainWindowPeers peers;
+    peers.TForm5 = w.TForm5;
+    peers.TForm8 = w.TForm8;
+    peers.TForm9 = w.TForm9;
+    peers.TForm10 = w.TForm10;
+    peers.TForm13 = w.TForm13;
+    peers.TForm15 = w.TForm15;
+    w.TForm1->setPeers(peers);
+    return w;
+}
+
+} // namespace morvane

@@ -1,0 +1,46 @@
+// The program's windows, created once at start-up in their fixed order, the main
+// window first; every one lives until the program ends.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+namespace morvane {
+
+class MainWindow;
+class Questions;
+class RendererHostWindow;
+class ExportWindow;
+class LocationDialog;
+class MiscDialog;
+class SystemUpdateWindow;
+
+struct AppWindows {
+    MainWindow* TForm1 = nullptr;
+    QDialog* TForm2 = nullptr;  // "Select Image for Pic"
+    QDialog* TForm3 = nullptr;  // "Color of text"
+    QDialog* TForm4 = nullptr;  // "Text"
+    RendererHostWindow* TForm5 = nullptr;
+    QDialog* TForm6 = nullptr;  // "Create New Button"
+    QDialog* TForm7 = nullptr;  // "Create New GumpPic"
+    ExportWindow* TForm8 = nullptr;
+    LocationDialog* TForm9 = nullptr;
+    QDialog* TForm10 = nullptr; // about box
+    QDialog* TForm11 = nullptr; // "Button Options"
+    QDialog* TForm12 = nullptr; // "Options"
+    MiscDialog* TForm13 = nullptr;
+    QDialog* TForm14 = nullptr; // "Import (55i - 99g only)"
+    SystemUpdateWindow* TForm15 = nullptr;
+    QDialog* TForm16 = nullptr; // news window
+    QDialog* TForm17 = nullptr; // "Add Text Color"
+    QDialog* TForm18 = nullptr; // "Capture"
+
+    // The order the windows were created in, by object name.
+    QStringList creationOrder;
+};
+
+// Creates all eighteen windows; the others are children of the main window and are
+// destroyed with it. questions: how modal questions are asked (real dialogs when null).
+AppWindows createAppWindows(Questions* questions = nullptr);
+
+} // namespace morvane

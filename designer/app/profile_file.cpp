@@ -1,0 +1,313 @@
+#include "app/profile_file.h"
+
+#include "common/error.h"
+#include "common/numbers.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <chrono>
+#include <optional>
+#include <sys/stat.h>
+
+namespace morvane {
+
+namespace {
+
+// File systems keep modification times in ticks (a few milliseconds on ext4, one or two
+// seconds on older ones), so two writes within one tick that leave the size alone look
+// the same to stat. Parsed content is only reused once the file is older than this.
+constexpr qint64 kSettledNs = 2'000'000'000;
+
+struct Line {
+    qsizetype start; // first byte
+    qsizetype end;   // one past the last byte before the line break
+    qsizetype next;  // first byte after the line break
+};
+
+// Lines end at CR LF, a lone LF or a lone CR; a break at the very end adds no line.
+QList<Line> splitLines(const QByteArray& bytes)
+{
+    QList<Line> lines;
+    const char* data = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        const char c = data[i];
+        if (c == '\r' || c == '\n') {
+            const qsizetype next = (c == '\r' && i + 1 < n && data[i + 1] == '\n') ? i + 2 : i + 1;
+            lines.append({start, i, next});
+            i = start = next;
+        } else {
+            ++i;
+        }
+    }
+    if (start < n)
+        lines.append({start, n, n});
+    return lines;
+}
+
+// New lines take the break the file already uses; a new file gets CR LF.
+QByteArray lineBreakOf(const QByteArray& bytes)
+{
+    const qsizetype lf = bytes.indexOf('\n');
+    const qsizetype cr = bytes.indexOf('\r');
+    if (cr >= 0 && (lf < 0 || cr < lf))
+        return cr + 1 == lf ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\r");
+    if (lf >= 0)
+        return QByteArrayLiteral("\n");
+    return QByteArrayLiteral("\r\n");
+}
+
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+// Only spaces and tabs count as blanks: the byte A0 is a character of the value.
+QString trimBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && isBlank(text[first]))
+        ++first;
+    while (last > first && isBlank(text[last - 1]))
+        --last;
+    return text.mid(first, last - first);
+}
+
+enum class LineKind { Other, Section, Key };
+
+struct Classified {
+    LineKind kind = LineKind::Other;
+    QString name; // section or key name, blanks removed
+    QString value;
+};
+
+// Reading and writing both see a line through this one function, so a write always
+// changes the key that a read finds.
+Classified classify(const QByteArray& bytes, const Line& line)
+{
+    const QString text =
+        trimBlanks(QString::fromLatin1(bytes.constData() + line.start, line.end - line.start));
+    Classified c;
+    if (text.isEmpty() || text.startsWith(QLatin1Char(';')))
+        return c;
+    if (text.startsWith(QLatin1Char('['))) {
+        const qsizetype close = text.indexOf(QLatin1Char(']'));
+        c.kind = LineKind::Section;
+        c.name = trimBlanks(text.mid(1, close < 0 ? -1 : close - 1));
+        return c;
+    }
+    const qsizetype equals = text.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return c;
+    c.name = trimBlanks(text.left(equals));
+    if (c.name.isEmpty())
+        return c;
+    c.kind = LineKind::Key;
+    c.value = trimBlanks(text.mid(equals + 1));
+    return c;
+}
+
+std::shared_ptr<const ProfileSnapshot::Values> parseValues(const QByteArray& bytes)
+{
+    auto values = std::make_shared<ProfileSnapshot::Values>();
+    QString section;
+    bool inSection = false; // keys above the first section belong to none
+    for (const Line& line : splitLines(bytes)) {
+        Classified c = classify(bytes, line);
+        if (c.kind == LineKind::Section) {
+            section = c.name.toLower();
+            inSection = true;
+            values->insert(section, {}); // a missing key of an existing section
+        } else if (c.kind == LineKind::Key && inSection) {
+            QHash<QString, QString>& keys = (*values)[section];
+            const QString key = c.name.toLower();
+            if (!keys.contains(key))
+                keys.insert(key, std::move(c.value));
+        }
+    }
+    return values;
+}
+
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QString oneLine(QString text)
+{
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+// The file bytes with one key set: its first occurrence is rewritten in place, or a
+// key line is added at the end of the first section of that name, or the section is
+// added at the end of the file.
+void setValue(QByteArray& bytes, const ProfileValue& v)
+{
+    const QString section = oneLine(v.section);
+    const QString key = oneLine(v.key);
+    const QString value = oneLine(v.value);
+    const QList<Line> lines = splitLines(bytes);
+
+    bool inMatch = false;
+    bool inFirstMatch = false;
+    qsizetype insertAfter = -1; // last line of the first matching section's keys
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Classified c = classify(bytes, lines[i]);
+        if (c.kind == LineKind::Section) {
+            inMatch = sameName(c.name, section);
+            inFirstMatch = inMatch && insertAfter < 0;
+            if (inFirstMatch)
+                insertAfter = i;
+        } else if (c.kind == LineKind::Key && inMatch) {
+            if (sameName(c.name, key)) {
+                // The key keeps its spelling from the file.
+                const QByteArray line = (c.name + QLatin1Char('=') + value).toLatin1();
+                bytes.replace(lines[i].start, lines[i].end - lines[i].start, line);
+                return;
+            }
+            if (inFirstMatch)
+                insertAfter = i;
+        }
+    }
+
+    const QByteArray lineBreak = lineBreakOf(bytes);
+    const QByteArray keyLine = (key + QLatin1Char('=') + value).toLatin1();
+    if (insertAfter >= 0) {
+        const Line& after = lines[insertAfter];
+        if (after.next == after.end) // the last line, without a break of its own
+            bytes.insert(after.next, lineBreak + keyLine);
+        else
+            bytes.insert(after.next, keyLine + lineBreak);
+        return;
+    }
+    if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r'))
+        bytes.append(lineBreak);
+    bytes.append('[' + section.toLatin1() + ']' + lineBreak + keyLine + lineBreak);
+}
+
+qint64 nowNs()
+{
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+qint64 toNs(const struct timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+} // namespace
+
+// ---- ProfileSnapshot ----
+
+ProfileSnapshot::ProfileSnapshot() : m_values(std::make_shared<Values>()) {}
+
+ProfileSnapshot::ProfileSnapshot(std::shared_ptr<const Values> values) : m_values(std::move(values))
+{
+}
+
+QString ProfileSnapshot::read(const QString& section, const QString& key,
+                              const QString& defaultValue) const
+{
+    const auto s = m_values->constFind(section.toLower());
+    if (s == m_values->cend())
+        return defaultValue;
+    const auto k = s->constFind(key.toLower());
+    return k == s->cend() ? defaultValue : *k;
+}
+
+int ProfileSnapshot::readInt(const QString& section, const QString& key, int defaultValue) const
+{
+    return toIntDefault(read(section, key), defaultValue);
+}
+
+bool ProfileSnapshot::contains(const QString& section, const QString& key) const
+{
+    const auto s = m_values->constFind(section.toLower());
+    return s != m_values->cend() && s->contains(key.toLower());
+}
+
+// ---- ProfileFile ----
+
+bool ProfileFile::Stamp::operator==(const Stamp& o) const
+{
+    return device == o.device && inode == o.inode && size == o.size && modifiedNs == o.modifiedNs &&
+           changedNs == o.changedNs;
+}
+
+ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {}
+
+ProfileSnapshot ProfileFile::snapshot() const
+{
+    const qint64 now = nowNs(); // taken before the file is looked at
+    struct stat st;
+    if (::stat(QFile::encodeName(m_path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        m_cache = Cache();
+        return ProfileSnapshot();
+    }
+    Stamp stamp;
+    stamp.device = qint64(st.st_dev);
+    stamp.inode = qint64(st.st_ino);
+    stamp.size = qint64(st.st_size);
+    stamp.modifiedNs = toNs(st.st_mtim);
+    stamp.changedNs = toNs(st.st_ctim);
+    if (m_cache.values && m_cache.trusted && m_cache.stamp == stamp)
+        return ProfileSnapshot(m_cache.values);
+
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_cache = Cache();
+        return ProfileSnapshot();
+    }
+    m_cache.values = parseValues(file.readAll());
+    m_cache.stamp = stamp;
+    // A change made later than this read lands in a later tick only when the file was
+    // already settled when we looked at it.
+    m_cache.trusted = now - std::max(stamp.modifiedNs, stamp.changedNs) >= kSettledNs;
+    return ProfileSnapshot(m_cache.values);
+}
+
+QString ProfileFile::read(const QString& section, const QString& key,
+                          const QString& defaultValue) const
+{
+    return snapshot().read(section, key, defaultValue);
+}
+
+int ProfileFile::readInt(const QString& section, const QString& key, int defaultValue) const
+{
+    return snapshot().readInt(section, key, defaultValue);
+}
+
+void ProfileFile::write(const QString& section, const QString& key, const QString& value)
+{
+    write(QList<ProfileValue>{{section, key, value}});
+}
+
+void ProfileFile::write(const QList<ProfileValue>& values)
+{
+    m_cache = Cache();
+    QByteArray bytes;
+    const QFileInfo info(m_path);
+    if (info.exists()) {
+        // Replacing the file through a new one would go around its read-only flag.
+        if (!info.isFile() || !info.isWritable())
+            throw Error(unableToWrite(m_path));
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw Error(unableToWrite(m_path));
+        bytes = file.readAll();
+    }
+    for (const ProfileValue& v : values)
+        setValue(bytes, v);
+    QSaveFile save(m_path);
+    if (!save.open(QIODevice::WriteOnly) || save.write(bytes) != bytes.size() || !save.commit())
+        throw Error(unableToWrite(m_path));
+}
+
+bool ProfileFile::exists() const { return QFileInfo(m_path).isFile(); }
+
+bool ProfileFile::remove()
+{
+    m_cache = Cache();
+    return exists() && QFile::remove(m_path);
+}
+
+} // namespace morvane

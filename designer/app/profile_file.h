@@ -1,0 +1,101 @@
+// Profile files (the Windows INI format): single keys read and written one at a time,
+// the way the settings file and the colour library are kept.
+//
+// Format: a line "[name]" opens a section; a line "key=value" below it holds a key;
+// section and key names match without regard to case; values are read with the blanks
+// (spaces and tabs) around them removed; lines starting with ";" and any other line
+// without "=" are comments. When a key occurs more than once, the first one counts,
+// whichever of several same-named sections holds it. Files are single-byte text: each
+// byte is one Latin-1 character.
+//
+// A write changes only the one line it concerns (or inserts one), so comments, blank
+// lines, unknown keys and the file's own line breaks stay as they were; a missing file
+// or section is created by the first write. Saves are atomic: a failed write leaves the
+// file as it was and throws "Unable to write to %s".
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace morvane {
+
+// The keys of a profile file as they were at one moment. Cheap to copy.
+class ProfileSnapshot {
+public:
+    ProfileSnapshot();
+
+    // The value of key in section, or defaultValue when the section or key is missing.
+    QString read(const QString& section, const QString& key,
+                 const QString& defaultValue = QString()) const;
+    // The value read as an integer (decimal, or hexadecimal with "$" or "0x");
+    // defaultValue when the key is missing or holds no number.
+    int readInt(const QString& section, const QString& key, int defaultValue) const;
+    bool contains(const QString& section, const QString& key) const;
+
+    // Lower-case section name -> lower-case key name -> value.
+    using Values = QHash<QString, QHash<QString, QString>>;
+
+private:
+    friend class ProfileFile;
+    explicit ProfileSnapshot(std::shared_ptr<const Values> values);
+    std::shared_ptr<const Values> m_values;
+};
+
+// One key to write: section, key and the value text.
+struct ProfileValue {
+    QString section;
+    QString key;
+    QString value;
+};
+
+class ProfileFile {
+public:
+    explicit ProfileFile(QString path);
+
+    const QString& path() const { return m_path; }
+
+    // The file's current content. A missing or unreadable file reads as empty.
+    ProfileSnapshot snapshot() const;
+
+    // Shorthands that take a fresh snapshot for one key.
+    QString read(const QString& section, const QString& key,
+                 const QString& defaultValue = QString()) const;
+    int readInt(const QString& section, const QString& key, int defaultValue) const;
+
+    // Sets one key. Line breaks in the value become blanks (one key is one line), and
+    // characters beyond Latin-1 become "?". Throws "Unable to write to %s" when the
+    // file cannot be written, including when it exists but is read-only.
+    void write(const QString& section, const QString& key, const QString& value);
+    // Sets several keys, in this order, with one save: either all are written or none.
+    void write(const QList<ProfileValue>& values);
+
+    bool exists() const;
+    // Deletes the file when it exists; returns whether a file was deleted.
+    bool remove();
+
+private:
+    // What identifies one version of the file on disk.
+    struct Stamp {
+        qint64 device = 0;
+        qint64 inode = 0;
+        qint64 size = -1;
+        qint64 modifiedNs = 0;
+        qint64 changedNs = 0;
+        bool operator==(const Stamp& o) const;
+    };
+    struct Cache {
+        Stamp stamp;
+        // False while the file is so fresh that a further change could keep the same
+        // stamp; the content is then parsed again on every read.
+        bool trusted = false;
+        std::shared_ptr<const ProfileSnapshot::Values> values;
+    };
+
+    QString m_path;
+    mutable Cache m_cache;
+};
+
+} // namespace morvane

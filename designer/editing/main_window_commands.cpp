@@ -1,0 +1,320 @@
+// The main window's handlers: start-up, the redraw, the view, the file commands, the
+// export and the dialog-wide settings records.
+#include "editing/main_window.h"
+
+#include "app/drawing_settings.h"
+#include "app/system_update_window.h"
+#include "common/error.h"
+#include "common/numbers.h"
+#include "document/project_file.h"
+#include "editing/picture_widget.h"
+#include "editing/questions_dialog.h"
+#include "editing/settings_records_dialog.h"
+#include "rendering/rulers.h"
+#include "scripts/export_window.h"
+#include "text/renderer_host_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+namespace morvane {
+
+QString MainWindow::currentPage() const { return QString::number(CSpinEdit3->value()); }
+
+void MainWindow::BOOTTimer()
+{
+    baseFolder = QDir::currentPath() + QLatin1Char('/');
+    library.setBase(baseFolder);
+    colourLibrary.setBase(baseFolder);
+    if (m_peers.TForm5)
+        m_peers.TForm5->baseFolder = baseFolder;
+    BOOT->stop();
+
+    if (SystemUpdateWindow* w = m_peers.TForm15) {
+        w->loadSettings = [this] {
+            settings = Settings::read(ProfileFile(settingsPath));
+            applyCreationMode();
+            AutoSave->setInterval(qMax(1, settings.autosaveEvery) * 60000);
+            if (settings.autosaveOnTime && autosave)
+                AutoSave->start();
+            else
+                AutoSave->stop();
+        };
+        w->defaultsFlag = [] { return false; };
+        w->networkChecks = [this, w] {
+            if (networkChecks)
+                networkChecks(w);
+            else
+                w->startSecondStage();
+        };
+        w->loadFont = [this](const std::function<void()>& stripSized) {
+            if (m_peers.TForm5)
+                m_peers.TForm5->renderer.font().load(QStringLiteral("UO0.CORE"), stripSized);
+        };
+        w->Timer1->start();
+        w->exec();
+    }
+
+    drawCache.clear();
+    DATA.clear();
+    DATA.append(kw::BOP);
+    DATA.append(currentPage());
+    DATA.append(kw::EOP);
+    showFlags = ShowFlags();
+    TEXTINDEX = colourLibrary.loadHueList();
+    DRAWClick();
+}
+
+void MainWindow::DRAWClick()
+{
+    Label9->setVisible(settings.timeDrawing);
+    DrawMeter->setVisible(settings.showDrawGauge);
+    RULERDRAWTimer();
+    const auto outcome = drawCache.request(
+        DATA,
+        [this] {
+            if (settings.autosaveOnRedraw && !shuttingDown && autosave)
+                autosave();
+        },
+        [this] { return LQUICKTimer(); }, !dragging);
+    if (outcome == DrawCache::Outcome::Reused)
+        Image1->setPicture(drawCache.lastPicture);
+    else
+        Label9->setText(drawCache.drawTime);
+}
+
+void MainWindow::setProgress(int position)
+{
+    // The meter moves in about fifty steps: repainting it at every line would cost more
+    // than the drawing it reports on.
+    if (position % m_progressStep == 0 || position == DrawMeter->maximum())
+        DrawMeter->setValue(position);
+}
+
+QImage MainWindow::LQUICKTimer()
+{
+    CompositionInputs in;
+    in.list = &DATA;
+    in.currentPage = currentPage();
+    in.alwaysDrawPage0 = ToolButton13->isChecked();
+    in.highlightSelected = CheckBox1->isChecked();
+    in.show = showFlags;
+    in.selection = selection;
+    in.dragging = dragging;
+    in.scrollX = ScrollBar1->value();
+    in.scrollY = ScrollBar2->value();
+    in.canvasSize = Image1->size();
+    applySettings(in, settings);
+    in.library = &library;
+    in.cache = &imageCache;
+    in.colourOfHue = [this](const QString& hue) {
+        textColour = colourToQRgb(colourLibrary.colourOfHue(hue, TEXTINDEX));
+        return textColour;
+    };
+    TextRenderer* renderer = m_peers.TForm5 ? &m_peers.TForm5->renderer : nullptr;
+    in.renderText = [renderer](const QString& text, QRgb colour, bool perfect) {
+        return renderer ? renderer->render(text, colour, perfect) : QImage();
+    };
+    if (settings.showDrawGauge) {
+        in.progressMaximum = [this](int maximum) {
+            DrawMeter->setRange(0, qMax(0, maximum));
+            DrawMeter->setValue(0);
+            m_progressStep = qMax(1, maximum / 50);
+        };
+        in.progress = [this](int position) { setProgress(position); };
+    }
+
+    CompositionResult result = compose(in);
+
+    Image1->setPicture(result.page);
+    locationLine = result.locationLine;
+    miscLine = result.miscLine;
+    if (result.hasDragPicture)
+        Image3 = result.dragPicture;
+    // The list is rebuilt and shows the entry at the same position as before, whatever
+    // element now stands there.
+    const int shown = ComboBox1->currentIndex();
+    const QSignalBlocker block1(ComboBox1);
+    const QSignalBlocker block2(ComboBox2);
+    ComboBox1->clear();
+    ComboBox2->clear();
+    ComboBox1->addItems(result.labels);
+    ComboBox2->addItems(result.indices);
+    ComboBox1->setCurrentIndex(shown < ComboBox1->count() ? shown : -1);
+    ComboBox2->setCurrentIndex(ComboBox1->currentIndex());
+    return result.page;
+}
+
+void MainWindow::RULERDRAWTimer()
+{
+    if (shuttingDown)
+        return;
+    RulerStyle style;
+    style.skip = settings.rulerSkip;
+    style.marked = settings.rulerMark;
+    style.smallTicks = colourToQColor(settings.rulerSmallTicks);
+    style.largeTicks = colourToQColor(settings.rulerLargeTicks);
+    style.background = colourToQColor(settings.rulerBackground);
+    Image8->setPicture(drawRulerCorner(style));
+    Image9 = drawTopRuler(Image7->width(), style);
+    Image10 = drawLeftRuler(Image6->height(), style);
+    Image7->setPicture(Image9);
+    Image6->setPicture(Image10);
+}
+
+void MainWindow::forceFullRedraw()
+{
+    drawCache.clear();
+    DRAWClick();
+}
+
+void MainWindow::ScrollBar2Change()
+{
+    if (shuttingDown || suppressScroll)
+        return;
+    forceFullRedraw();
+}
+
+void MainWindow::Button22Click()
+{
+    suppressScroll = true;
+    ScrollBar1->setValue(0);
+    ScrollBar2->setValue(0);
+    suppressScroll = false;
+    forceFullRedraw();
+}
+
+void MainWindow::CacheCLEANUPTimer() { imageCache.compact(DATA); }
+
+void MainWindow::endDrag() { dragging = false; }
+
+void MainWindow::clearSelection()
+{
+    selection = 0;
+    ComboBox1->setCurrentIndex(-1);
+    REMOVEBUT->setEnabled(false);
+}
+
+void MainWindow::newProject()
+{
+    endDrag();
+    clearSelection();
+    DATA.clear();
+    {
+        // Page 0 is set without a block of its own: the list is made whole below.
+        const QSignalBlocker block(CSpinEdit3);
+        CSpinEdit3->setValue(0);
+    }
+    DATA.setLines(ElementList::initialLines());
+    DRAWClick();
+    Label8->setText(QStringLiteral("New Project"));
+}
+
+void MainWindow::openProject()
+{
+    endDrag();
+    clearSelection();
+    DRAWClick();
+    const QString path = m_questions->openFileName(this, project_file::kFilter);
+    if (path.isEmpty())
+        return;
+    DATA.setLines(project_file::read(path));
+    DRAWClick();
+    Label8->setText(QStringLiteral("Project Opened"));
+}
+
+void MainWindow::saveProjectAs()
+{
+    QString path = m_questions->saveFileName(this, project_file::kFilter);
+    if (path.isEmpty())
+        return;
+    path = project_file::withDefaultExtension(path);
+    project_file::write(path, DATA.lines());
+    Label8->setText(QStringLiteral("Project Saved"));
+}
+
+void MainWindow::locationOnScreen()
+{
+    LocationDialog* dialog = m_peers.TForm9;
+    if (!dialog)
+        return;
+    const int at = DATA.findSettingsRecord(kw::LOCATION);
+    if (at >= 0) {
+        dialog->CSpinEdit1->setValue(toInt(DATA.line(at + 1)));
+        dialog->CSpinEdit2->setValue(toInt(DATA.line(at + 2)));
+    }
+    m_questions->exec(dialog);
+    DATA.setSettingsRecord(kw::LOCATION, QString::number(dialog->CSpinEdit1->value()),
+                           QString::number(dialog->CSpinEdit2->value()));
+    DRAWClick();
+}
+
+void MainWindow::miscDialog()
+{
+    MiscDialog* dialog = m_peers.TForm13;
+    if (!dialog)
+        return;
+    const int at = DATA.findSettingsRecord(kw::MISC);
+    if (at >= 0) {
+        dialog->canNotClose->setChecked(DATA.line(at + 1) == QLatin1String("1"));
+        dialog->canNotMove->setChecked(DATA.line(at + 2) == QLatin1String("1"));
+    }
+    m_questions->exec(dialog);
+    auto flag = [](QCheckBox* box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
+    DATA.setSettingsRecord(kw::MISC, flag(dialog->canNotClose), flag(dialog->canNotMove));
+    DRAWClick();
+}
+
+void MainWindow::exportToSphere()
+{
+    exporter.TEXTHOLDER.clear();
+    exporter.BUTTONHOLDER.clear();
+    if (DATA.findSettingsRecord(kw::LOCATION) < 0)
+        locationOnScreen();
+    const QString version = settings.exportVersion;
+    if (version == sphere::kDialect55i && DATA.findSettingsRecord(kw::MISC) < 0)
+        miscDialog();
+    QString name;
+    if (!m_questions->inputText(this, QStringLiteral("Dialog"), QStringLiteral("Enter Gump Name/Number:"), name))
+        return;
+    ExportWindow* window = m_peers.TForm8;
+    QStringList memo;
+    try {
+        exporter.run(DATA, version, name, library, memo);
+    } catch (...) {
+        // The memo keeps what was written before the failure, until the next export.
+        if (window)
+            window->setScript(scriptText(memo));
+        throw;
+    }
+    if (window)
+        window->setScript(scriptText(memo));
+    Label8->setText(QStringLiteral("Export To Sphere"));
+    if (window)
+        m_questions->exec(window);
+}
+
+void MainWindow::about()
+{
+    if (m_peers.TForm10)
+        m_questions->exec(m_peers.TForm10);
+}
+
+void MainWindow::help()
+{
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(helpPath)))
+        throw Error(cannotOpenFile(helpPath));
+}
+
+} // namespace morvane

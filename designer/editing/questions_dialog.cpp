@@ -1,0 +1,53 @@
+#include "editing/questions_dialog.h"
+
+#include "app/app_info.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace morvane {
+
+QString dialogFilter(const QString& filter)
+{
+    const int bar = filter.indexOf(QLatin1Char('|'));
+    if (bar < 0)
+        return filter;
+    return filter.left(bar) + QStringLiteral(" (") + filter.mid(bar + 1) + QLatin1Char(')');
+}
+
+QString WidgetQuestions::openFileName(QWidget* parent, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), dialogFilter(filter));
+}
+
+QString WidgetQuestions::saveFileName(QWidget* parent, const QString& filter)
+{
+    // No overwrite question: the project is replaced as the user asked.
+    return QFileDialog::getSaveFileName(parent, QString(), QString(), dialogFilter(filter), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+bool WidgetQuestions::inputText(QWidget* parent, const QString& caption, const QString& prompt, QString& text)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, text, &ok);
+    if (ok)
+        text = answer;
+    return ok;
+}
+
+void WidgetQuestions::showError(QWidget* parent, const QString& message)
+{
+    QMessageBox::critical(parent, kApplicationTitle, message);
+}
+
+void WidgetQuestions::warning(QWidget* parent, const QString& message)
+{
+    QMessageBox::warning(parent, QStringLiteral("Warning"), message);
+}
+
+int WidgetQuestions::exec(QDialog* dialog) { return dialog->exec(); }
+
+} // namespace morvane

@@ -1,0 +1,44 @@
+// Every modal question the main window asks goes through this one interface, so a test
+// can answer it without a window: file names, the name prompt, messages and the modal
+// dialogs themselves.
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace morvane {
+
+class Questions {
+public:
+    virtual ~Questions() = default;
+    // A file to open or to save; an empty text means the user cancelled. The filter is
+    // written as "Description|*.EXT".
+    virtual QString openFileName(QWidget* parent, const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& filter) = 0;
+    // A one-line input box with OK and Cancel; false when cancelled.
+    virtual bool inputText(QWidget* parent, const QString& caption, const QString& prompt, QString& text) = 0;
+    // The application's error box.
+    virtual void showError(QWidget* parent, const QString& message) = 0;
+    // A message with the caption "Warning" and an OK button.
+    virtual void warning(QWidget* parent, const QString& message) = 0;
+    // Shows a dialog modally and returns its result code.
+    virtual int exec(QDialog* dialog) = 0;
+};
+
+// The questions asked of the user with the real dialogs.
+class WidgetQuestions : public Questions {
+public:
+    QString openFileName(QWidget* parent, const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& filter) override;
+    bool inputText(QWidget* parent, const QString& caption, const QString& prompt, QString& text) override;
+    void showError(QWidget* parent, const QString& message) override;
+    void warning(QWidget* parent, const QString& message) override;
+    int exec(QDialog* dialog) override;
+};
+
+// "Description|*.EXT" as a file dialog filter: "Description (*.EXT)".
+QString dialogFilter(const QString& filter);
+
+} // namespace morvane

@@ -1,0 +1,84 @@
+#include "hues/colour_library.h"
+
+#include <algorithm>
+
+namespace morvane {
+
+namespace {
+
+const QString kNormals = QStringLiteral("NORMALS");
+const QString kTotal = QStringLiteral("TOTAL");
+const QString kName = QStringLiteral("NAME");
+const QString kColor = QStringLiteral("COLOR");
+const QString kSphere = QStringLiteral("SPHERE");
+const QString kBlackText = QStringLiteral("clBlack");
+constexpr int kDefaultTotal = 10;
+
+int entryCountOf(const ProfileSnapshot& s)
+{
+    return std::min(s.readInt(kNormals, kTotal, kDefaultTotal), ColourLibrary::kMaxEntries);
+}
+
+} // namespace
+
+ColourLibrary::ColourLibrary(const QString& base) : m_file(base + kFileName) {}
+
+void ColourLibrary::setBase(const QString& base) { m_file = ProfileFile(base + kFileName); }
+
+int ColourLibrary::entryCount() const { return entryCountOf(m_file.snapshot()); }
+
+QStringList ColourLibrary::loadHueList() const
+{
+    const ProfileSnapshot s = m_file.snapshot();
+    const int total = entryCountOf(s);
+    QStringList hues;
+    if (total < 1)
+        return hues;
+    hues.reserve(total);
+    for (int e = 1; e <= total; ++e)
+        hues.append(s.read(QString::number(e), kSphere, kDefaultHue));
+    return hues;
+}
+
+QString ColourLibrary::entryName(int entry) const
+{
+    return m_file.read(QString::number(entry), kName, kDefaultName);
+}
+
+ColourValue ColourLibrary::entryColour(int entry) const
+{
+    return colourFromText(m_file.read(QString::number(entry), kColor, kBlackText));
+}
+
+QString ColourLibrary::entrySphere(int entry, const QString& defaultHue) const
+{
+    return m_file.read(QString::number(entry), kSphere, defaultHue);
+}
+
+ColourEntry ColourLibrary::readEntry(int entry, const QString& defaultHue) const
+{
+    const ProfileSnapshot s = m_file.snapshot();
+    const QString section = QString::number(entry);
+    ColourEntry e;
+    e.name = s.read(section, kName, kDefaultName);
+    e.colour = colourFromText(s.read(section, kColor, kBlackText));
+    e.sphere = s.read(section, kSphere, defaultHue);
+    return e;
+}
+
+ColourValue ColourLibrary::colourOfHue(const QString& hue, const QStringList& hueList) const
+{
+    const qsizetype k = hueList.indexOf(hue);
+    return entryColour(int(k) + 1);
+}
+
+void ColourLibrary::appendEntry(const QString& name, ColourValue colour, const QString& hue)
+{
+    const QString section = QString::number(entryCount() + 1);
+    m_file.write({{kNormals, kTotal, section},
+                  {section, kName, name},
+                  {section, kColor, colourToText(colour)},
+                  {section, kSphere, hue}});
+}
+
+} // namespace morvane
