@@ -1,13 +1,14 @@
 #include "cli_commands.h"
 
 #include "cli_export.h"
+#include "cli_import.h"
 #include "cli_render.h"
 
 namespace morvane::cli {
 
 const std::vector<Command>& commands()
 {
-    static const std::vector<Command> table = {exportCommand(), renderCommand()};
+    static const std::vector<Command> table = {exportCommand(), importCommand(), renderCommand()};
     return table;
 }
 

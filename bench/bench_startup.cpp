@@ -1,0 +1,55 @@
+// Start-up of the designer to its first drawn page, in the shipped app folder: the
+// windows created, the System Update stages run (settings, glyph font), the hue list
+// loaded and page 0 composed. Runs on Qt's offscreen platform.
+#include "app/app_windows_window.h"
+#include "editing/main_window.h"
+#include "editing/questions_dialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+using namespace morvane;
+
+namespace {
+
+// Nothing is asked during start-up; any question would be a fault, answered with Cancel.
+class NoQuestions : public Questions {
+public:
+    QString openFileName(QWidget*, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&) override { return {}; }
+    bool inputText(QWidget*, const QString&, const QString&, QString&) override { return false; }
+    void showError(QWidget*, const QString&) override {}
+    void warning(QWidget*, const QString&) override {}
+    int exec(QDialog*) override { return 0; }
+};
+
+void BM_StartUpToFirstDrawnPage(benchmark::State& state)
+{
+    QDir::setCurrent(QStringLiteral(MORVANE_APP_DIR));
+    NoQuestions questions;
+    for (auto _ : state) {
+        AppWindows windows = createAppWindows(&questions);
+        windows.TForm1->show();
+        while (windows.TForm1->DATA.lines().isEmpty() || windows.TForm1->BOOT->isActive() ||
+               windows.TForm1->drawCache.DATACACHE.isEmpty())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        delete windows.TForm1;
+    }
+}
+BENCHMARK(BM_StartUpToFirstDrawnPage)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
