@@ -57,6 +57,13 @@ QPushButton* panelButton(const QString& caption, const QString& name, const QStr
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setToolTip(hint);
+    // The side panel is narrow: a long caption gets a smaller font rather than losing
+    // its first and last letters.
+    QFont f = b->font();
+    while (QFontMetrics(f).horizontalAdvance(caption) > 86 && f.pixelSize() != 9) {
+        f.setPixelSize(f.pixelSize() > 0 ? f.pixelSize() - 1 : QFontInfo(f).pixelSize() - 1);
+        b->setFont(f);
+    }
     return b;
 }
 

@@ -68,6 +68,12 @@ TextColourDialog::TextColourDialog(QWidget* parent) : QDialog(parent)
     Button1 = new QPushButton(QStringLiteral("Add new Color"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(120, 276, 81, 17);
+    // The buttons are small: their captions take a font that fits them.
+    for (QPushButton* b : {Button3, Button1}) {
+        QFont f = b->font();
+        f.setPixelSize(11);
+        b->setFont(f);
+    }
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
