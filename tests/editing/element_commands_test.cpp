@@ -76,6 +76,9 @@ TEST(ElementCommands, DeleteKeyAndPopupEntryRemoveTheSelectedElement)
     d.load(kThree);
     d.activate();
     d.choose(2);
+    // In the X edit Delete edits the number; it removes nothing.
+    d.key(d.w->CSpinEdit1, Qt::Key_Delete);
+    EXPECT_EQ(d.lines(), kThree);
     d.key(d.w->ComboBox1, Qt::Key_Delete);
     EXPECT_EQ(d.lines(), kThree.mid(0, 11) + QStringList{"}EOP"});
     d.choose(0);
