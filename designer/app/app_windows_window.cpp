@@ -6,6 +6,7 @@
 #include "editing/main_window.h"
 #include "editing/settings_records_dialog.h"
 #include "scripts/export_window.h"
+#include "scripts/import_dialog.h"
 #include "text/renderer_host_window.h"
 
 namespace morvane {
@@ -30,7 +31,7 @@ AppWindows createAppWindows(Questions* questions)
     w.TForm11 = placeholder("TForm11", "Button Options");
     w.TForm12 = placeholder("TForm12", "Options");
     w.TForm13 = new MiscDialog(main);
-    w.TForm14 = placeholder("TForm14", "Import (55i - 99g only)");
+    w.TForm14 = new ImportDialog(main);
     w.TForm15 = new SystemUpdateWindow(main);
     w.TForm16 = placeholder("TForm16", "News");
     w.TForm17 = placeholder("TForm17", "Add Text Color");
@@ -46,6 +47,7 @@ AppWindows createAppWindows(Questions* questions)
     peers.TForm9 = w.TForm9;
     peers.TForm10 = w.TForm10;
     peers.TForm13 = w.TForm13;
+    peers.TForm14 = w.TForm14;
     peers.TForm15 = w.TForm15;
     w.TForm1->setPeers(peers);
     return w;

@@ -11,6 +11,7 @@ class MainWindow;
 class Questions;
 class RendererHostWindow;
 class ExportWindow;
+class ImportDialog;
 class LocationDialog;
 class MiscDialog;
 class SystemUpdateWindow;
@@ -29,7 +30,7 @@ struct AppWindows {
     QDialog* TForm11 = nullptr; // "Button Options"
     QDialog* TForm12 = nullptr; // "Options"
     MiscDialog* TForm13 = nullptr;
-    QDialog* TForm14 = nullptr; // "Import (55i - 99g only)"
+    ImportDialog* TForm14 = nullptr;
     SystemUpdateWindow* TForm15 = nullptr;
     QDialog* TForm16 = nullptr; // news window
     QDialog* TForm17 = nullptr; // "Add Text Color"

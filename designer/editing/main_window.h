@@ -31,6 +31,7 @@ class QToolButton;
 namespace morvane {
 
 class ExportWindow;
+class ImportDialog;
 class LocationDialog;
 class MiscDialog;
 class PictureWidget;
@@ -46,6 +47,7 @@ struct MainWindowPeers {
     LocationDialog* TForm9 = nullptr;
     QDialog* TForm10 = nullptr;
     MiscDialog* TForm13 = nullptr;
+    ImportDialog* TForm14 = nullptr;
     SystemUpdateWindow* TForm15 = nullptr;
 };
 
@@ -104,6 +106,7 @@ public:
     void openProject();
     void saveProjectAs();
     void exportToSphere();
+    void importFromSphere();
     void locationOnScreen();
     void miscDialog();
     void about();
