@@ -10,6 +10,7 @@
 #include "editing/text_entry_dialog.h"
 #include "hues/text_colour_dialog.h"
 #include "scripts/export_window.h"
+#include "scripts/import_dialog.h"
 #include "text/renderer_host_window.h"
 
 namespace morvane {
@@ -34,7 +35,7 @@ AppWindows createAppWindows(Questions* questions)
     w.TForm11 = new ButtonOptionsDialog(main);
     w.TForm12 = placeholder("TForm12", "Options");
     w.TForm13 = new MiscDialog(main);
-    w.TForm14 = placeholder("TForm14", "Import (55i - 99g only)");
+    w.TForm14 = new ImportDialog(main);
     w.TForm15 = new SystemUpdateWindow(main);
     w.TForm16 = placeholder("TForm16", "News");
     w.TForm17 = placeholder("TForm17", "Add Text Color");
@@ -56,6 +57,7 @@ AppWindows createAppWindows(Questions* questions)
     peers.TForm10 = w.TForm10;
     peers.TForm11 = w.TForm11;
     peers.TForm13 = w.TForm13;
+    peers.TForm14 = w.TForm14;
     peers.TForm15 = w.TForm15;
     peers.TForm17 = w.TForm17;
     w.TForm1->setPeers(peers);

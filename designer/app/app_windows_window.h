@@ -15,6 +15,7 @@ class TextColourDialog;
 class TextEntryDialog;
 class RendererHostWindow;
 class ExportWindow;
+class ImportDialog;
 class LocationDialog;
 class MiscDialog;
 class SystemUpdateWindow;
@@ -33,7 +34,7 @@ struct AppWindows {
     ButtonOptionsDialog* TForm11 = nullptr; // "Button Options"
     QDialog* TForm12 = nullptr; // "Options"
     MiscDialog* TForm13 = nullptr;
-    QDialog* TForm14 = nullptr; // "Import (55i - 99g only)"
+    ImportDialog* TForm14 = nullptr;
     SystemUpdateWindow* TForm15 = nullptr;
     QDialog* TForm16 = nullptr; // news window
     QDialog* TForm17 = nullptr; // "Add Text Color"

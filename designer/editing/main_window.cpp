@@ -211,7 +211,7 @@ void MainWindow::buildToolBar()
     connect(openButton, &QToolButton::clicked, this, [this] { guarded([this] { openProject(); }); });
     connect(saveButton, &QToolButton::clicked, this, [this] { guarded([this] { saveProjectAs(); }); });
     connect(exportButton, &QToolButton::clicked, this, [this] { guarded([this] { exportToSphere(); }); });
-    importButton->setEnabled(false); // the import window arrives with the import feature
+    connect(importButton, &QToolButton::clicked, this, [this] { guarded([this] { importFromSphere(); }); });
     connect(CheckBox1, &QToolButton::clicked, this, [this] { guarded([this] { ScrollBar2Change(); }); });
     connect(ToolButton13, &QToolButton::clicked, this, [this] { guarded([this] { ScrollBar2Change(); }); });
 }
@@ -245,7 +245,6 @@ void MainWindow::buildMenus()
     QMenu* sphere = menuBar()->addMenu(QStringLiteral("Sphere"));
     sphere->setObjectName(QStringLiteral("Sphere1"));
     QAction* importAction = action(sphere, QStringLiteral("Import (55i - 99g only)"), QStringLiteral("Import1"));
-    importAction->setEnabled(false);
     QAction* exportAction = action(sphere, QStringLiteral("Export"), QStringLiteral("Export1"));
 
     QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("Help"));
@@ -260,6 +259,7 @@ void MainWindow::buildMenus()
     connect(saveAs, &QAction::triggered, this, [this] { guarded([this] { saveProjectAs(); }); });
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
     connect(exportAction, &QAction::triggered, this, [this] { guarded([this] { exportToSphere(); }); });
+    connect(importAction, &QAction::triggered, this, [this] { guarded([this] { importFromSphere(); }); });
     connect(helpAction, &QAction::triggered, this, [this] { guarded([this] { help(); }); });
     connect(aboutAction, &QAction::triggered, this, [this] { guarded([this] { about(); }); });
 }

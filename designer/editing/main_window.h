@@ -33,6 +33,7 @@ namespace morvane {
 
 class ButtonOptionsDialog;
 class ExportWindow;
+class ImportDialog;
 class LocationDialog;
 class MiscDialog;
 class PicturePickerDialog;
@@ -57,6 +58,7 @@ struct MainWindowPeers {
     QDialog* TForm10 = nullptr;
     ButtonOptionsDialog* TForm11 = nullptr;
     MiscDialog* TForm13 = nullptr;
+    ImportDialog* TForm14 = nullptr;
     SystemUpdateWindow* TForm15 = nullptr;
     QDialog* TForm17 = nullptr; // "Add Text Color"
 };
@@ -116,6 +118,7 @@ public:
     void openProject();
     void saveProjectAs();
     void exportToSphere();
+    void importFromSphere();
     void locationOnScreen();
     void miscDialog();
     void about();

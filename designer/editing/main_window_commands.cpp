@@ -12,6 +12,7 @@
 #include "editing/settings_records_dialog.h"
 #include "rendering/rulers.h"
 #include "scripts/export_window.h"
+#include "scripts/import_dialog.h"
 #include "text/renderer_host_window.h"
 
 #include <QCheckBox>
@@ -310,6 +311,23 @@ void MainWindow::exportToSphere()
     Label8->setText(QStringLiteral("Export To Sphere"));
     if (window)
         m_questions->exec(window);
+}
+
+void MainWindow::importFromSphere()
+{
+    ImportDialog* dialog = m_peers.TForm14;
+    if (!dialog)
+        return;
+    dialog->library = &library;
+    dialog->chooseFile = [this, dialog](const QString& filter) { return m_questions->openFileName(dialog, filter); };
+    dialog->replaceDocument = [this](const ElementList& imported) {
+        DATA = imported;
+        endDrag();
+        clearSelection();
+    };
+    dialog->requestRedraw = [this] { guarded([this] { DRAWClick(); }); };
+    dialog->showError = [this, dialog](const QString& message) { m_questions->showError(dialog, message); };
+    m_questions->exec(dialog);
 }
 
 void MainWindow::about()

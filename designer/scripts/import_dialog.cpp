@@ -1,0 +1,103 @@
+#include "scripts/import_dialog.h"
+
+#include "common/error.h"
+#include "scripts/sphere_import.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace morvane {
+
+ImportDialog::ImportDialog(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm14"));
+    setWindowTitle(QStringLiteral("Import (55i - 99g only)"));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+
+    auto label = [this](const char* name, const char* text) {
+        auto* l = new QLabel(QString::fromLatin1(text), this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    Edit1 = new QLineEdit(QStringLiteral("Sphere Script to open"), this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setReadOnly(true);
+    Button1 = new QPushButton(QStringLiteral("Browse"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Edit2 = new QLineEdit(QStringLiteral("Name of Dialog"), this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Button2 = new QPushButton(QStringLiteral("Import"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button3 = new QPushButton(QStringLiteral("Close"), this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(label("Label1", "Sphere File"), 0, 0);
+    grid->addWidget(Edit1, 0, 1);
+    grid->addWidget(Button1, 0, 2);
+    grid->addWidget(label("Label2", "Dialog name"), 1, 0);
+    grid->addWidget(Edit2, 1, 1);
+    grid->addWidget(Button2, 1, 2);
+    grid->addWidget(label("Label3", "File scan"), 2, 0);
+    grid->addWidget(ProgressBar1, 2, 1);
+    grid->addWidget(Button3, 2, 2);
+    grid->addWidget(label("Label4", "Errors"), 3, 0, Qt::AlignTop);
+    grid->addWidget(ListBox1, 3, 1, 1, 2);
+    setFixedSize(QSize(420, 200).expandedTo(sizeHint()));
+
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ImportDialog::Button1Click()
+{
+    if (!chooseFile)
+        return;
+    const QString path = chooseFile(kFilter);
+    if (!path.isEmpty())
+        Edit1->setText(path);
+}
+
+void ImportDialog::Button2Click()
+{
+    ListBox1->clear();
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    if (!library)
+        return;
+    SphereImport import(*library);
+    ImportResult result;
+    try {
+        result = import.run(Edit1->text(), Edit2->text(), [this](int position, int maximum) {
+            ProgressBar1->setRange(0, qMax(0, maximum));
+            ProgressBar1->setValue(position);
+        });
+    } catch (const Error& e) {
+        // A library lookup that failed leaves the document as it was.
+        if (showError)
+            showError(e.message());
+        return;
+    }
+    ListBox1->addItems(import.errors());
+    if (result == ImportResult::Complete) {
+        accept();
+        if (replaceDocument)
+            replaceDocument(import.importList());
+    }
+    if (requestRedraw)
+        requestRedraw();
+}
+
+} // namespace morvane

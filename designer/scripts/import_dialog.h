@@ -1,0 +1,46 @@
+// The "Import (55i - 99g only)" dialog (TForm14): the user picks a Sphere script and
+// names a dialog; the import reads it into a new document and lists what was missing.
+#pragma once
+
+#include "document/element_list.h"
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+namespace morvane {
+
+class ImageLibrary;
+
+class ImportDialog : public QDialog {
+    Q_OBJECT
+public:
+    static inline const QString kFilter = QStringLiteral("Sphere Script|*.Scp");
+
+    explicit ImportDialog(QWidget* parent = nullptr);
+
+    // Supplied by the main window.
+    const ImageLibrary* library = nullptr;
+    std::function<QString(const QString& filter)> chooseFile;     // empty text: cancelled
+    std::function<void(const ElementList& imported)> replaceDocument;
+    std::function<void()> requestRedraw;
+    std::function<void(const QString& message)> showError;
+
+    void Button1Click(); // Browse
+    void Button2Click(); // Import
+
+    QLineEdit* Edit1;    // the script's path, filled only by Browse
+    QLineEdit* Edit2;    // the dialog's name
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QProgressBar* ProgressBar1;
+    QListWidget* ListBox1; // the error list
+};
+
+} // namespace morvane

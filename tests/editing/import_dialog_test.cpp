@@ -1,0 +1,137 @@
+#include "app/app_windows_window.h"
+#include "editing/main_window.h"
+#include "rendering/image_library.h"
+#include "scripted_questions.h"
+#include "scripts/import_dialog.h"
+#include "test_support.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace morvane;
+
+namespace {
+
+const QByteArray kScript = "[DIALOG d_test]\r\n100, 100\r\nPAGE 0\r\ngumppic 20 20 5054\r\ntext 40 60 95 0\r\n"
+                           "text 40 80 95 7\r\n\r\n[DIALOG d_test TEXT]\r\nWelcome\r\n\r\n\r\n[DIALOG d_test BUTTON]\r\n"
+                           "\r\n[EOF]\r\n";
+
+struct Dialog {
+    QTemporaryDir dir;
+    ImageLibrary library{dir.path() + "/"};
+    ImportDialog dialog;
+    QString chosen;
+    int redraws = 0;
+    QStringList errors;
+    std::optional<ElementList> replaced;
+
+    Dialog()
+    {
+        test::writeBytes(dir.path() + "/dialogs.scp", kScript);
+        dialog.library = &library;
+        dialog.chooseFile = [this](const QString& filter) {
+            EXPECT_EQ(filter, "Sphere Script|*.Scp");
+            return chosen;
+        };
+        dialog.replaceDocument = [this](const ElementList& list) { replaced = list; };
+        dialog.requestRedraw = [this] { ++redraws; };
+        dialog.showError = [this](const QString& m) { errors.append(m); };
+    }
+    QStringList errorList() const
+    {
+        QStringList out;
+        for (int i = 0; i < dialog.ListBox1->count(); ++i)
+            out.append(dialog.ListBox1->item(i)->text());
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(ImportDialog, ControlsAndTheirInitialTexts)
+{
+    Dialog d;
+    EXPECT_EQ(d.dialog.objectName(), "TForm14");
+    EXPECT_EQ(d.dialog.windowTitle(), "Import (55i - 99g only)");
+    EXPECT_EQ(d.dialog.Edit1->text(), "Sphere Script to open");
+    EXPECT_TRUE(d.dialog.Edit1->isReadOnly());
+    EXPECT_EQ(d.dialog.Edit2->text(), "Name of Dialog");
+    EXPECT_EQ(d.dialog.Button1->text(), "Browse");
+    EXPECT_EQ(d.dialog.Button2->text(), "Import");
+    EXPECT_EQ(d.dialog.Button3->text(), "Close");
+    EXPECT_EQ(d.dialog.ProgressBar1->maximum(), 100);
+}
+
+TEST(ImportDialog, ImportBeforeBrowseListsNoSuchFile)
+{
+    Dialog d;
+    QTest::mouseClick(d.dialog.Button2, Qt::LeftButton);
+    EXPECT_EQ(d.errorList(), QStringList{"No such file (Sphere Script to open)"});
+    EXPECT_FALSE(d.replaced);
+    EXPECT_EQ(d.redraws, 1);
+}
+
+TEST(ImportDialog, BrowseThenImportReplacesTheDocument)
+{
+    Dialog d;
+    d.chosen.clear(); // Cancel changes nothing
+    QTest::mouseClick(d.dialog.Button1, Qt::LeftButton);
+    EXPECT_EQ(d.dialog.Edit1->text(), "Sphere Script to open");
+    d.chosen = d.dir.path() + "/dialogs.scp";
+    QTest::mouseClick(d.dialog.Button1, Qt::LeftButton);
+    EXPECT_EQ(d.dialog.Edit1->text(), d.chosen);
+
+    d.dialog.Edit2->setText("nope");
+    QTest::mouseClick(d.dialog.Button2, Qt::LeftButton);
+    EXPECT_EQ(d.errorList(), QStringList{"I found no dialog in file with such name"});
+    EXPECT_FALSE(d.replaced);
+
+    d.dialog.Edit2->setText("D_TEST");
+    QTest::mouseClick(d.dialog.Button2, Qt::LeftButton);
+    ASSERT_TRUE(d.replaced);
+    EXPECT_EQ(d.replaced->lines(), QStringList({"{BOP", "0", "gumppic", "20", "20", "13BE.bmp", "text", "40", "60",
+                                                "95", "Welcome", "text", "40", "80", "95", "7", "}EOP"}));
+    EXPECT_EQ(d.errorList(), QStringList{"NO SUCH TEXT (7)"});
+    EXPECT_EQ(d.dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(d.redraws, 2);
+    EXPECT_EQ(d.dialog.ProgressBar1->value(), d.dialog.ProgressBar1->maximum());
+}
+
+TEST(ImportDialog, TheMainWindowTakesTheImportAndClearsTheSelection)
+{
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    test::ScriptedQuestions questions;
+    AppWindows windows = createAppWindows(&questions);
+    MainWindow* w = windows.TForm1;
+    w->settingsPath = dir.filePath("Kestrin.INI");
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->DATA.lines().isEmpty() && !w->BOOT->isActive(); }, 5000));
+    test::writeBytes(dir.filePath("d.scp"), kScript);
+    w->selection = 2;
+    questions.openFiles.enqueue(dir.filePath("d.scp"));
+    questions.dialogs["TForm14"] = [](QDialog* dialog) {
+        auto* import = static_cast<ImportDialog*>(dialog);
+        import->Button1->click();
+        import->Edit2->setText("d_test");
+        import->Button2->click();
+        return import->result();
+    };
+    w->findChild<QAction*>("Import1")->trigger();
+    EXPECT_EQ(w->DATA.count(), 17);
+    EXPECT_EQ(w->selection, 0);
+    EXPECT_EQ(w->ComboBox1->count(), 3); // redrawn: the imported elements are listed
+    EXPECT_TRUE(questions.errors.isEmpty());
+    delete w;
+    QDir::setCurrent(previous);
+}
