@@ -5,6 +5,7 @@
 #include "editing/main_window.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace {
@@ -36,6 +37,10 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(morvane::kApplicationTitle);
     QApplication::setApplicationVersion(morvane::kVersion);
     morvane::AppWindows windows = morvane::createAppWindows();
+    // A project named on the command line opens once the first page is drawn.
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1)
+        windows.TForm1->startupProject = QFileInfo(args.at(1)).absoluteFilePath();
     windows.TForm1->show();
     const int code = app.exec();
     delete windows.TForm1;

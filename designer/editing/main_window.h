@@ -116,6 +116,10 @@ public:
 
     void newProject();
     void openProject();
+    // Opens a project without asking for it (a file named on the command line).
+    void openProjectFile(const QString& path);
+    // A project to open once start-up has drawn the first page.
+    QString startupProject;
     void saveProjectAs();
     void exportToSphere();
     void importFromSphere();

@@ -75,6 +75,8 @@ void MainWindow::BOOTTimer()
     showFlags = ShowFlags();
     TEXTINDEX = colourLibrary.loadHueList();
     DRAWClick();
+    if (!startupProject.isEmpty())
+        openProjectFile(startupProject);
 }
 
 void MainWindow::DRAWClick()
@@ -237,6 +239,11 @@ void MainWindow::openProject()
     const QString path = m_questions->openFileName(this, project_file::kFilter);
     if (path.isEmpty())
         return;
+    openProjectFile(path);
+}
+
+void MainWindow::openProjectFile(const QString& path)
+{
     DATA.setLines(project_file::read(path));
     DRAWClick();
     Label8->setText(QStringLiteral("Project Opened"));

@@ -43,6 +43,7 @@ struct Designer {
     MainWindow* w = nullptr;
     QStringList statuses;
     int compositions = 0;
+    QString startupProject; // set by prepare: opened as if named on the command line
 
     // prepare runs in the scratch folder before the windows exist, so start-up finds
     // the files it writes (font, colour library, pictures).
@@ -54,6 +55,7 @@ struct Designer {
         windows = createAppWindows(&questions);
         w = windows.TForm1;
         w->settingsPath = dir.filePath("Kestrin.INI");
+        w->startupProject = startupProject;
         QObject::connect(windows.TForm15, &SystemUpdateWindow::statusChanged,
                          [this](const QString& s) { statuses.append(s); });
         w->resize(671, 518);

@@ -251,3 +251,19 @@ TEST(MainWindow, LocationDialogDrivenForReal)
     QTest::mouseClick(d.find<QPushButton>("LOCATIONBUT"), Qt::LeftButton);
     EXPECT_EQ(d.w->DATA.lines(), QStringList({"{BOP", "0", "}EOP", "LOCATION", "100", "60"}));
 }
+
+TEST(MainWindow, AProjectNamedOnTheCommandLineOpensAfterStartUp)
+{
+    Designer d([](Designer& self) {
+        test::writeBytes(self.base() + "named.MVN", "{BOP\r\n0\r\ntext\r\n1\r\n2\r\n95\r\nHi\r\n}EOP\r\n");
+        self.startupProject = self.base() + "named.MVN";
+    });
+    EXPECT_EQ(d.w->DATA.lines(), QStringList({"{BOP", "0", "text", "1", "2", "95", "Hi", "}EOP"}));
+    EXPECT_EQ(d.w->Label8->text(), "Project Opened");
+    EXPECT_EQ(d.w->ComboBox1->itemText(0), "Text at 1 2 Saying Hi");
+
+    // A file that cannot be read is reported; the empty page stays.
+    Designer missing([](Designer& self) { self.startupProject = self.base() + "gone.MVN"; });
+    EXPECT_EQ(missing.questions.errors, QStringList{"Cannot open file " + missing.base() + "gone.MVN"});
+    EXPECT_EQ(missing.w->DATA.lines(), ElementList::initialLines());
+}
