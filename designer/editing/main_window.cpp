@@ -135,9 +135,11 @@ MainWindow::MainWindow(Questions* questions, QWidget* parent) : QMainWindow(pare
 
     buildPopupMenus();
     connectEditing();
+    connectMouse();
     applyCreationMode();
     CacheCLEANUP->start();
     Timer1->start();
+    MouseRemove->start();
     BOOT->start();
 }
 
@@ -390,10 +392,6 @@ void MainWindow::buildSidePanel()
     connect(location, &QPushButton::clicked, this, [this] { guarded([this] { locationOnScreen(); }); });
     connect(misc, &QPushButton::clicked, this, [this] { guarded([this] { miscDialog(); }); });
     connect(aboutButton, &QPushButton::clicked, this, [this] { guarded([this] { about(); }); });
-
-    // The brushes arrive with the mouse tools.
-    for (QPushButton* b : Brush->findChildren<QPushButton*>())
-        b->setEnabled(false);
 
     column->addWidget(GroupBox1);
     column->addWidget(Insert);

@@ -40,6 +40,7 @@ class PicturePickerDialog;
 class PictureWidget;
 class Questions;
 class RendererHostWindow;
+struct RulerMarks;
 class SystemUpdateWindow;
 class TextColourDialog;
 class TextEntryDialog;
@@ -96,7 +97,10 @@ public:
     bool shuttingDown = false;
     int locationLine = -1;
     int miscLine = -1;
+    QImage Image2;  // the canvas snapshot under a drag or a rubber band
     QImage Image3;  // the drag picture
+    QRgb dragKeyColour = 0;      // the drag picture's transparent colour (black, or white for text)
+    bool dragTransparent = false; // whether the drag picture is drawn keyed
     QImage Image9;  // clean copy of the top ruler
     QImage Image10; // clean copy of the left ruler
 
@@ -129,6 +133,20 @@ public:
     void help();
     // Turns the drag state off; the panel refresh runs again.
     void endDrag();
+
+    // --- mouse tools on the canvas (view positions: canvas pixels) ---
+    QPoint grabOffset;        // press point minus the dragged element's x and y (document)
+    int selectionAtPress = 0; // the selection as the button went down
+    bool rubberBand = false;  // a frame's rectangle is being drawn
+    QPoint rubberBandStart;   // its start, a document point
+    void Image1MouseDown(Qt::MouseButton button, const QPoint& at);
+    void Image1MouseMove(Qt::MouseButtons held, const QPoint& at);
+    void Image1MouseUp(Qt::MouseButton button, const QPoint& at);
+    // Wipes the ruler markers once the pointer has left the canvas.
+    void MouseRemoveTimer();
+    // The brush that is down ("BrushText", "BrushButton", "BrushGumppic",
+    // "BrushResizepic"), or none.
+    QPushButton* downBrush() const;
     // Selection 0 and the list showing no entry (New, Open).
     void clearSelection();
 
@@ -247,6 +265,14 @@ private:
     void buildPopupMenus();
     QMenu* buildShowMenu(const QString& name, const QString& suffix, QWidget* parent);
     void connectEditing();
+    void connectMouse();
+    void placeWithBrush(QPushButton* brush, const QPoint& document);
+    void startDrag(int record, const QPoint& document);
+    void moveDraggedElement(const QPoint& at);
+    void finishRubberBand(const QPoint& document);
+    // Puts the clean rulers back and draws the marks over them.
+    void showRulerMarks(const RulerMarks& marks);
+    QPoint scrollOffset() const;
     void applyCreationMode();
     void setProgress(int position);
     void showSelectionControls(const QString& kind);
@@ -260,6 +286,7 @@ private:
     MainWindowPeers m_peers;
     int m_progressStep = 1;
     QTimer* m_resizeRedraw = nullptr;
+    QStringList m_listedLines; // the element list the selection list was built from
 };
 
 } // namespace morvane

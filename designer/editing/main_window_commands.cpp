@@ -143,8 +143,10 @@ QImage MainWindow::LQUICKTimer()
     Image1->setPicture(result.page);
     locationLine = result.locationLine;
     miscLine = result.miscLine;
-    if (result.hasDragPicture)
-        Image3 = result.dragPicture;
+    Image3 = result.hasDragPicture ? result.dragPicture : QImage();
+    dragKeyColour = result.dragKeyColour;
+    dragTransparent = result.dragTransparent;
+    m_listedLines = DATA.lines();
     // The list is rebuilt and shows the entry at the same position as before, whatever
     // element now stands there.
     const int shown = ComboBox1->currentIndex();

@@ -282,8 +282,10 @@ void MainWindow::chooseEntry(int position)
     enableAll<QWidget>({REMOVEBUT, CHANGEIMAGE, EDITOPTIONS}, true);
     enableAll<QAction>({SendSelectedtoFront1, SemdSelectedtoBack1, Clone1, RemoveSelected1}, true);
     showSelectionControls(selection < DATA.count() ? DATA.line(selection) : QString());
-    // The panel shows the element's place at once rather than at the next tick.
-    Timer1Timer();
+    // The panel shows the element's place at once rather than at the next tick; a
+    // drag that is starting stops the refresh until it ends, as the timer does.
+    if (!dragging)
+        Timer1Timer();
 }
 
 bool MainWindow::selectRecord(int recordIndex)
