@@ -1,0 +1,115 @@
+// One move of a dragged element on a crowded page: the snapshot taken when the drag
+// began goes back, the element's picture is drawn over it and its record rewritten, so
+// the cost does not follow the number of elements. For contrast, the composition that
+// starts a drag (and follows its release) does. Runs on Qt's offscreen platform.
+#include "app/app_windows_window.h"
+#include "editing/main_window.h"
+#include "editing/questions_dialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace morvane;
+
+namespace {
+
+// Nothing is asked while dragging; any question would be a fault, answered with Cancel.
+class NoQuestions : public Questions {
+public:
+    QString openFileName(QWidget*, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&) override { return {}; }
+    bool inputText(QWidget*, const QString&, const QString&, QString&) override { return false; }
+    void showError(QWidget*, const QString&) override {}
+    void warning(QWidget*, const QString&) override {}
+    int exec(QDialog*) override { return 0; }
+};
+
+// A designer started in a scratch base folder holding one 40 by 30 picture, showing a
+// page of `elements` pictures spread over the canvas.
+struct CrowdedPage {
+    QTemporaryDir dir;
+    QString previousDir = QDir::currentPath();
+    NoQuestions questions;
+    MainWindow* w = nullptr;
+
+    explicit CrowdedPage(int elements)
+    {
+        QDir::setCurrent(dir.path());
+        QDir().mkpath(QStringLiteral("DATA"));
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(qRgb(120, 90, 60));
+        picture.save(QStringLiteral("DATA/100.bmp"), "BMP");
+        AppWindows windows = createAppWindows(&questions);
+        w = windows.TForm1;
+        w->settingsPath = dir.filePath(QStringLiteral("Kestrin.INI"));
+        w->resize(671, 518);
+        w->show();
+        while (w->DATA.lines().isEmpty() || w->BOOT->isActive() || w->drawCache.DATACACHE.isEmpty())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QStringList lines = {QStringLiteral("{BOP"), QStringLiteral("0")};
+        for (int i = 0; i < elements; ++i)
+            lines << QStringLiteral("gumppic") << QString::number(i % 20 * 20) << QString::number(i / 20 % 12 * 25)
+                  << QStringLiteral("100.bmp");
+        lines << QStringLiteral("}EOP");
+        w->DATA.setLines(lines);
+        w->DRAWClick();
+    }
+    ~CrowdedPage()
+    {
+        delete w;
+        QDir::setCurrent(previousDir);
+    }
+};
+
+void BM_DragMove(benchmark::State& state)
+{
+    CrowdedPage page(int(state.range(0)));
+    MainWindow* w = page.w;
+    // The last element is on top wherever it overlaps others.
+    const QPoint grab(w->DATA.line(w->DATA.count() - 4).toInt() + 5, w->DATA.line(w->DATA.count() - 3).toInt() + 5);
+    w->Image1MouseDown(Qt::LeftButton, grab);
+    if (!w->dragging) {
+        state.SkipWithError("the press started no drag");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        w->Image1MouseMove(Qt::LeftButton, QPoint(60 + step % 200, 40 + step % 150));
+    }
+    w->Image1MouseUp(Qt::LeftButton, QPoint(60, 40));
+    state.counters["elements"] = double(state.range(0));
+}
+BENCHMARK(BM_DragMove)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// The composition a drag costs once when it starts and once after the release.
+void BM_DragStartComposition(benchmark::State& state)
+{
+    CrowdedPage page(int(state.range(0)));
+    MainWindow* w = page.w;
+    w->selection = w->DATA.count() - 5; // the last element, lifted off the page
+    w->dragging = true;
+    for (auto _ : state)
+        w->forceFullRedraw();
+    w->endDrag();
+    state.counters["elements"] = double(state.range(0));
+}
+BENCHMARK(BM_DragStartComposition)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
