@@ -53,8 +53,8 @@ struct CrowdedPage {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         QStringList lines = {QStringLiteral("{BOP"), QStringLiteral("0")};
         for (int i = 0; i < elements; ++i)
-            lines << QStringLiteral("gumppic") << QString::number(i % 20 * 20) << QString::number(i / 20 % 12 * 25)
-                  << QStringLiteral("100.bmp");
+            lines << QStringLiteral("gumppic") << QString::number(i % 20 * 20)
+                  << QString::number(i / 20 % 12 * 25) << QStringLiteral("100.bmp");
         lines << QStringLiteral("}EOP");
         w->DATA.setLines(lines);
         w->DRAWClick();
@@ -71,7 +71,8 @@ void BM_DragMove(benchmark::State& state)
     CrowdedPage page(int(state.range(0)));
     MainWindow* w = page.w;
     // The last element is on top wherever it overlaps others.
-    const QPoint grab(w->DATA.line(w->DATA.count() - 4).toInt() + 5, w->DATA.line(w->DATA.count() - 3).toInt() + 5);
+    const QPoint grab(w->DATA.line(w->DATA.count() - 4).toInt() + 5,
+                      w->DATA.line(w->DATA.count() - 3).toInt() + 5);
     w->Image1MouseDown(Qt::LeftButton, grab);
     if (!w->dragging) {
         state.SkipWithError("the press started no drag");

@@ -70,7 +70,10 @@ QPushButton* MainWindow::downBrush() const
     return nullptr;
 }
 
-QPoint MainWindow::scrollOffset() const { return QPoint(ScrollBar1->value(), ScrollBar2->value()); }
+QPoint MainWindow::scrollOffset() const
+{
+    return QPoint(ScrollBar1->value(), ScrollBar2->value());
+}
 
 void MainWindow::Image1MouseDown(Qt::MouseButton button, const QPoint& at)
 {
@@ -237,8 +240,8 @@ void MainWindow::Image1MouseUp(Qt::MouseButton, const QPoint& at)
         DRAWClick();
     }
     QPushButton* brush = downBrush();
-    if (rubberBand && brush && brush->objectName() == kBrushResizepic && document.x() >= rubberBandStart.x() &&
-        document.y() >= rubberBandStart.y())
+    if (rubberBand && brush && brush->objectName() == kBrushResizepic &&
+        document.x() >= rubberBandStart.x() && document.y() >= rubberBandStart.y())
         finishRubberBand(document);
 }
 

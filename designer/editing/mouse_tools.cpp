@@ -1,7 +1,7 @@
 #include "editing/mouse_tools.h"
 
-#include "rendering/rulers.h"
 #include "app/settings.h"
+#include "rendering/rulers.h"
 
 #include <QPainter>
 
@@ -60,7 +60,10 @@ void drawRubberBand(QImage& canvas, const QRect& band)
 namespace {
 
 // The top ruler carries ticks, and so markers, only over its first width - 36 pixels.
-bool overTopRuler(int viewX, int topRulerWidth) { return viewX >= 0 && viewX < topRulerWidth - 2 * kRulerBreadth; }
+bool overTopRuler(int viewX, int topRulerWidth)
+{
+    return viewX >= 0 && viewX < topRulerWidth - 2 * kRulerBreadth;
+}
 
 } // namespace
 

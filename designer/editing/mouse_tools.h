@@ -21,7 +21,10 @@ enum class MouseAction { SelectDrag, Menu, Select, Remove, AutoSave, None };
 MouseAction mouseActionOf(const QString& setting);
 
 // The document point under a canvas point: the view is scrolled by `scroll`.
-inline QPoint documentPosition(QPoint view, QPoint scroll) { return view + scroll; }
+inline QPoint documentPosition(QPoint view, QPoint scroll)
+{
+    return view + scroll;
+}
 
 // "X = " px ", Y = " py, the pointer read-out of the status line.
 QString pointerText(QPoint document);

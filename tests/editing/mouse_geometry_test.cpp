@@ -13,7 +13,7 @@ TEST(MouseGeometry, ADraggedElementKeepsItsGrabOffsetAndStopsAtTheDocumentEdges)
         QPoint expectedView, expectedDocument;
     } cases[] = {
         {{30, 22}, {0, 7}, {50, 0}, {30, 15}, {80, 15}},
-        {{3, 40}, {5, 7}, {0, 0}, {0, 33}, {0, 33}},     // x would be -2
+        {{3, 40}, {5, 7}, {0, 0}, {0, 33}, {0, 33}},      // x would be -2
         {{10, 10}, {5, 5}, {50, 100}, {5, 5}, {55, 105}}, // scrolled: negative view is fine
         {{-60, -80}, {5, 5}, {50, 100}, {-50, -85}, {0, 15}},
         {{-60, -120}, {5, 5}, {50, 100}, {-50, -100}, {0, 0}},

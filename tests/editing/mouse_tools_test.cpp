@@ -53,7 +53,8 @@ void writeTwoPictures(Designer& d)
 }
 
 // 100.bmp at (20, 20) under 200.bmp at (40, 30): they overlap from (40, 30) to (60, 50).
-const QStringList kOverlapping = {"{BOP", "0", "gumppic", "20", "20", "100.bmp", "gumppic", "40", "30", "200.bmp", "}EOP"};
+const QStringList kOverlapping = {"{BOP",    "0",  "gumppic", "20",      "20",  "100.bmp",
+                                  "gumppic", "40", "30",      "200.bmp", "}EOP"};
 constexpr int kLower = 2, kUpper = 6;
 
 void press(Designer& d, QPoint at, Qt::MouseButton button = Qt::LeftButton)
@@ -67,7 +68,8 @@ void release(Designer& d, QPoint at, Qt::MouseButton button = Qt::LeftButton)
 // The pointer moves over the canvas with these buttons held.
 void move(Designer& d, QPoint at, Qt::MouseButtons held = Qt::NoButton)
 {
-    QMouseEvent event(QEvent::MouseMove, at, d.w->Image1->mapToGlobal(at), Qt::NoButton, held, Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseMove, at, d.w->Image1->mapToGlobal(at), Qt::NoButton, held,
+                      Qt::NoModifier);
     QApplication::sendEvent(d.w->Image1, &event);
 }
 void click(Designer& d, QPoint at, Qt::MouseButton button = Qt::LeftButton)
@@ -76,9 +78,15 @@ void click(Designer& d, QPoint at, Qt::MouseButton button = Qt::LeftButton)
     release(d, at, button);
 }
 
-QPushButton* brush(Designer& d, const char* name) { return d.button(name); }
+QPushButton* brush(Designer& d, const char* name)
+{
+    return d.button(name);
+}
 
-QRgb canvasPixel(Designer& d, QPoint at) { return d.w->Image1->picture().pixel(at) | 0xFF000000; }
+QRgb canvasPixel(Designer& d, QPoint at)
+{
+    return d.w->Image1->picture().pixel(at) | 0xFF000000;
+}
 
 // Highlights a file in the picture picker and confirms.
 std::function<int(QDialog*)> pick(const QString& file)
@@ -93,7 +101,10 @@ std::function<int(QDialog*)> pick(const QString& file)
         return picker->result();
     };
 }
-int cancel(QDialog*) { return QDialog::Rejected; }
+int cancel(QDialog*)
+{
+    return QDialog::Rejected;
+}
 
 } // namespace
 
@@ -157,18 +168,19 @@ TEST(MouseTools, ADragMovesTheRecordWithoutComposingAndStopsAtTheEdges)
     Designer d(writeTwoPictures);
     d.load(kOverlapping);
     const int before = d.countCompositions();
-    press(d, {25, 27}); // 100.bmp, grabbed 5 right and 7 down of its corner
+    press(d, {25, 27});                    // 100.bmp, grabbed 5 right and 7 down of its corner
     EXPECT_EQ(d.compositions, before + 1); // the page without the element
     ASSERT_TRUE(d.w->dragging);
     EXPECT_EQ(d.w->selection, kLower);
     EXPECT_FALSE(d.w->Timer1->isActive());
     EXPECT_EQ(d.w->Image2.pixel(25, 27) | 0xFF000000, kWhite); // the snapshot lacks the element
-    EXPECT_EQ(canvasPixel(d, {25, 27}), kGrey);                  // the drag picture is over it
+    EXPECT_EQ(canvasPixel(d, {25, 27}), kGrey);                // the drag picture is over it
 
     const struct {
         QPoint to;
         QString x, y;
-    } moves[] = {{{105, 67}, "100", "60"}, {{3, 40}, "0", "33"}, {{-30, 3}, "0", "0"}, {{-30, -50}, "0", "0"}};
+    } moves[] = {
+        {{105, 67}, "100", "60"}, {{3, 40}, "0", "33"}, {{-30, 3}, "0", "0"}, {{-30, -50}, "0", "0"}};
     for (const auto& m : moves) {
         move(d, m.to, Qt::LeftButton);
         EXPECT_EQ(d.lines().mid(2, 4), QStringList({"gumppic", m.x, m.y, "100.bmp"})) << m.to.x();
@@ -291,7 +303,8 @@ TEST(MouseTools, BrushesPlaceOneElementAtThePressPoint)
             t->RadioButton[0]->setChecked(true);
             t->okClick();
         });
-        d.questions.dialogs["TForm4"] = answer<TextEntryDialog>([](TextEntryDialog* t) { t->Edit1->setText("Welcome"); });
+        d.questions.dialogs["TForm4"] =
+            answer<TextEntryDialog>([](TextEntryDialog* t) { t->Edit1->setText("Welcome"); });
         d.w->ScrollBar1->setValue(50);
         brush(d, c.brush)->click();
         ASSERT_TRUE(brush(d, c.brush)->isChecked());
@@ -479,7 +492,7 @@ TEST(MouseTools, MarkersAreWipedOnceThePointerHasLeftTheCanvas)
     ASSERT_NE(d.w->Image7->picture(), d.w->Image9);
     QCursor::setPos(d.w->Image1->mapToGlobal(QPoint(40, 25)));
     d.w->MouseRemoveTimer();
-    EXPECT_NE(d.w->Image7->picture(), d.w->Image9); // still over the canvas
+    EXPECT_NE(d.w->Image7->picture(), d.w->Image9);            // still over the canvas
     QCursor::setPos(d.w->Image1->mapToGlobal(QPoint(-5, 25))); // over the left ruler
     d.w->MouseRemoveTimer();
     EXPECT_EQ(d.w->Image7->picture(), d.w->Image9);
@@ -496,8 +509,8 @@ TEST(MouseTools, APressAfterAFailedDrawPicksAmongTheElementsAsTheyNowStand)
     // The two pictures swap places in the list and a broken record follows them: the
     // draw fails, the canvas and the selection list stay as they were, and record 6,
     // listed for the upper picture, is now the lower one.
-    QStringList lines = {"{BOP",    "0", "gumppic", "40", "30", "200.bmp", "gumppic", "20", "20", "100.bmp",
-                         "gumppic", "x", "0",       "100.bmp", "}EOP"};
+    QStringList lines = {"{BOP", "0",       "gumppic", "40", "30", "200.bmp", "gumppic", "20",
+                         "20",   "100.bmp", "gumppic", "x",  "0",  "100.bmp", "}EOP"};
     d.w->DATA.setLines(lines);
     d.w->guarded([&] { d.w->DRAWClick(); });
     ASSERT_EQ(d.questions.errors, QStringList{"'x' is not a valid integer value"});
