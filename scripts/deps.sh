@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing Morvane needs, when it is missing.
 # Safe to run again: packages already present are left alone.
+# Usage: scripts/deps.sh [extra Debian packages ...]
 set -euo pipefail
 
 PACKAGES=(
@@ -9,6 +10,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick fonts-dejavu-core
 )
+# Extra packages a caller needs beyond the build (the fuzzer's clang, say).
+PACKAGES+=("$@")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

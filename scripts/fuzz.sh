@@ -9,6 +9,7 @@ out="${MORVANE_FUZZ_DIR:-$here/build-fuzz}"
 seconds="${1:-120}"
 shift || true
 mkdir -p "$out/crashes" "$out/corpus"
+bash "$here/scripts/deps.sh" clang-14 libclang-rt-14-dev
 
 sources=(
   "$here/fuzz/fuzz_import.cpp"
