@@ -141,6 +141,24 @@ void BM_PlainBlitOf500Pictures(benchmark::State& state)
 }
 BENCHMARK(BM_PlainBlitOf500Pictures)->Unit(benchmark::kMillisecond);
 
+// The same with black left out, as the composition draws with "Transparent" on.
+void BM_KeyedBlitOf500Pictures(benchmark::State& state)
+{
+    Page p;
+    compose(p.in);
+    QVector<QImage> pictures;
+    for (int e = 0; e < p.cache.entryCount(); ++e)
+        pictures.append(p.cache.copyOut(e));
+    for (auto _ : state) {
+        QImage page(1024, 768, QImage::Format_RGB32);
+        page.fill(0xFFFFFFFF);
+        for (int e = 0; e < 500; ++e)
+            blit(page, pictures[e % pictures.size()], (e * 37) % 960, (e * 53) % 700, true, 0xFF000000);
+        benchmark::DoNotOptimize(page);
+    }
+}
+BENCHMARK(BM_KeyedBlitOf500Pictures)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -5,6 +5,10 @@
 #include "rendering/image_cache.h"
 #include "rendering/image_library.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace morvane {
 
 namespace {
@@ -57,6 +61,34 @@ void outline(QImage& img, int left, int top, int right, int bottom, QRgb colour)
     for (int y = top; y < bottom; ++y) {
         set(left, y);
         set(right - 1, y);
+    }
+}
+
+// Copies a row, leaving out the pixels of the key colour; four pixels at a time where
+// the processor has SSE2 (every x86-64 does), since this loop is where a composition
+// spends most of its time.
+void keyedCopy(const QRgb* s, QRgb* d, int n, QRgb key)
+{
+    int c = 0;
+#ifdef __SSE2__
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i k = _mm_set1_epi32(int(key & 0xFFFFFF));
+    for (; c + 4 <= n; c += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + c));
+        const __m128i isKey = _mm_cmpeq_epi32(_mm_and_si128(v, rgb), k);
+        __m128i out = v;
+        // Most runs of four hold no see-through pixel: then the page is not even read.
+        if (_mm_movemask_epi8(isKey) != 0) {
+            const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + c));
+            out = _mm_or_si128(_mm_and_si128(isKey, old), _mm_andnot_si128(isKey, v));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + c), out);
+    }
+#endif
+    for (; c < n; ++c) {
+        const QRgb v = s[c];
+        if ((v & 0xFFFFFF) != key)
+            d[c] = v;
     }
 }
 
@@ -323,17 +355,19 @@ void blit(QImage& dst, const QImage& srcIn, int x, int y, bool keyed, QRgb key)
         return;
     const int n = x1 - x0;
     const QRgb k = key & 0xFFFFFF;
+    // One detach of the page, then plain pointer steps from row to row.
+    uchar* dstBits = dst.bits();
+    const qsizetype dstStride = dst.bytesPerLine();
+    const uchar* srcBits = src.constBits();
+    const qsizetype srcStride = src.bytesPerLine();
     for (int row = y0; row < y1; ++row) {
-        const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(row - y)) + (x0 - x);
-        QRgb* d = reinterpret_cast<QRgb*>(dst.scanLine(row)) + x0;
+        const QRgb* s = reinterpret_cast<const QRgb*>(srcBits + (row - y) * srcStride) + (x0 - x);
+        QRgb* d = reinterpret_cast<QRgb*>(dstBits + row * dstStride) + x0;
         if (!keyed) {
             std::copy(s, s + n, d);
             continue;
         }
-        for (int c = 0; c < n; ++c) {
-            const QRgb v = s[c];
-            d[c] = (v & 0xFFFFFF) == k ? d[c] : v;
-        }
+        keyedCopy(s, d, n, k);
     }
 }
 
