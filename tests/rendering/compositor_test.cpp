@@ -436,3 +436,28 @@ TEST(DrawCache, DrawTimeText)
     EXPECT_EQ(drawTimeText(3), "DRAWTIME=0.003");
     EXPECT_EQ(drawTimeText(1234), "DRAWTIME=1.234");
 }
+
+TEST(Compositor, KeyedBlitLeavesKeyPixelsOutAtEveryPositionAndClips)
+{
+    // Widths around the four-pixel runs, key pixels in runs and in the tail.
+    for (int w : {1, 3, 4, 5, 7, 8, 9, 13}) {
+        QImage src(w, 2, QImage::Format_RGB32);
+        for (int x = 0; x < w; ++x) {
+            src.setPixel(x, 0, x % 3 == 1 ? kBlack : 0xFF000000u | (0x10 + x));
+            src.setPixel(x, 1, 0xFF000000u | (0x40 + x));
+        }
+        for (int at : {-2, 0, 3}) {
+            QImage page = solid(kWhite, 12, 3);
+            blit(page, src, at, 1, true, kBlack);
+            for (int x = 0; x < 12; ++x) {
+                const int sx = x - at;
+                const bool inside = sx >= 0 && sx < w;
+                const QRgb top = !inside || sx % 3 == 1 ? kWhite : (0xFF000000u | (0x10 + sx));
+                const QRgb bottom = !inside ? kWhite : (0xFF000000u | (0x40 + sx));
+                ASSERT_EQ(page.pixel(x, 1), top) << "w " << w << " at " << at << " x " << x;
+                ASSERT_EQ(page.pixel(x, 2), bottom) << "w " << w << " at " << at << " x " << x;
+                ASSERT_EQ(page.pixel(x, 0), kWhite);
+            }
+        }
+    }
+}
