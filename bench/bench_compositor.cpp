@@ -124,8 +124,11 @@ void BM_UnchangedRequestFullCompare(benchmark::State& state)
 }
 BENCHMARK(BM_UnchangedRequestFullCompare)->Unit(benchmark::kMicrosecond);
 
-void BM_PlainBlitOf500Pictures(benchmark::State& state)
+// The same 500 pictures blitted onto a page without composing: opaquely (argument 0),
+// and with black left out as "Transparent" draws them (argument 1).
+void BM_BlitOf500Pictures(benchmark::State& state)
 {
+    const bool keyed = state.range(0) != 0;
     Page p;
     compose(p.in);
     QVector<QImage> pictures;
@@ -135,29 +138,11 @@ void BM_PlainBlitOf500Pictures(benchmark::State& state)
         QImage page(1024, 768, QImage::Format_RGB32);
         page.fill(0xFFFFFFFF);
         for (int e = 0; e < 500; ++e)
-            blit(page, pictures[e % pictures.size()], (e * 37) % 960, (e * 53) % 700, false, 0);
+            blit(page, pictures[e % pictures.size()], (e * 37) % 960, (e * 53) % 700, keyed, 0xFF000000);
         benchmark::DoNotOptimize(page);
     }
 }
-BENCHMARK(BM_PlainBlitOf500Pictures)->Unit(benchmark::kMillisecond);
-
-// The same with black left out, as the composition draws with "Transparent" on.
-void BM_KeyedBlitOf500Pictures(benchmark::State& state)
-{
-    Page p;
-    compose(p.in);
-    QVector<QImage> pictures;
-    for (int e = 0; e < p.cache.entryCount(); ++e)
-        pictures.append(p.cache.copyOut(e));
-    for (auto _ : state) {
-        QImage page(1024, 768, QImage::Format_RGB32);
-        page.fill(0xFFFFFFFF);
-        for (int e = 0; e < 500; ++e)
-            blit(page, pictures[e % pictures.size()], (e * 37) % 960, (e * 53) % 700, true, 0xFF000000);
-        benchmark::DoNotOptimize(page);
-    }
-}
-BENCHMARK(BM_KeyedBlitOf500Pictures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlitOf500Pictures)->ArgName("keyed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

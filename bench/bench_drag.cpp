@@ -4,7 +4,7 @@
 // starts a drag (and follows its release) does. Runs on Qt's offscreen platform.
 #include "app/app_windows_window.h"
 #include "editing/main_window.h"
-#include "editing/questions_dialog.h"
+#include "gui_bench.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,16 +18,7 @@ using namespace morvane;
 
 namespace {
 
-// Nothing is asked while dragging; any question would be a fault, answered with Cancel.
-class NoQuestions : public Questions {
-public:
-    QString openFileName(QWidget*, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&) override { return {}; }
-    bool inputText(QWidget*, const QString&, const QString&, QString&) override { return false; }
-    void showError(QWidget*, const QString&) override {}
-    void warning(QWidget*, const QString&) override {}
-    int exec(QDialog*) override { return 0; }
-};
+using morvane::bench::NoQuestions;
 
 // A designer started in a scratch base folder holding one 40 by 30 picture, showing a
 // page of `elements` pictures spread over the canvas.
@@ -104,13 +95,4 @@ BENCHMARK(BM_DragStartComposition)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosec
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return morvane::bench::runGuiBenchmarks(argc, argv); }

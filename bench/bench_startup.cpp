@@ -3,7 +3,7 @@
 // loaded and page 0 composed. Runs on Qt's offscreen platform.
 #include "app/app_windows_window.h"
 #include "editing/main_window.h"
-#include "editing/questions_dialog.h"
+#include "gui_bench.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,16 +15,7 @@ using namespace morvane;
 
 namespace {
 
-// Nothing is asked during start-up; any question would be a fault, answered with Cancel.
-class NoQuestions : public Questions {
-public:
-    QString openFileName(QWidget*, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&) override { return {}; }
-    bool inputText(QWidget*, const QString&, const QString&, QString&) override { return false; }
-    void showError(QWidget*, const QString&) override {}
-    void warning(QWidget*, const QString&) override {}
-    int exec(QDialog*) override { return 0; }
-};
+using morvane::bench::NoQuestions;
 
 void BM_StartUpToFirstDrawnPage(benchmark::State& state)
 {
@@ -43,13 +34,4 @@ BENCHMARK(BM_StartUpToFirstDrawnPage)->Unit(benchmark::kMillisecond)->Iterations
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return morvane::bench::runGuiBenchmarks(argc, argv); }

@@ -12,24 +12,13 @@ using morvane::test::writeBytes;
 
 namespace {
 
-QByteArray bmp(QRgb colour, int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
-}
-
 struct Base {
     QTemporaryDir dir;
     QString path(const QString& relative) const { return dir.path() + "/" + relative; }
     Base()
     {
-        writeBytes(path("DATA/13BE.bmp"), bmp(0xFF336699, 20, 10));
-        writeBytes(path("DATA/A.bmp"), bmp(0xFF00AA00, 4, 4));
+        writeBytes(path("DATA/13BE.bmp"), morvane::test::bmpBytes(morvane::test::solidImage(0xFF336699, 20, 10)));
+        writeBytes(path("DATA/A.bmp"), morvane::test::bmpBytes(morvane::test::solidImage(0xFF00AA00, 4, 4)));
         // The shipped font, so texts show their colour.
         QFile::copy(QStringLiteral(MORVANE_APP_DIR "/UO0.CORE"), path("UO0.CORE"));
         writeBytes(path("ColorLibary.INI"), "[NORMALS]\r\nTOTAL=1\r\n[1]\r\nNAME=Red\r\nCOLOR=clRed\r\nSPHERE=95\r\n");

@@ -11,15 +11,6 @@ using namespace morvane;
 
 namespace {
 
-QByteArray bmp(QImage image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
-}
-
 struct Page {
     QTemporaryDir dir;
     ImageLibrary library{dir.path() + "/"};
@@ -31,11 +22,11 @@ struct Page {
     {
         QImage a(20, 20, QImage::Format_RGB32);
         a.fill(0xFF808080);
-        test::writeBytes(dir.path() + "/DATA/A.bmp", bmp(a));
+        test::writeBytes(dir.path() + "/DATA/A.bmp", test::bmpBytes(a));
         QImage b(10, 10, QImage::Format_RGB32);
         b.fill(0xFF00FF00);
         b.setPixel(2, 2, 0xFF000000);
-        test::writeBytes(dir.path() + "/DATA/buttons/B.bmp", bmp(b));
+        test::writeBytes(dir.path() + "/DATA/buttons/B.bmp", test::bmpBytes(b));
         lines = {"{BOP", "0",
                  "gumppic", "0", "0", "A.bmp",                            // 2
                  "button", "10", "10", "B.bmp", "0", "0", "0", "",        // 6

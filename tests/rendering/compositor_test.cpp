@@ -15,22 +15,6 @@ using namespace morvane;
 
 namespace {
 
-QByteArray bmpBytes(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
-}
-
-QImage solid(QRgb colour, int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
 // Nine distinct part colours make the tiling visible.
 const QRgb kPart[9] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF,
                        0xFFFF00FF, 0xFF800000, 0xFF008000, 0xFF000080};
@@ -44,7 +28,7 @@ struct Fixture {
     ImageCache cache;
     int textRenders = 0;
 
-    void put(const QString& relative, const QImage& image) { test::writeBytes(base + relative, bmpBytes(image)); }
+    void put(const QString& relative, const QImage& image) { test::writeBytes(base + relative, test::bmpBytes(image)); }
 
     CompositionInputs inputs(const ElementList& list)
     {
@@ -77,7 +61,7 @@ TEST(Compositor, FrameOfSixteenPixelPartsTilesAsDocumented)
 {
     std::array<QImage, 9> parts;
     for (int k = 0; k < 9; ++k)
-        parts[k] = solid(kPart[k], 16, 16);
+        parts[k] = test::solidImage(kPart[k], 16, 16);
     const QImage frame = composeFrame(parts, 100, 60);
     ASSERT_EQ(frame.size(), QSize(100, 60));
     // Columns: corner 0-15, edge 16-83, corner 84-99; rows: 0-15, 16-43, 44-59.
@@ -95,7 +79,7 @@ TEST(Compositor, FrameWithPartsOfDifferingSizes)
     const QSize sizes[9] = {{5, 5}, {3, 4}, {7, 6}, {4, 3}, {2, 2}, {3, 5}, {6, 2}, {2, 4}, {4, 4}};
     std::array<QImage, 9> parts;
     for (int k = 0; k < 9; ++k)
-        parts[k] = solid(kPart[k], sizes[k].width(), sizes[k].height());
+        parts[k] = test::solidImage(kPart[k], sizes[k].width(), sizes[k].height());
     const QImage f = composeFrame(parts, 20, 20);
     const struct {
         int x, y;
@@ -120,7 +104,7 @@ TEST(Compositor, FrameStopsLoadingAtTheFirstMissingPart)
     Fixture fx;
     for (int k = 0; k < 9; ++k)
         if (k != 4)
-            fx.put("DATA/resizepic/" + QString::number(k) + "5054.bm", solid(kPart[k], 16, 16));
+            fx.put("DATA/resizepic/" + QString::number(k) + "5054.bm", test::solidImage(kPart[k], 16, 16));
     const ElementList list(page("0", {"resizepic", "0", "0", "5054.bmp", "100", "60"}));
     CompositionInputs in = fx.inputs(list);
     in.transparent = false;
@@ -138,7 +122,7 @@ TEST(Compositor, FrameStopsLoadingAtTheFirstMissingPart)
 
     // A zero-sized part never stalls a run.
     std::array<QImage, 9> parts;
-    parts[0] = solid(kPart[0], 4, 4);
+    parts[0] = test::solidImage(kPart[0], 4, 4);
     parts[1] = QImage(0, 4, QImage::Format_RGB32);
     EXPECT_EQ(composeFrame(parts, 40, 40).pixel(1, 1), kPart[0]);
 }
@@ -146,7 +130,7 @@ TEST(Compositor, FrameStopsLoadingAtTheFirstMissingPart)
 TEST(Compositor, PageOutlineBackgroundAndScrolling)
 {
     Fixture fx;
-    fx.put("DATA/A.bmp", solid(0xFF123456, 4, 4));
+    fx.put("DATA/A.bmp", test::solidImage(0xFF123456, 4, 4));
     const ElementList list(page("0", {"gumppic", "60", "12", "A.bmp"}));
     CompositionInputs in = fx.inputs(list);
     in.background = QColor(200, 210, 220);
@@ -163,8 +147,8 @@ TEST(Compositor, PageOutlineBackgroundAndScrolling)
 TEST(Compositor, PageZeroBeneathOtherPages)
 {
     Fixture fx;
-    fx.put("DATA/A.bmp", solid(0xFFAA0000, 10, 10));
-    fx.put("DATA/B.bmp", solid(0xFF00BB00, 10, 10));
+    fx.put("DATA/A.bmp", test::solidImage(0xFFAA0000, 10, 10));
+    fx.put("DATA/B.bmp", test::solidImage(0xFF00BB00, 10, 10));
     const ElementList list(page("0", {"gumppic", "0", "0", "A.bmp"}) +
                            page("2", {"gumppic", "5", "5", "B.bmp"}));
     CompositionInputs in = fx.inputs(list);
@@ -206,7 +190,7 @@ TEST(Compositor, SelectionListLabels)
 TEST(Compositor, ShowFlagsAndLinesConsumed)
 {
     Fixture fx;
-    fx.put("DATA/buttons/B.bmp", solid(0xFF00BB00, 4, 4));
+    fx.put("DATA/buttons/B.bmp", test::solidImage(0xFF00BB00, 4, 4));
     const ElementList list(page("0", {"text", "1", "1", "95", "Hi", "button", "10", "10", "B.bmp", "1", "0", "0", ""}));
     CompositionInputs in = fx.inputs(list);
     in.show.text = false;
@@ -225,7 +209,7 @@ TEST(Compositor, ShowFlagsAndLinesConsumed)
 TEST(Compositor, BlackIsSeeThroughOnlyWithTransparent)
 {
     Fixture fx;
-    QImage picture = solid(0xFF3366AA, 4, 4);
+    QImage picture = test::solidImage(0xFF3366AA, 4, 4);
     picture.setPixel(1, 1, kBlack);
     fx.put("DATA/buttons/B.bmp", picture);
     const ElementList list(page("0", {"button", "10", "10", "B.bmp", "1", "0", "0", ""}) +
@@ -245,7 +229,7 @@ TEST(Compositor, BlackIsSeeThroughOnlyWithTransparent)
 TEST(Compositor, HighlightOutlines)
 {
     Fixture fx;
-    fx.put("DATA/A.bmp", solid(0xFF808080, 10, 10));
+    fx.put("DATA/A.bmp", test::solidImage(0xFF808080, 10, 10));
     const ElementList list(page("0", {"gumppic", "0", "0", "A.bmp"}));
     CompositionInputs in = fx.inputs(list);
     in.selection = 2;
@@ -274,7 +258,7 @@ TEST(Compositor, HighlightOutlines)
 TEST(Compositor, DraggedElementGoesToTheDragPicture)
 {
     Fixture fx;
-    fx.put("DATA/A.bmp", solid(0xFF808080, 10, 10));
+    fx.put("DATA/A.bmp", test::solidImage(0xFF808080, 10, 10));
     const ElementList list(page("0", {"gumppic", "0", "0", "A.bmp", "text", "30", "0", "95", "ab"}));
     CompositionInputs in = fx.inputs(list);
     in.dragging = true;
@@ -319,9 +303,9 @@ TEST(Compositor, BadNumbersStopTheComposition)
 TEST(ImageCache, EachPictureIsMadeOncePerKey)
 {
     Fixture fx;
-    fx.put("DATA/A.bmp", solid(0xFF808080, 10, 10));
+    fx.put("DATA/A.bmp", test::solidImage(0xFF808080, 10, 10));
     for (int k = 0; k < 9; ++k)
-        fx.put(QString("DATA/resizepic/%1F.bm").arg(k), solid(kPart[k], 4, 4));
+        fx.put(QString("DATA/resizepic/%1F.bm").arg(k), test::solidImage(kPart[k], 4, 4));
     const ElementList list(page("0", {"gumppic", "0", "0", "A.bmp", "gumppic", "20", "0", "A.bmp",
                                       "text", "0", "30", "95", "Hello", "text", "0", "40", "95", "hello",
                                       "resizepic", "40", "40", "F.bmp", "20", "10"}));
@@ -361,7 +345,7 @@ TEST(ImageCache, FailedLoadsAreCachedAsEmptyEntries)
     ASSERT_EQ(fx.cache.entryCount(), 1);
     EXPECT_EQ(fx.cache.CACHEINDEX.mid(2, 2), QStringList({"0", "0"}));
     // Put in the library later, it stays empty until the index is emptied.
-    fx.put("DATA/A.bmp", solid(0xFF808080, 10, 10));
+    fx.put("DATA/A.bmp", test::solidImage(0xFF808080, 10, 10));
     EXPECT_EQ(compose(in).page.pixel(5, 5), kWhite);
     fx.cache.emptyIndex();
     EXPECT_EQ(compose(in).page.pixel(5, 5), 0xFF808080u);
@@ -370,9 +354,9 @@ TEST(ImageCache, FailedLoadsAreCachedAsEmptyEntries)
 TEST(ImageCache, CompactionKeepsExactlyWhatRecordsUse)
 {
     ImageCache cache;
-    cache.append(ImageCache::gumpKey("A.bmp"), solid(0xFF111111, 5, 3));
-    cache.append(ImageCache::gumpKey("B.bmp"), solid(0xFF222222, 7, 4));
-    cache.append(ImageCache::textKey("95", "Hi"), solid(0xFF333333, 2, 2));
+    cache.append(ImageCache::gumpKey("A.bmp"), test::solidImage(0xFF111111, 5, 3));
+    cache.append(ImageCache::gumpKey("B.bmp"), test::solidImage(0xFF222222, 7, 4));
+    cache.append(ImageCache::textKey("95", "Hi"), test::solidImage(0xFF333333, 2, 2));
     ElementList list(page("0", {"gumppic", "0", "0", "B.bmp", "text", "0", "0", "95", "Hi",
                                 "gumppic", "9", "9", "B.bmp", "gumppic", "0", "0", "New.bmp"}));
     cache.compact(list);
@@ -398,7 +382,7 @@ TEST(DrawCache, RedrawDecision)
     int autosaved = 0;
     auto compose = [&] {
         ++composed;
-        return solid(0xFF010203, 2, 2);
+        return test::solidImage(0xFF010203, 2, 2);
     };
     auto autosave = [&] { ++autosaved; };
     EXPECT_EQ(dc.request(list, autosave, compose, true), DrawCache::Outcome::Composed);
@@ -424,7 +408,7 @@ TEST(DrawCache, RedrawDecision)
     EXPECT_EQ(dc.lastPicture.pixel(0, 0), 0xFF010203u);
 
     // During a drag the last picture is not replaced.
-    EXPECT_EQ(dc.request(list, nullptr, [] { return solid(0xFF999999, 1, 1); }, false), DrawCache::Outcome::Composed);
+    EXPECT_EQ(dc.request(list, nullptr, [] { return test::solidImage(0xFF999999, 1, 1); }, false), DrawCache::Outcome::Composed);
     EXPECT_EQ(dc.lastPicture.pixel(0, 0), 0xFF010203u);
 }
 
@@ -447,7 +431,7 @@ TEST(Compositor, KeyedBlitLeavesKeyPixelsOutAtEveryPositionAndClips)
             src.setPixel(x, 1, 0xFF000000u | (0x40 + x));
         }
         for (int at : {-2, 0, 3}) {
-            QImage page = solid(kWhite, 12, 3);
+            QImage page = test::solidImage(kWhite, 12, 3);
             blit(page, src, at, 1, true, kBlack);
             for (int x = 0; x < 12; ++x) {
                 const int sx = x - at;

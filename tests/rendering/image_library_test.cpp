@@ -15,14 +15,7 @@ namespace {
 
 QByteArray bmp(QColor colour, int w = 3, int h = 2, QImage::Format format = QImage::Format_RGB32)
 {
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(colour);
-    image = image.convertToFormat(format);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
+    return test::bmpBytes(test::solidImage(colour.rgb(), w, h).convertToFormat(format));
 }
 
 struct Library {
