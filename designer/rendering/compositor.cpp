@@ -37,12 +37,6 @@ void tileRun(int step, int limit, Draw draw)
         draw(offset);
 }
 
-QString nameWithoutExtension(const QString& field)
-{
-    const QString name = finalPathComponent(field);
-    return name.left(qMax(0, int(name.size()) - 4));
-}
-
 void outline(QImage& img, int left, int top, int right, int bottom, QRgb colour)
 {
     // right and bottom are exclusive, as for a rectangle drawn with a one-pixel pen.
@@ -280,12 +274,12 @@ QString selectionLabel(const QStringList& lines, int r)
     const QString& kind = at(0);
     const QString where = at(1) + QLatin1Char(' ') + at(2);
     if (kind == kw::RESIZEPIC)
-        return QStringLiteral("Resizepic at ") + where + QStringLiteral(" Useing ") + nameWithoutExtension(at(3));
+        return QStringLiteral("Resizepic at ") + where + QStringLiteral(" Useing ") + pictureName(at(3));
     if (kind == kw::GUMPPIC)
         return QStringLiteral("Gumppic at ") + where + QStringLiteral(" Useing ") +
                QString::number(gumpArtNumber(at(3)));
     if (kind == kw::BUTTON)
-        return QStringLiteral("Button at ") + where + QStringLiteral(" Useing ") + nameWithoutExtension(at(3));
+        return QStringLiteral("Button at ") + where + QStringLiteral(" Useing ") + pictureName(at(3));
     if (kind == kw::TEXT) {
         const QString& text = at(4);
         return QStringLiteral("Text at ") + where + QStringLiteral(" Saying ") +

@@ -283,10 +283,12 @@ QString finalPathComponent(const QString& field)
     return field.mid(cut + 1);
 }
 
-int gumpArtNumber(const QString& pictureField)
+QString pictureName(const QString& field)
 {
-    const QString name = finalPathComponent(pictureField);
-    return toInt(QStringLiteral("0x") + name.left(qMax(0, int(name.size()) - 4)));
+    const QString name = finalPathComponent(field);
+    return name.left(qMax(0, int(name.size()) - 4));
 }
+
+int gumpArtNumber(const QString& pictureField) { return toInt(QStringLiteral("0x") + pictureName(pictureField)); }
 
 } // namespace morvane

@@ -98,4 +98,9 @@ int gumpArtNumber(const QString& pictureField);
 // colon (for plain file names, the whole field).
 QString finalPathComponent(const QString& field);
 
+// The picture's name as lists and scripts show it: the final path component without
+// its last four characters (the extension). 5054.bmp gives 5054; a field of four
+// characters or fewer gives an empty name.
+QString pictureName(const QString& field);
+
 } // namespace morvane

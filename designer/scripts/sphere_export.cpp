@@ -69,14 +69,6 @@ int descriptionArtNumber(const QStringList& description, int index)
     return toInt(QStringLiteral("0x") + description[index]);
 }
 
-// The frame files are named by decimal art number, so the name without its extension is
-// written as it stands.
-QString frameName(const QString& field)
-{
-    const QString name = finalPathComponent(field);
-    return name.left(qMax(0, int(name.size()) - 4));
-}
-
 const QChar kBlank = QLatin1Char(' ');
 
 } // namespace
@@ -139,8 +131,9 @@ void SphereExport::writeElement(const ElementList& DATA, int i, const ImageLibra
         const QString number = QString::number(gumpArtNumber(field(3)));
         write(memo, QStringLiteral("gumppic ") + field(1) + kBlank + field(2) + kBlank + number);
     } else if (line == kw::RESIZEPIC) {
-        write(memo, QStringLiteral("resizepic ") + field(1) + kBlank + field(2) + kBlank +
-                        frameName(field(3)) + kBlank + field(4) + kBlank + field(5));
+        // Frames are named by decimal art number, so the name is written as it stands.
+        write(memo, QStringLiteral("resizepic ") + field(1) + kBlank + field(2) + kBlank + pictureName(field(3)) +
+                        kBlank + field(4) + kBlank + field(5));
     } else if (line == kw::BUTTON) {
         writeButton(DATA, i, library, memo);
     } else if (line == kw::TEXT) {
