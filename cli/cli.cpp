@@ -1,6 +1,6 @@
 #include "cli.h"
 
-#include "app/app_info.h"
+#include "common/app_info.h"
 #include "cli_commands.h"
 
 namespace morvane::cli {

@@ -1,8 +1,8 @@
 #include "cli_render.h"
 
-#include "app/drawing_settings.h"
-#include "app/profile_file.h"
-#include "app/settings.h"
+#include "rendering/drawing_settings.h"
+#include "common/profile_file.h"
+#include "settings/settings.h"
 #include "cli.h"
 #include "common/error.h"
 #include "common/numbers.h"

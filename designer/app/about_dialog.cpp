@@ -1,6 +1,6 @@
 #include "app/about_dialog.h"
 
-#include "app/app_info.h"
+#include "common/app_info.h"
 
 #include <QDesktopServices>
 #include <QEvent>

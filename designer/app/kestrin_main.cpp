@@ -1,5 +1,5 @@
 // Kestrin, the designer: creates its windows and runs the message loop.
-#include "app/app_info.h"
+#include "common/app_info.h"
 #include "app/app_windows_window.h"
 #include "common/error.h"
 #include "editing/main_window.h"

@@ -1,6 +1,6 @@
 #include "editing/main_window.h"
 
-#include "app/app_info.h"
+#include "common/app_info.h"
 #include "editing/picture_widget.h"
 #include "common/error.h"
 #include "editing/questions_dialog.h"

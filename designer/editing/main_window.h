@@ -3,7 +3,7 @@
 // core's operations. Handlers keep the names users of the designer know them by.
 #pragma once
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "document/element_list.h"
 #include "hues/colour_library.h"
 #include "rendering/compositor.h"

@@ -2,7 +2,7 @@
 // export and the dialog-wide settings records.
 #include "editing/main_window.h"
 
-#include "app/drawing_settings.h"
+#include "rendering/drawing_settings.h"
 #include "app/system_update_window.h"
 #include "common/error.h"
 #include "common/numbers.h"

@@ -1,6 +1,6 @@
 #include "editing/mouse_tools.h"
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "rendering/rulers.h"
 
 #include <QPainter>

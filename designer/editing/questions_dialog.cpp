@@ -1,6 +1,6 @@
 #include "editing/questions_dialog.h"
 
-#include "app/app_info.h"
+#include "common/app_info.h"
 #include "common/error.h"
 
 #include <QDialog>

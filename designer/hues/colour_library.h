@@ -7,7 +7,7 @@
 // enough to be asked for every text of every redraw.
 #pragma once
 
-#include "app/profile_file.h"
+#include "common/profile_file.h"
 #include "hues/colour_text.h"
 
 #include <QString>

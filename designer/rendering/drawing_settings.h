@@ -2,7 +2,7 @@
 // and the command line alike.
 #pragma once
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "rendering/compositor.h"
 
 namespace morvane {

@@ -2,7 +2,7 @@
 // profile file beside the program bearing its name with the extension ".INI".
 #pragma once
 
-#include "app/profile_file.h"
+#include "common/profile_file.h"
 #include "hues/colour_text.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "common/error.h"
 #include "test_support.h"
 
