@@ -1,10 +1,10 @@
 #include "app/app_windows_window.h"
 
 #include "app/about_dialog.h"
+#include "app/main_window.h"
 #include "app/placeholder_dialog.h"
 #include "app/system_update_window.h"
 #include "editing/button_options_dialog.h"
-#include "editing/main_window.h"
 #include "editing/picture_picker_dialog.h"
 #include "editing/settings_records_dialog.h"
 #include "editing/text_entry_dialog.h"
@@ -40,9 +40,10 @@ AppWindows createAppWindows(Questions* questions)
     w.TForm16 = placeholder("TForm16", "News");
     w.TForm17 = placeholder("TForm17", "Add Text Color");
     w.TForm18 = placeholder("TForm18", "Capture");
-    for (QWidget* window : std::initializer_list<QWidget*>{
-             w.TForm1, w.TForm2, w.TForm3, w.TForm4, w.TForm5, w.TForm6, w.TForm7, w.TForm8, w.TForm9,
-             w.TForm10, w.TForm11, w.TForm12, w.TForm13, w.TForm14, w.TForm15, w.TForm16, w.TForm17, w.TForm18})
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{w.TForm1, w.TForm2, w.TForm3, w.TForm4, w.TForm5, w.TForm6, w.TForm7,
+                                         w.TForm8, w.TForm9, w.TForm10, w.TForm11, w.TForm12, w.TForm13,
+                                         w.TForm14, w.TForm15, w.TForm16, w.TForm17, w.TForm18})
         w.creationOrder.append(window->objectName());
 
     MainWindowPeers peers;

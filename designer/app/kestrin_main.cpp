@@ -1,8 +1,8 @@
 // Kestrin, the designer: creates its windows and runs the message loop.
-#include "common/app_info.h"
 #include "app/app_windows_window.h"
+#include "app/main_window.h"
+#include "common/app_info.h"
 #include "common/error.h"
-#include "editing/main_window.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -22,7 +22,8 @@ public:
         } catch (const morvane::Error& e) {
             QMessageBox::critical(activeWindow(), morvane::kApplicationTitle, e.message());
         } catch (const std::exception& e) {
-            QMessageBox::critical(activeWindow(), morvane::kApplicationTitle, QString::fromLocal8Bit(e.what()));
+            QMessageBox::critical(activeWindow(), morvane::kApplicationTitle,
+                                  QString::fromLocal8Bit(e.what()));
         }
         return false;
     }
@@ -34,7 +35,7 @@ int main(int argc, char* argv[])
 {
     DesignerApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrin"));
-    QApplication::setApplicationDisplayName(morvane::kApplicationTitle);
+    // No display name: the window system would append it to every caption.
     QApplication::setApplicationVersion(morvane::kVersion);
     morvane::AppWindows windows = morvane::createAppWindows();
     // A project named on the command line opens once the first page is drawn.

@@ -17,7 +17,10 @@ bool isKeyword(const QString& line)
            line == kw::MISC;
 }
 
-bool isKindKeyword(const QString& line) { return recordLength(line) > 0; }
+bool isKindKeyword(const QString& line)
+{
+    return recordLength(line) > 0;
+}
 
 int recordLength(const QString& kindLine)
 {
@@ -40,7 +43,10 @@ void checkValueIsNoKeyword(const QString& value)
                         .arg(value));
 }
 
-QStringList ElementList::initialLines(const QString& page) { return {kw::BOP, page, kw::EOP}; }
+QStringList ElementList::initialLines(const QString& page)
+{
+    return {kw::BOP, page, kw::EOP};
+}
 
 const QString& ElementList::line(int index) const
 {
@@ -130,6 +136,20 @@ QStringList ElementList::recordAt(int r) const
     return m_lines.mid(r, recordLength(m_lines[r]));
 }
 
+void ElementList::splice(int at, int removeCount, const QStringList& inserted)
+{
+    if (at < 0 || removeCount < 0 || at + removeCount > m_lines.size())
+        throw Error(listIndexOutOfBounds(at + removeCount));
+    if (removeCount == inserted.size()) {
+        for (int k = 0; k < removeCount; ++k)
+            m_lines[at + k] = inserted[k];
+        return;
+    }
+    m_lines.erase(m_lines.begin() + at, m_lines.begin() + at + removeCount);
+    for (int k = 0; k < inserted.size(); ++k)
+        m_lines.insert(at + k, inserted[k]);
+}
+
 void ElementList::removeRecord(int r)
 {
     if (r < 0 || r >= m_lines.size())
@@ -181,10 +201,12 @@ void ElementList::copyToPage(int r, const QString& page, bool offset)
         m_lines.insert(end + k, copy[k]);
 }
 
-int ElementList::findSettingsRecord(const QString& keyword) const { return m_lines.indexOf(keyword); }
+int ElementList::findSettingsRecord(const QString& keyword) const
+{
+    return m_lines.indexOf(keyword);
+}
 
-void ElementList::setSettingsRecord(const QString& keyword, const QString& first,
-                                    const QString& second)
+void ElementList::setSettingsRecord(const QString& keyword, const QString& first, const QString& second)
 {
     int at = findSettingsRecord(keyword);
     if (at < 0 || at + 2 >= m_lines.size()) {

@@ -74,12 +74,16 @@ public:
     // The lines of the record at r (its record length's worth, or fewer at the end).
     QStringList recordAt(int r) const;
 
-private:
+    // Replaces removeCount lines from `at` with `inserted`: the one edit the undo
+    // commands make, in either direction.
+    void splice(int at, int removeCount, const QStringList& inserted);
+
     // Index of the "}EOP" that closes page's block by the page walk, or -1.
     int findBlockEnd(const QString& page) const;
     // Index of the page line of page's block, or -1.
     int findPageLine(const QString& page) const;
 
+private:
     QStringList m_lines;
 };
 

@@ -1,5 +1,5 @@
 #include "app/app_windows_window.h"
-#include "editing/main_window.h"
+#include "app/main_window.h"
 #include "rendering/image_library.h"
 #include "scripted_questions.h"
 #include "scripts/import_dialog.h"
@@ -21,9 +21,10 @@ using namespace morvane;
 
 namespace {
 
-const QByteArray kScript = "[DIALOG d_test]\r\n100, 100\r\nPAGE 0\r\ngumppic 20 20 5054\r\ntext 40 60 95 0\r\n"
-                           "text 40 80 95 7\r\n\r\n[DIALOG d_test TEXT]\r\nWelcome\r\n\r\n\r\n[DIALOG d_test BUTTON]\r\n"
-                           "\r\n[EOF]\r\n";
+const QByteArray kScript =
+    "[DIALOG d_test]\r\n100, 100\r\nPAGE 0\r\ngumppic 20 20 5054\r\ntext 40 60 95 0\r\n"
+    "text 40 80 95 7\r\n\r\n[DIALOG d_test TEXT]\r\nWelcome\r\n\r\n\r\n[DIALOG d_test BUTTON]\r\n"
+    "\r\n[EOF]\r\n";
 
 struct Dialog {
     QTemporaryDir dir;
@@ -98,8 +99,9 @@ TEST(ImportDialog, BrowseThenImportReplacesTheDocument)
     d.dialog.Edit2->setText("D_TEST");
     QTest::mouseClick(d.dialog.Button2, Qt::LeftButton);
     ASSERT_TRUE(d.replaced);
-    EXPECT_EQ(d.replaced->lines(), QStringList({"{BOP", "0", "gumppic", "20", "20", "13BE.bmp", "text", "40", "60",
-                                                "95", "Welcome", "text", "40", "80", "95", "7", "}EOP"}));
+    EXPECT_EQ(d.replaced->lines(),
+              QStringList({"{BOP", "0", "gumppic", "20", "20", "13BE.bmp", "text", "40", "60", "95",
+                           "Welcome", "text", "40", "80", "95", "7", "}EOP"}));
     EXPECT_EQ(d.errorList(), QStringList{"NO SUCH TEXT (7)"});
     EXPECT_EQ(d.dialog.result(), QDialog::Accepted);
     EXPECT_EQ(d.redraws, 2);
@@ -116,9 +118,10 @@ TEST(ImportDialog, TheMainWindowTakesTheImportAndClearsTheSelection)
     MainWindow* w = windows.TForm1;
     w->settingsPath = dir.filePath("Kestrin.INI");
     w->show();
-    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->DATA.lines().isEmpty() && !w->BOOT->isActive(); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([w] { return !w->document().lines().isEmpty() && !w->BOOT->isActive(); }, 5000));
     test::writeBytes(dir.filePath("d.scp"), kScript);
-    w->selection = 2;
+    w->document().setSelection(2);
     questions.openFiles.enqueue(dir.filePath("d.scp"));
     questions.dialogs["TForm14"] = [](QDialog* dialog) {
         auto* import = static_cast<ImportDialog*>(dialog);
@@ -128,8 +131,8 @@ TEST(ImportDialog, TheMainWindowTakesTheImportAndClearsTheSelection)
         return import->result();
     };
     w->findChild<QAction*>("Import1")->trigger();
-    EXPECT_EQ(w->DATA.count(), 17);
-    EXPECT_EQ(w->selection, 0);
+    EXPECT_EQ(w->document().list().count(), 17);
+    EXPECT_EQ(w->document().selection(), 0);
     EXPECT_EQ(w->ComboBox1->count(), 3); // redrawn: the imported elements are listed
     EXPECT_TRUE(questions.errors.isEmpty());
     delete w;
