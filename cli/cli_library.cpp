@@ -87,8 +87,8 @@ Command addButtonCommand()
     c.summary = QStringLiteral("adds a button to the image library: the picture as DATA/buttons/NAME.Bmp and "
                                "its two art numbers as NAME.CS (as \"Create New Button\" does)");
     c.run = [c](const QStringList& args, QIODevice&, QIODevice& err) {
-        const Parsed p = parse(c, args, {"--name", "--up", "--down", "--base"}, 1, {"--name", "--up", "--down"},
-                               err);
+        const Parsed p =
+            parse(c, args, {"--name", "--up", "--down", "--base"}, 1, {"--name", "--up", "--down"}, err);
         if (p.status != Ok)
             return p.status;
         return guarded(err, [&] {

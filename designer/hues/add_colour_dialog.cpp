@@ -66,7 +66,8 @@ AddColourDialog::AddColourDialog(QWidget* parent) : QDialog(parent)
     m_swatch->setGeometry(120, 56, 33, 33);
 
     QPushButton* choose = button("Button1", QStringLiteral("Choose"), QRect(156, 56, 109, 17), this);
-    QPushButton* capture = button("Button4", QStringLiteral("Capture from Screen"), QRect(156, 72, 109, 17), this);
+    QPushButton* capture =
+        button("Button4", QStringLiteral("Capture from Screen"), QRect(156, 72, 109, 17), this);
     QPushButton* add = button("Button2", QStringLiteral("Add"), QRect(0, 100, 61, 21), this);
     QPushButton* close = button("Button3", QStringLiteral("Close"), QRect(204, 100, 61, 21), this);
 
@@ -87,9 +88,15 @@ void AddColourDialog::guarded(const std::function<void()>& command)
         command();
 }
 
-ColourValue AddColourDialog::swatchColour() const { return m_swatch->colour(); }
+ColourValue AddColourDialog::swatchColour() const
+{
+    return m_swatch->colour();
+}
 
-void AddColourDialog::setSwatchColour(ColourValue colour) { m_swatch->setColour(colour); }
+void AddColourDialog::setSwatchColour(ColourValue colour)
+{
+    m_swatch->setColour(colour);
+}
 
 void AddColourDialog::chooseClick()
 {

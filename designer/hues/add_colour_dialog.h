@@ -55,8 +55,8 @@ private:
 
     Context m_context;
     Questions* m_questions = nullptr;
-    QLineEdit* m_name;           // Edit2
-    QLineEdit* m_hue;            // Edit1
+    QLineEdit* m_name;            // Edit2
+    QLineEdit* m_hue;             // Edit1
     ColourSwatchWidget* m_swatch; // Shape1
     QColorDialog* m_colourDialog; // ColorDialog1
 };

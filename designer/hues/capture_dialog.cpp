@@ -11,7 +11,10 @@ namespace {
 
 constexpr int kLastStep = 5;
 
-QString countdownText(int seconds) { return QStringLiteral("Capture in %1 Seconds").arg(seconds); }
+QString countdownText(int seconds)
+{
+    return QStringLiteral("Capture in %1 Seconds").arg(seconds);
+}
 
 QLabel* label(const char* name, const QString& text, QWidget* parent)
 {
@@ -60,10 +63,9 @@ void CaptureDialog::Timer1Timer()
         m_countdown->setText(countdownText(kLastStep - m_step));
         return;
     }
-    m_last = readPixel ? readPixel(QCursor::pos()) : ScreenPixel();
+    m_last = m_readPixel ? m_readPixel(QCursor::pos()) : ScreenPixel();
     m_timer->stop();
     m_step = 0;
-    Q_EMIT captured(m_last);
     done(QDialog::Accepted);
 }
 

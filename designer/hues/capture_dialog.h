@@ -30,11 +30,9 @@ public:
     // What the last capture read.
     const ScreenPixel& lastCapture() const { return m_last; }
 
-    // How the pixel under the pointer is read; the screen grab unless replaced.
-    std::function<ScreenPixel(const QPoint& globalPosition)> readPixel = readScreenPixel;
-
-Q_SIGNALS:
-    void captured(const ScreenPixel& pixel);
+    // How the pixel under the pointer is read: the screen grab unless replaced.
+    using PixelReader = std::function<ScreenPixel(const QPoint& globalPosition)>;
+    void setPixelReader(PixelReader reader) { m_readPixel = std::move(reader); }
 
 public Q_SLOTS:
     // Escape does not stop a capture once started.
@@ -48,6 +46,7 @@ private:
     QTimer* m_timer;
     int m_step = 0;
     ScreenPixel m_last;
+    PixelReader m_readPixel = readScreenPixel;
 };
 
 } // namespace morvane

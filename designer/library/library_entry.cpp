@@ -28,7 +28,8 @@ bool knownExtension(const QString& extension)
 
 QString tooLarge(const QString& path, const QSize& size)
 {
-    return QStringLiteral("The picture %1 is %2 by %3 pixels; a library picture can be at most %4 by %4 pixels")
+    return QStringLiteral(
+               "The picture %1 is %2 by %3 pixels; a library picture can be at most %4 by %4 pixels")
         .arg(path)
         .arg(size.width())
         .arg(size.height())
@@ -63,8 +64,8 @@ QImage loadEntryPicture(const QString& path)
     return picture;
 }
 
-void addButtonEntry(ImageLibrary& library, const QString& picturePath, const QString& name, const QString& upHex,
-                    const QString& downHex)
+void addButtonEntry(ImageLibrary& library, const QString& picturePath, const QString& name,
+                    const QString& upHex, const QString& downHex)
 {
     const QImage picture = loadEntryPicture(picturePath);
     library.writeButtonEntry(name, picture, upHex, downHex);

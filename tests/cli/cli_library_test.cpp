@@ -19,8 +19,8 @@ TEST(CliLibrary, AddsButtonsGumpPicturesAndColours)
     ASSERT_TRUE(picture.save(base + "gem.png"));
 
     QByteArray out, err;
-    ASSERT_EQ(runCli({"add-button", base + "gem.png", "--name", "Red gem", "--up", "13BE", "--down", "13BF", "--base",
-                      base},
+    ASSERT_EQ(runCli({"add-button", base + "gem.png", "--name", "Red gem", "--up", "13BE", "--down", "13BF",
+                      "--base", base},
                      &out, &err),
               0)
         << err.toStdString();
@@ -28,27 +28,36 @@ TEST(CliLibrary, AddsButtonsGumpPicturesAndColours)
     EXPECT_TRUE(readBytes(base + "DATA/buttons/Red gem.Bmp").startsWith("BM"));
     ASSERT_EQ(runCli({"add-gumppic", base + "gem.png", "--art", "A3C", "--base", base}, &out, &err), 0);
     EXPECT_EQ(QImage(base + "DATA/A3C.Bmp").pixel(3, 2), qRgb(5, 6, 7));
-    ASSERT_EQ(runCli({"add-color", "--name", "Deep blue", "--sphere", "1365", "--color", "clNavy", "--base", base},
-                     &out, &err),
-              0);
-    EXPECT_EQ(readBytes(base + "ColorLibary.INI"),
-              QByteArray("[NORMALS]\r\nTOTAL=11\r\n[11]\r\nNAME=Deep blue\r\nCOLOR=clNavy\r\nSPHERE=1365\r\n"));
+    ASSERT_EQ(
+        runCli({"add-color", "--name", "Deep blue", "--sphere", "1365", "--color", "clNavy", "--base", base},
+               &out, &err),
+        0);
+    EXPECT_EQ(
+        readBytes(base + "ColorLibary.INI"),
+        QByteArray("[NORMALS]\r\nTOTAL=11\r\n[11]\r\nNAME=Deep blue\r\nCOLOR=clNavy\r\nSPHERE=1365\r\n"));
 
     const struct {
         QStringList args;
         int status;
         QByteArray error;
     } refusals[] = {
-        {{"add-gumppic", base + "gem.png", "--art", "XYZ", "--base", base}, 1, "'XYZ' is not a valid integer value\n"},
-        {{"add-gumppic", base + "none.bmp", "--art", "1", "--base", base}, 1,
+        {{"add-gumppic", base + "gem.png", "--art", "XYZ", "--base", base},
+         1,
+         "'XYZ' is not a valid integer value\n"},
+        {{"add-gumppic", base + "none.bmp", "--art", "1", "--base", base},
+         1,
          "Cannot open file " + (base + "none.bmp").toLatin1() + "\n"},
-        {{"add-color", "--name", "X", "--sphere", "12a", "--color", "clRed", "--base", base}, 1,
+        {{"add-color", "--name", "X", "--sphere", "12a", "--color", "clRed", "--base", base},
+         1,
          "'12a' is not a valid integer value\n"},
-        {{"add-color", "--name", "X", "--sphere", "12", "--color", "reddish", "--base", base}, 1,
+        {{"add-color", "--name", "X", "--sphere", "12", "--color", "reddish", "--base", base},
+         1,
          "'reddish' is not a valid integer value\n"},
         {{"add-button", base + "gem.png", "--name", "X", "--up", "1"}, 2, "--down is required"},
         {{"add-gumppic", "--art", "1"}, 2, "no picture file given"},
-        {{"add-color", "--name", "X", "--sphere", "1", "--color", "clRed", "--hue", "3"}, 2, "unknown option '--hue'"},
+        {{"add-color", "--name", "X", "--sphere", "1", "--color", "clRed", "--hue", "3"},
+         2,
+         "unknown option '--hue'"},
     };
     for (const auto& r : refusals) {
         EXPECT_EQ(runCli(r.args, &out, &err), r.status) << r.args.join(' ').toStdString();

@@ -24,7 +24,8 @@ namespace {
 const QByteArray kTenEntries = [] {
     QByteArray ini = "[NORMALS]\r\nTOTAL=10\r\n";
     for (int e = 1; e <= 10; ++e)
-        ini += "[" + QByteArray::number(e) + "]\r\nNAME=A\r\nCOLOR=clLime\r\nSPHERE=" + QByteArray::number(e) + "\r\n";
+        ini += "[" + QByteArray::number(e) +
+               "]\r\nNAME=A\r\nCOLOR=clLime\r\nSPHERE=" + QByteArray::number(e) + "\r\n";
     return ini;
 }();
 
@@ -36,7 +37,10 @@ void prepare(Designer& d)
                      test::fontBytes({FixtureGlyph("D.BMP", "8").fill(1, 2, 5, 12, '2')}));
 }
 
-QLineEdit* edit(QDialog* dialog, const char* name) { return dialog->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+QLineEdit* edit(QDialog* dialog, const char* name)
+{
+    return dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
+}
 QPushButton* push(QDialog* dialog, const char* name)
 {
     return dialog->findChild<QPushButton*>(QString::fromLatin1(name));
@@ -152,12 +156,12 @@ TEST(Capture, CountsDownThreeTwoOneZeroAndTakesThePixelOnTheFourthTick)
 
     QList<QPoint> readAt;
     ColourValue nextColour = colourFromRgb(1, 2, 3);
-    capture->readPixel = [&](const QPoint& at) {
+    capture->setPixelReader([&](const QPoint& at) {
         readAt.append(at);
         ScreenPixel pixel;
         pixel.colour = nextColour;
         return pixel;
-    };
+    });
     QStringList texts;
     int readsBeforeLastTick = -1;
     d.questions.dialogs["TForm18"] = [&](QDialog* dialog) {
@@ -198,11 +202,11 @@ TEST(Capture, AScreenThatCannotBeReadKeepsTheSwatchAndSaysWhy)
     AddColourDialog* add = d.windows.TForm17;
     CaptureDialog* capture = d.windows.TForm18;
     add->setSwatchColour(colours::clTeal);
-    capture->readPixel = [](const QPoint&) {
+    capture->setPixelReader([](const QPoint&) {
         ScreenPixel pixel;
         pixel.failure = "no screen here";
         return pixel;
-    };
+    });
     d.questions.dialogs["TForm18"] = [](QDialog* dialog) {
         auto* c = static_cast<CaptureDialog*>(dialog);
         for (int tick = 1; tick <= 4; ++tick)

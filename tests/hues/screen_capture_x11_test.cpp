@@ -89,7 +89,8 @@ TEST(CaptureOnX, ReadsThePixelUnderThePointer)
     env.insert(kChildVariable, "1");
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CaptureOnX.ReadsThePixelUnderThePointer"});
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=CaptureOnX.ReadsThePixelUnderThePointer"});
     const bool finished = child.waitForFinished(60000);
     const QByteArray output = child.readAll();
     if (!finished)
@@ -99,9 +100,11 @@ TEST(CaptureOnX, ReadsThePixelUnderThePointer)
         server.kill();
     ASSERT_TRUE(finished) << output.toStdString();
     // A machine without the X platform plugin's libraries cannot run the designer on X.
-    if (output.contains("Could not load the Qt platform plugin") || output.contains("could not connect to display"))
-        GTEST_SKIP() << "The xcb platform cannot start here: the screen capture was not tried on a real X server\n"
-                     << output.toStdString();
+    if (output.contains("Could not load the Qt platform plugin") ||
+        output.contains("could not connect to display"))
+        GTEST_SKIP()
+            << "The xcb platform cannot start here: the screen capture was not tried on a real X server\n"
+            << output.toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }

@@ -15,7 +15,10 @@ using morvane::test::Designer;
 
 namespace {
 
-QLineEdit* edit(QDialog* dialog, const char* name) { return dialog->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+QLineEdit* edit(QDialog* dialog, const char* name)
+{
+    return dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
+}
 QPushButton* push(QDialog* dialog, const char* name)
 {
     return dialog->findChild<QPushButton*>(QString::fromLatin1(name));
@@ -56,10 +59,14 @@ TEST(LibraryEntryDialogs, ControlsOfBothWindows)
         QStringList edits;
         QStringList labels;
     } cases[] = {
-        {d.windows.TForm6, "Create New Button", {"Edit1", "Edit2", "Edit3", "Edit4"},
+        {d.windows.TForm6,
+         "Create New Button",
+         {"Edit1", "Edit2", "Edit3", "Edit4"},
          {"Picture displayed for button :", "Name this button :", " Up Gump In Hexdecimal :",
           " Down Gump In Hexdecimal :"}},
-        {d.windows.TForm7, "Create New GumpPic", {"Edit1", "Edit2"},
+        {d.windows.TForm7,
+         "Create New GumpPic",
+         {"Edit1", "Edit2"},
          {"Picture displayed for button :", " Gump In Hexdecimal :"}},
     };
     for (const auto& c : cases) {
