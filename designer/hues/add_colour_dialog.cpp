@@ -15,13 +15,23 @@ namespace morvane {
 
 namespace {
 
+// Captions keep the intended size where they fit; where the system font runs wider, a
+// caption gets a smaller font rather than losing its last letters.
+void fitFont(QWidget* widget, const QString& text, int maxWidth, int pixelSize)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixelSize);
+    while (QFontMetrics(font).horizontalAdvance(text) > maxWidth && font.pixelSize() > 8)
+        font.setPixelSize(font.pixelSize() - 1);
+    widget->setFont(font);
+}
+
+// Labels stand left of the fields, which start at x 120.
 QLabel* label(const char* name, const QString& text, const QPoint& at, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
-    QFont font = l->font();
-    font.setPixelSize(16);
-    l->setFont(font);
+    fitFont(l, text, 114, 16);
     l->move(at);
     l->adjustSize();
     return l;
@@ -33,10 +43,7 @@ QPushButton* button(const char* name, const QString& caption, const QRect& geome
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(geometry);
     b->setAutoDefault(false);
-    // The buttons are small: their captions take a font that fits them.
-    QFont font = b->font();
-    font.setPixelSize(11);
-    b->setFont(font);
+    fitFont(b, caption, geometry.width() - 8, 11);
     return b;
 }
 

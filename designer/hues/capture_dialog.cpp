@@ -16,12 +16,16 @@ QString countdownText(int seconds)
     return QStringLiteral("Capture in %1 Seconds").arg(seconds);
 }
 
+// The prompt runs the dialog's full width: where the system font is wider, it gets a
+// smaller font rather than losing its last letters.
 QLabel* label(const char* name, const QString& text, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
     QFont font = l->font();
     font.setPixelSize(19);
+    while (QFontMetrics(font).horizontalAdvance(text) > 316 && font.pixelSize() > 10)
+        font.setPixelSize(font.pixelSize() - 1);
     l->setFont(font);
     return l;
 }
