@@ -365,7 +365,7 @@ void SphereImport::readTexts(const ScriptSection* section)
             ListBox2.append(FILEDATA[i]);
 }
 
-void SphereImport::addToCurrentPage(const QStringList& record)
+void SphereImport::addToCurrentPage(QStringList record)
 {
     // Blocks are kept apart while the commands are read, so adding is a lookup instead
     // of a walk over everything built so far; the list is assembled in creation order.
@@ -374,7 +374,9 @@ void SphereImport::addToCurrentPage(const QStringList& record)
         found = m_blockOfPage.insert(m_currentPage, int(m_blocks.size()));
         m_blocks.push_back({m_currentPage, {}});
     }
-    m_blocks[*found].lines.append(record);
+    QStringList& lines = m_blocks[*found].lines;
+    for (QString& line : record)
+        lines.append(std::move(line));
 }
 
 void SphereImport::readLayout(const ScriptSection& section)
@@ -598,11 +600,18 @@ void SphereImport::readEvents(const ScriptSection* section)
 
 void SphereImport::assemble()
 {
+    // The lines are moved, not copied: a copy touches every string's shared data, which
+    // for a dialog of a million lines is a walk all over memory.
+    qsizetype size = 9;
+    for (const Block& block : m_blocks)
+        size += block.lines.size() + 3;
     QStringList lines;
-    for (const Block& block : m_blocks) {
+    lines.reserve(size);
+    for (Block& block : m_blocks) {
         lines.append(kw::BOP);
         lines.append(QString::number(block.page));
-        lines.append(block.lines);
+        for (QString& line : block.lines)
+            lines.append(std::move(line));
         lines.append(kw::EOP);
     }
     m_blocks.clear();

@@ -135,7 +135,7 @@ private:
     void readEvents(const ScriptSection* section);
     void assemble();
     void listLine(int index, const QString& why);
-    void addToCurrentPage(const QStringList& record);
+    void addToCurrentPage(QStringList record);
     QString buttonPicture(int up, int down);
 
     const ImageLibrary& m_library;

@@ -85,7 +85,7 @@ TEST_F(CliImport, OneDialogIntoAProject)
 
     // Library failures are reported like every other error.
     writeBytes(path("DATA/buttons/Lost.bmp"), "BM");
-    EXPECT_EQ(runCli({"import", path("dialogs.scp"), "--dialog", "d_new_art", "--output", output, "--base", base()},
+    EXPECT_EQ(runCli({"import", path("dialogs.scp"), "--dialog", "d_test", "--output", output, "--base", base()},
                      &out, &err),
               1);
     EXPECT_EQ(err, ("Cannot open file " + base() + "DATA/buttons/Lost.cs\n").toLatin1());
