@@ -113,8 +113,8 @@ void BM_ImportHugeDialog(benchmark::State& state)
     QByteArray bytes = "[DIALOG d_huge]\r\n";
     for (int b = 1; b <= buttons; ++b)
         bytes += "button 1 2 " + QByteArray::number(0xFA5 + 2 * (b % kButtonKinds)) + " " +
-                 QByteArray::number(0xFA6 + 2 * (b % kButtonKinds)) + " 1 0 " +
-                 QByteArray::number(b) + "\r\ntext 3 4 5 " + QByteArray::number(b % 1000) + "\r\n";
+                 QByteArray::number(0xFA6 + 2 * (b % kButtonKinds)) + " 1 0 " + QByteArray::number(b) +
+                 "\r\ntext 3 4 5 " + QByteArray::number(b % 1000) + "\r\n";
     bytes += "[DIALOG d_huge TEXT]\r\n";
     for (int t = 0; t < 1000; ++t)
         bytes += "text line " + QByteArray::number(t) + "\r\n";
@@ -143,8 +143,8 @@ void BM_ImportHugeDialogWithRanges(benchmark::State& state)
     QByteArray bytes = "[DIALOG d_huge] // a long one\r\n0, 0\r\nnoclose\r\n";
     for (int b = 1; b <= buttons; ++b)
         bytes += "button 1 2 0" + QByteArray::number(0xFA5 + 2 * (b % kButtonKinds), 16) + " 0" +
-                 QByteArray::number(0xFA6 + 2 * (b % kButtonKinds), 16) + " 1 0 " +
-                 QByteArray::number(b) + "\r\ndtext 3 4 0480 Button " + QByteArray::number(b) + "\r\n";
+                 QByteArray::number(0xFA6 + 2 * (b % kButtonKinds), 16) + " 1 0 " + QByteArray::number(b) +
+                 "\r\ndtext 3 4 0480 Button " + QByteArray::number(b) + "\r\n";
     bytes += "[DIALOG d_huge BUTTON]\r\nON=0\r\nsay closed\r\n";
     for (int b = buttons - 9; b >= 1; b -= 10)
         bytes += "ON=" + QByteArray::number(b) + " " + QByteArray::number(b + 9) + " // ten\r\nsay one\r\n";

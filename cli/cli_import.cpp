@@ -61,7 +61,9 @@ int importAll(const Options& o, ImageLibrary& library, QIODevice& out, QIODevice
     QHash<QString, int> firstOfName;
     int refused = 0;
     for (const ScriptDialog& dialog : SphereImport::listDialogs(bytes)) {
-        const auto summary = [&](const QString& text) { printLine(out, dialog.name + QStringLiteral(": ") + text); };
+        const auto summary = [&](const QString& text) {
+            printLine(out, dialog.name + QStringLiteral(": ") + text);
+        };
         const auto refuse = [&](const QString& why) {
             summary(QStringLiteral("refused: ") + why);
             ++refused;
@@ -107,8 +109,8 @@ int runImport(const Command& self, const QStringList& args, QIODevice& out, QIOD
     Options o;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (a == QLatin1String("--dialog") || a == QLatin1String("--output") || a == QLatin1String("--output-dir") ||
-            a == QLatin1String("--base")) {
+        if (a == QLatin1String("--dialog") || a == QLatin1String("--output") ||
+            a == QLatin1String("--output-dir") || a == QLatin1String("--base")) {
             if (i + 1 >= args.size())
                 return usageError(err, self, QStringLiteral("%1 needs a value").arg(a));
             const QString& value = args[++i];
@@ -185,10 +187,13 @@ Command importCommand()
     c.name = QStringLiteral("import");
     c.usage = QStringLiteral("SCRIPT (--dialog NAME --output PROJECT.MVN | --list | --all --output-dir DIR) "
                              "[--base DIR]");
-    c.summary = QStringLiteral("reads the dialog NAME from a Sphere script (55i - 99g) into a new project file, "
-                               "lists the script's dialogs with their element counts, or imports them all; "
-                               "what was not imported goes to stderr");
-    c.run = [c](const QStringList& args, QIODevice& out, QIODevice& err) { return runImport(c, args, out, err); };
+    c.summary =
+        QStringLiteral("reads the dialog NAME from a Sphere script (55i - 99g) into a new project file, "
+                       "lists the script's dialogs with their element counts, or imports them all; "
+                       "what was not imported goes to stderr");
+    c.run = [c](const QStringList& args, QIODevice& out, QIODevice& err) {
+        return runImport(c, args, out, err);
+    };
     return c;
 }
 

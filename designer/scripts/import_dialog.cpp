@@ -94,8 +94,8 @@ void ImportDialog::listDialogs()
     }
     QListWidgetItem* named = nullptr;
     for (const ScriptDialog& dialog : dialogs) {
-        auto* item = new QListWidgetItem(QStringLiteral("%1 (%2 elements)").arg(dialog.name).arg(dialog.elements),
-                                         m_dialogList);
+        auto* item = new QListWidgetItem(
+            QStringLiteral("%1 (%2 elements)").arg(dialog.name).arg(dialog.elements), m_dialogList);
         item->setData(Qt::UserRole, dialog.name);
         if (!named && dialog.name.compare(Edit2->text().trimmed(), Qt::CaseInsensitive) == 0)
             named = item;

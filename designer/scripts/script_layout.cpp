@@ -13,10 +13,10 @@ struct CommandName {
 };
 
 const CommandName kCommands[] = {
-    {"page", LayoutCommand::Page, 1},           {"gumppic", LayoutCommand::Gumppic, 3},
-    {"text", LayoutCommand::Text, 4},           {"dtext", LayoutCommand::DText, 3},
-    {"button", LayoutCommand::Button, 7},       {"resizepic", LayoutCommand::Resizepic, 5},
-    {"noclose", LayoutCommand::NoClose, 0},     {"nomove", LayoutCommand::NoMove, 0},
+    {"page", LayoutCommand::Page, 1},       {"gumppic", LayoutCommand::Gumppic, 3},
+    {"text", LayoutCommand::Text, 4},       {"dtext", LayoutCommand::DText, 3},
+    {"button", LayoutCommand::Button, 7},   {"resizepic", LayoutCommand::Resizepic, 5},
+    {"noclose", LayoutCommand::NoClose, 0}, {"nomove", LayoutCommand::NoMove, 0},
 };
 
 // The worse of two problems: a line that cannot be imported at all outweighs a lost hue.
@@ -36,7 +36,8 @@ void readNumber(LayoutLine& line, QStringView word, bool position, int& value)
         note(line, LayoutProblem::Expression);
         return;
     }
-    if (position && (word[0] == QLatin1Char('*') || word[0] == QLatin1Char('+') || word[0] == QLatin1Char('-'))) {
+    if (position &&
+        (word[0] == QLatin1Char('*') || word[0] == QLatin1Char('+') || word[0] == QLatin1Char('-'))) {
         note(line, LayoutProblem::RelativePosition);
         return;
     }
@@ -91,8 +92,8 @@ bool looksLikeOrigin(QStringView text)
     if (line.isEmpty())
         return false;
     const QChar c = line[0];
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') || c == QLatin1Char('-') ||
-           c == QLatin1Char('*') || c == QLatin1Char('<');
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') ||
+           c == QLatin1Char('-') || c == QLatin1Char('*') || c == QLatin1Char('<');
 }
 
 LayoutLine readOriginLine(QStringView text)

@@ -93,8 +93,7 @@ SafeValue makeSafe(QString value)
 
 // Walks the layout section of a dialog line by line as the server reads it: the first
 // line that is neither blank nor a comment is the position line when it looks like one.
-template <typename Visit>
-void walkLayout(const QStringList& lines, const ScriptSection& section, Visit visit)
+template <typename Visit> void walkLayout(const QStringList& lines, const ScriptSection& section, Visit visit)
 {
     bool first = true;
     for (int i = section.header + 1; i < section.end; ++i) {
@@ -164,10 +163,10 @@ private:
 };
 
 // Digits 0-9 and A-F, three pixels wide and five high, one row per entry, bit 2 the left.
-const unsigned char kDigitRows[16][5] = {
-    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7},
-    {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}, {7, 5, 7, 5, 5}, {6, 5, 6, 5, 6},
-    {7, 4, 4, 4, 7}, {6, 5, 5, 5, 6}, {7, 4, 7, 4, 7}, {7, 4, 7, 4, 4}};
+const unsigned char kDigitRows[16][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7},
+                                         {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1},
+                                         {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}, {7, 5, 7, 5, 5}, {6, 5, 6, 5, 6},
+                                         {7, 4, 4, 4, 7}, {6, 5, 5, 5, 6}, {7, 4, 7, 4, 7}, {7, 4, 7, 4, 4}};
 
 } // namespace
 
@@ -350,9 +349,8 @@ void SphereImport::reportProgress(int position)
 
 void SphereImport::listLine(int index, const QString& why)
 {
-    m_errors.append(QStringLiteral("Line %1 %2: %3")
-                        .arg(index + 1)
-                        .arg(why, trimmedLine(FILEDATA[index]).toString()));
+    m_errors.append(
+        QStringLiteral("Line %1 %2: %3").arg(index + 1).arg(why, trimmedLine(FILEDATA[index]).toString()));
 }
 
 void SphereImport::readTexts(const ScriptSection* section)
@@ -390,7 +388,8 @@ void SphereImport::readLayout(const ScriptSection& section)
         if (line.problem == LayoutProblem::HueNotKept) {
             listLine(i, QStringLiteral("imported without ") + layoutProblemText(line.problem));
         } else if (line.problem != LayoutProblem::None) {
-            listLine(i, QStringLiteral("not imported (") + layoutProblemText(line.problem) + QStringLiteral(")"));
+            listLine(i, QStringLiteral("not imported (") + layoutProblemText(line.problem) +
+                            QStringLiteral(")"));
             return;
         }
         const auto& v = line.values;
@@ -452,8 +451,8 @@ void SphereImport::readLayout(const ScriptSection& section)
             break;
         }
         case LayoutCommand::Resizepic:
-            addToCurrentPage({kw::RESIZEPIC, number(0), number(1), number(2) + QStringLiteral(".bmp"), number(3),
-                              number(4)});
+            addToCurrentPage({kw::RESIZEPIC, number(0), number(1), number(2) + QStringLiteral(".bmp"),
+                              number(3), number(4)});
             break;
         }
     });
@@ -577,7 +576,8 @@ void SphereImport::readEvents(const ScriptSection* section)
             Memo1.removeLast();
         const SafeValue safe = makeSafe(Memo1.join(QLatin1Char('\n')));
         if (!safe.problem.isEmpty())
-            m_errors.append(QStringLiteral("EVENTS (") + markers[k].names + QStringLiteral(")") + safe.problem);
+            m_errors.append(QStringLiteral("EVENTS (") + markers[k].names + QStringLiteral(")") +
+                            safe.problem);
         return *eventsOfBlock.insert(k, safe.text);
     };
 

@@ -238,7 +238,8 @@ TEST(SphereImport, FindsTheDialogAndItsSections)
           "button 1 2 4005 4007 1 0 1", "text 3 4 5 0"},
          "d_test",
          ImportResult::Complete,
-         block("0", {"button", "1", "2", "Red gem.BMP", "1", "0", "1", "say hi", "text", "3", "4", "5", "Hi"}) +
+         block("0",
+               {"button", "1", "2", "Red gem.BMP", "1", "0", "1", "say hi", "text", "3", "4", "5", "Hi"}) +
              kNoFlags,
          {}},
         {"an empty name",
@@ -250,7 +251,8 @@ TEST(SphereImport, FindsTheDialogAndItsSections)
         // Overturned: only a [DIALOG or [EOF] line used to end the dialog, so the
         // commands after [FUNCTION x] became elements.
         {"the layout ends at the next line beginning with [",
-         {"[DIALOG d_test]", "gumppic 1 2 100", "[FUNCTION x]", "gumppic 3 4 100", "[dialogue]", "gumppic 5 6 100"},
+         {"[DIALOG d_test]", "gumppic 1 2 100", "[FUNCTION x]", "gumppic 3 4 100", "[dialogue]",
+          "gumppic 5 6 100"},
          "d_test",
          ImportResult::Complete,
          done,
@@ -295,8 +297,8 @@ TEST(SphereImport, ManyDialogsPerFileWithOtherSectionsBetween)
                                "[EOF]"};
     const Outcome o = importText(script(lines), "d_test", lib);
     ASSERT_EQ(o.result, ImportResult::Complete) << o.errors.join('|').toStdString();
-    EXPECT_TRUE(sameLines(o.data, block("0", {"gumppic", "0", "0", "2.bmp", "text", "1", "1", "0", "Second"}) +
-                                      kNoFlags));
+    EXPECT_TRUE(sameLines(
+        o.data, block("0", {"gumppic", "0", "0", "2.bmp", "text", "1", "1", "0", "Second"}) + kNoFlags));
     EXPECT_TRUE(sameLines(o.errors, {notImported(20, kNoButton, "ON=1")}));
 
     SphereImport import(lib.library());
@@ -340,38 +342,45 @@ TEST(SphereImport, ReadsWhatTheServerReads)
          block("0", {"gumppic", "1", "1", "1.bmp"}) + kNoFlags,
          {}},
         {"keywords in any case",
-         dialog({"PAGE 1", "GumpPic 1 1 1", "Resizepic 0 0 1 2 3", "TEXT 1 1 1 0", "Button 1 1 4005 4007 0 0 0",
-                 "NoClose"},
+         dialog({"PAGE 1", "GumpPic 1 1 1", "Resizepic 0 0 1 2 3", "TEXT 1 1 1 0",
+                 "Button 1 1 4005 4007 0 0 0", "NoClose"},
                 {"Hi"}),
-         block("0") + block("1", {"gumppic", "1", "1", "1.bmp", "resizepic", "0", "0", "1.bmp", "2", "3", "text",
-                                  "1", "1", "1", "Hi", "button", "1", "1", "Red gem.BMP", "0", "0", "0", "0"}) +
+         block("0") + block("1", {"gumppic", "1", "1",           "1.bmp", "resizepic", "0", "0",  "1.bmp",
+                                  "2",       "3", "text",        "1",     "1",         "1", "Hi", "button",
+                                  "1",       "1", "Red gem.BMP", "0",     "0",         "0", "0"}) +
              QStringList{"LOCATION", "100", "100", "MISC", "1", "0"},
          {}},
         {"numbers with a leading 0 are hexadecimal",
-         dialog({"text 1 1 0480 0", "gumppic 0 0 013be", "gumppic 0 0 0x13BE", "resizepic 010 0 013be 0100 0C8"},
-                {"Hi"}),
+         dialog(
+             {"text 1 1 0480 0", "gumppic 0 0 013be", "gumppic 0 0 0x13BE", "resizepic 010 0 013be 0100 0C8"},
+             {"Hi"}),
          block("0", {"text", "1", "1", "1152", "Hi", "gumppic", "0", "0", "13BE.bmp", "gumppic", "0", "0",
                      "13BE.bmp", "resizepic", "16", "0", "5054.bmp", "256", "200"}) +
              kRecords,
          {}},
         {"dtext holds its text inline",
-         dialog({"dtext 10 20 0480 Hello  world // greeting", "dtext 1 1 1", "text 2 2 2 0"}, {"From the section"}),
-         block("0", {"text", "10", "20", "1152", "Hello  world", "text", "1", "1", "1", "", "text", "2", "2", "2",
-                     "From the section"}) +
+         dialog({"dtext 10 20 0480 Hello  world // greeting", "dtext 1 1 1", "text 2 2 2 0"},
+                {"From the section"}),
+         block("0", {"text", "10", "20", "1152", "Hello  world", "text", "1", "1", "1", "", "text", "2", "2",
+                     "2", "From the section"}) +
              kRecords,
          {}},
         {"blank lines and comments are no texts",
-         dialog({"text 1 1 1 0", "text 2 2 2 1", "text 3 3 3 2"}, {"", "// a note", "first", "  ", "\t// x", "second"}),
-         block("0", {"text", "1", "1", "1", "first", "text", "2", "2", "2", "second", "text", "3", "3", "3", "2"}) +
+         dialog({"text 1 1 1 0", "text 2 2 2 1", "text 3 3 3 2"},
+                {"", "// a note", "first", "  ", "\t// x", "second"}),
+         block("0", {"text", "1", "1", "1", "first", "text", "2", "2", "2", "second", "text", "3", "3", "3",
+                     "2"}) +
              kRecords,
          {"NO SUCH TEXT (2)"}},
         {"event markers with comments and blanks, ranges, and the close event",
          dialog({"button 1 1 4005 4007 1 0 1", "button 1 1 4005 4007 1 0 5", "button 1 1 4005 4007 1 0 9",
                  "button 1 1 4005 4007 1 0 10"},
-                {}, {"ON=0", "say closed", "ON=1 // travel", "go", "ON=2 ", "unused", "ON=4 9 ", "ranged", ""}),
-         block("0", {"button", "1", "1", "Red gem.BMP", "1", "0", "1", "go",     "button", "1", "1",
-                     "Red gem.BMP", "1", "0", "1", "ranged", "button", "1", "1",  "Red gem.BMP", "1", "0",
-                     "1", "ranged", "button", "1", "1", "Red gem.BMP", "1", "0", "0", "10"}) +
+                {},
+                {"ON=0", "say closed", "ON=1 // travel", "go", "ON=2 ", "unused", "ON=4 9 ", "ranged", ""}),
+         block("0", {"button", "1", "1", "Red gem.BMP", "1", "0", "1", "go",
+                     "button", "1", "1", "Red gem.BMP", "1", "0", "1", "ranged",
+                     "button", "1", "1", "Red gem.BMP", "1", "0", "1", "ranged",
+                     "button", "1", "1", "Red gem.BMP", "1", "0", "0", "10"}) +
              kRecords + QStringList{"ONCLOSE", "say closed"},
          {notImported(14, kNoButton, "ON=2")}},
         {"the position line and the flags fill the location and misc records",
@@ -383,16 +392,16 @@ TEST(SphereImport, ReadsWhatTheServerReads)
          block("0") + QStringList{"LOCATION", "16", "20", "MISC", "0", "0"},
          {}},
         {"every line the designer cannot hold is listed, the rest imports",
-         dialog({"tilepic 1 1 1", "gumppic <SRC.X> 1 1", "gumppic *10 1 1", "gumppic 1 +5 1", "gumppic 1 2 3 0480",
-                 "checkertrans 0 0 10 10", "htmlgump 0 0 100 20 1 0 0", "nodispose", "text 1 1 x 0", "70, 70",
-                 "gumppic 2 2 2"}),
+         dialog({"tilepic 1 1 1", "gumppic <SRC.X> 1 1", "gumppic *10 1 1", "gumppic 1 +5 1",
+                 "gumppic 1 2 3 0480", "checkertrans 0 0 10 10", "htmlgump 0 0 100 20 1 0 0", "nodispose",
+                 "text 1 1 x 0", "70, 70", "gumppic 2 2 2"}),
          block("0", {"gumppic", "1", "2", "3.bmp", "gumppic", "2", "2", "2.bmp"}) + kRecords,
          {notImported(3, kUnknown, "tilepic 1 1 1"), notImported(4, kExpression, "gumppic <SRC.X> 1 1"),
           notImported(5, kRelative, "gumppic *10 1 1"), notImported(6, kRelative, "gumppic 1 +5 1"),
           "Line 7 imported without the hue of a picture: gumppic 1 2 3 0480",
-          notImported(8, kUnknown, "checkertrans 0 0 10 10"), notImported(9, kUnknown, "htmlgump 0 0 100 20 1 0 0"),
-          notImported(10, kUnknown, "nodispose"), notImported(11, kNoNumber, "text 1 1 x 0"),
-          notImported(12, kUnknown, "70, 70")}},
+          notImported(8, kUnknown, "checkertrans 0 0 10 10"),
+          notImported(9, kUnknown, "htmlgump 0 0 100 20 1 0 0"), notImported(10, kUnknown, "nodispose"),
+          notImported(11, kNoNumber, "text 1 1 x 0"), notImported(12, kUnknown, "70, 70")}},
     };
     for (const auto& c : cases) {
         const Outcome o = importText(script(c.lines), "d_test", lib);
@@ -440,8 +449,8 @@ TEST(SphereImport, ElementCommands)
          {}},
         {"numbers are written back in decimal; missing ones are 0",
          {"gumppic 5 7", "resizepic 1 2 3", "text 1 2 -3 0"},
-         block("0", {"gumppic", "5", "7", ".bmp", "resizepic", "1", "2", "3.bmp", "0", "0", "text", "1", "2", "-3",
-                     "0"}),
+         block("0", {"gumppic", "5", "7", ".bmp", "resizepic", "1", "2", "3.bmp", "0", "0", "text", "1", "2",
+                     "-3", "0"}),
          {"NO SUCH TEXT (0)"}},
         // Overturned: an unreadable number used to read as 0 without a word.
         {"a number too large for 32 bits is listed",
@@ -576,8 +585,16 @@ TEST(SphereImport, EventsComeFromTheButtonSection)
          "[EOF]",
          buttonRecord("1", "first"),
          {notImported(9, kNoButton, "ON=1 5")}},
-        {"a range gives its block to the buttons in it", {"ON=2 4", "ranged"}, "[EOF]", buttonRecord("1", "ranged"), {}},
-        {"a marker number with a leading 0 is hexadecimal", {"ON=03", "hex"}, "[EOF]", buttonRecord("1", "hex"), {}},
+        {"a range gives its block to the buttons in it",
+         {"ON=2 4", "ranged"},
+         "[EOF]",
+         buttonRecord("1", "ranged"),
+         {}},
+        {"a marker number with a leading 0 is hexadecimal",
+         {"ON=03", "hex"},
+         "[EOF]",
+         buttonRecord("1", "hex"),
+         {}},
         {"the last block stops before the next section, not collecting it",
          {"ON=3", "say a", "say b"},
          "[FUNCTION f_next]",
@@ -645,11 +662,12 @@ TEST(SphereImport, EventsComeFromTheButtonSection)
                                "[EOF]"};
     const Outcome shared = importText(script(lines), "d_test", lib);
     ASSERT_EQ(shared.result, ImportResult::Complete);
-    EXPECT_TRUE(sameLines(shared.data, block("0", {"button", "0", "0", "Red gem.BMP", "0", "0", "1", "one"}) +
-                                           block("1", {"button", "0", "0", "Red gem.BMP", "0", "0", "1", "one",
-                                                       "button", "0", "0", "Red gem.BMP", "0", "0", "1", "two",
-                                                       "button", "0", "0", "Red gem.BMP", "0", "0", "0", "0"}) +
-                                           kNoFlags + QStringList{"ONCLOSE", "one"}));
+    EXPECT_TRUE(
+        sameLines(shared.data, block("0", {"button", "0", "0", "Red gem.BMP", "0", "0", "1", "one"}) +
+                                   block("1", {"button", "0", "0", "Red gem.BMP", "0", "0", "1", "one",
+                                               "button", "0", "0", "Red gem.BMP", "0", "0", "1", "two",
+                                               "button", "0", "0", "Red gem.BMP", "0", "0", "0", "0"}) +
+                                   kNoFlags + QStringList{"ONCLOSE", "one"}));
     EXPECT_TRUE(shared.errors.isEmpty()) << shared.errors.join('|').toStdString();
 }
 
@@ -669,17 +687,18 @@ TEST(SphereImport, ButtonArtIsKept)
                                  "d_test"),
               ImportResult::Complete);
     EXPECT_TRUE(sameLines(import.importList().lines(),
-                          block("0", {"button", "1", "1", "Red gem.BMP", "0", "0", "0", "0",
-                                      "button", "2", "2", "a.BMP", "0", "0", "0", "0",
-                                      "button", "3", "3", "B.BMP", "0", "0", "0", "0",
-                                      "button", "4", "4", "A D.BMP", "0", "0", "0", "0",
-                                      "button", "5", "5", "FA5 1 2.BMP", "0", "0", "0", "0",
-                                      "button", "6", "6", "A D.BMP", "0", "0", "0", "0",
+                          block("0", {"button", "1", "1", "Red gem.BMP",    "0", "0", "0", "0",
+                                      "button", "2", "2", "a.BMP",          "0", "0", "0", "0",
+                                      "button", "3", "3", "B.BMP",          "0", "0", "0", "0",
+                                      "button", "4", "4", "A D.BMP",        "0", "0", "0", "0",
+                                      "button", "5", "5", "FA5 1 2.BMP",    "0", "0", "0", "0",
+                                      "button", "6", "6", "A D.BMP",        "0", "0", "0", "0",
                                       "button", "7", "7", "FFFFFFFF 0.BMP", "0", "0", "0", "0"}) +
                               kRecords));
-    EXPECT_TRUE(sameLines(import.errors(), {"Button art A D is in no library entry: added as A D.BMP",
-                                            "Button art FA5 1 is in no library entry: added as FA5 1 2.BMP",
-                                            "Button art FFFFFFFF 0 is in no library entry: added as FFFFFFFF 0.BMP"}));
+    EXPECT_TRUE(sameLines(import.errors(),
+                          {"Button art A D is in no library entry: added as A D.BMP",
+                           "Button art FA5 1 is in no library entry: added as FA5 1 2.BMP",
+                           "Button art FFFFFFFF 0 is in no library entry: added as FFFFFFFF 0.BMP"}));
     ASSERT_EQ(import.newButtonEntries().size(), 3u);
 
     // The entries are written on request, with a placeholder picture and the two numbers;
@@ -692,7 +711,8 @@ TEST(SphereImport, ButtonArtIsKept)
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture, SphereImport::buttonPlaceholder(10, 13).convertToFormat(picture.format()));
     SphereImport again(library);
-    ASSERT_EQ(again.runOnScript(script(dialog({"button 3 3 10 13 0 0 0"})), "d_test"), ImportResult::Complete);
+    ASSERT_EQ(again.runOnScript(script(dialog({"button 3 3 10 13 0 0 0"})), "d_test"),
+              ImportResult::Complete);
     EXPECT_EQ(again.importList().line(5), QString("A D.BMP"));
     EXPECT_TRUE(again.errors().isEmpty());
     SphereExport exporter;
@@ -757,8 +777,12 @@ TEST(SphereImport, LibraryFailuresStopTheImport)
 TEST(SphereImport, KeywordValuesAreKeptApartFromTheStructure)
 {
     ImportLibrary lib;
-    const QStringList elements = {"text 1 1 1 0", "text 2 2 2 1", "text 3 3 3 2", "button 0 0 4005 4007 0 0 1",
-                                  "button 0 0 4005 4007 0 0 2", "dtext 4 4 4 ONCLOSE"};
+    const QStringList elements = {"text 1 1 1 0",
+                                  "text 2 2 2 1",
+                                  "text 3 3 3 2",
+                                  "button 0 0 4005 4007 0 0 1",
+                                  "button 0 0 4005 4007 0 0 2",
+                                  "dtext 4 4 4 ONCLOSE"};
     const QStringList texts = {"}EOP", "MISC", "Text\x1fwith separator"};
     const QStringList buttons = {"ON=1", "LOCATION", "ON=2", "{BOP", "ON=0", "ONCLOSE"};
     const Outcome o = importText(script(dialog(elements, texts, buttons)), "d_test", lib);
@@ -809,7 +833,8 @@ TEST(SphereImport, ScriptFilesAndProgress)
     std::vector<std::pair<int, int>> reports;
     const auto progress = [&](int position, int maximum) { reports.emplace_back(position, maximum); };
     ASSERT_EQ(import.run(lib.path("dialogs.scp"), "d_test", progress), ImportResult::Complete);
-    EXPECT_TRUE(sameLines(import.importList().lines(), block("0", {"gumppic", "1", "1", "1.bmp"}) + kRecords));
+    EXPECT_TRUE(
+        sameLines(import.importList().lines(), block("0", {"gumppic", "1", "1", "1.bmp"}) + kRecords));
     ASSERT_GE(reports.size(), 3u);
     EXPECT_LE(reports.size(), 1000u);
     EXPECT_EQ(reports.front().first, 0);
