@@ -15,6 +15,8 @@ sources=(
   "$here/fuzz/fuzz_import.cpp"
   "$here/designer/scripts/sphere_import.cpp"
   "$here/designer/scripts/script_words.cpp"
+  "$here/designer/scripts/script_sections.cpp"
+  "$here/designer/scripts/script_layout.cpp"
   "$here/designer/document/element_list.cpp"
   "$here/designer/document/project_file.cpp"
   "$here/designer/rendering/image_library.cpp"

@@ -14,7 +14,7 @@ const QString kNoPage = QStringLiteral("-1");
 bool isKeyword(const QString& line)
 {
     return line == kw::BOP || line == kw::EOP || isKindKeyword(line) || line == kw::LOCATION ||
-           line == kw::MISC;
+           line == kw::MISC || line == kw::ONCLOSE;
 }
 
 bool isKindKeyword(const QString& line)
@@ -206,7 +206,23 @@ int ElementList::findSettingsRecord(const QString& keyword) const
     return m_lines.indexOf(keyword);
 }
 
-void ElementList::setSettingsRecord(const QString& keyword, const QString& first, const QString& second)
+int ElementList::findDialogRecord(const QString& keyword) const
+{
+    bool inBlock = false;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const QString& line = m_lines[i];
+        if (line == kw::BOP)
+            inBlock = true;
+        else if (line == kw::EOP)
+            inBlock = false;
+        else if (!inBlock && line == keyword)
+            return i;
+    }
+    return -1;
+}
+
+void ElementList::setSettingsRecord(const QString& keyword, const QString& first,
+                                    const QString& second)
 {
     int at = findSettingsRecord(keyword);
     if (at < 0 || at + 2 >= m_lines.size()) {
