@@ -14,6 +14,7 @@
 #include "hues/text_colour_dialog.h"
 #include "library/library_entry_dialog.h"
 #include "scripts/export_window.h"
+#include "settings/options_dialog.h"
 #include "scripts/import_dialog.h"
 #include "text/renderer_host_window.h"
 
@@ -59,7 +60,7 @@ AppWindows createAppWindows(Questions* questions)
     w.TForm9 = new LocationDialog(main);
     w.TForm10 = new AboutDialog(main);
     w.TForm11 = new ButtonOptionsDialog(main);
-    w.TForm12 = placeholder("TForm12", "Options");
+    w.TForm12 = new OptionsDialog(&w.TForm1->settings, w.TForm1->settingsPath, main);
     w.TForm13 = new MiscDialog(main);
     w.TForm14 = new ImportDialog(main);
     w.TForm15 = new SystemUpdateWindow(main);

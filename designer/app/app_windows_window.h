@@ -21,6 +21,7 @@ class ExportWindow;
 class ImportDialog;
 class LocationDialog;
 class MiscDialog;
+class OptionsDialog;
 class SystemUpdateWindow;
 
 struct AppWindows {
@@ -35,7 +36,7 @@ struct AppWindows {
     LocationDialog* TForm9 = nullptr;
     QDialog* TForm10 = nullptr; // about box
     ButtonOptionsDialog* TForm11 = nullptr; // "Button Options"
-    QDialog* TForm12 = nullptr; // "Options"
+    OptionsDialog* TForm12 = nullptr; // "Options"
     MiscDialog* TForm13 = nullptr;
     ImportDialog* TForm14 = nullptr;
     SystemUpdateWindow* TForm15 = nullptr;
