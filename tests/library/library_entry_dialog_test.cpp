@@ -4,6 +4,7 @@
 
 #include "document/project_file.h"
 #include "editing/picture_picker_dialog.h"
+#include "editing/questions_dialog.h"
 #include "library/library_entry_dialog.h"
 
 #include <QLabel>
@@ -188,4 +189,11 @@ TEST(LibraryEntryDialogs, CloseForRealThenFrameModeRefuses)
     picker->Button3->click();
     EXPECT_EQ(d.questions.warnings, QStringList{"This Feature is not added due to stability"});
     EXPECT_TRUE(d.questions.shown.isEmpty());
+}
+
+TEST(LibraryEntryDialogs, TheFileDialogNamesEachPatternOnce)
+{
+    EXPECT_EQ(dialogFilter("Bitmaps (*.bmp)|*.bmp"), "Bitmaps (*.bmp)");
+    EXPECT_EQ(dialogFilter("Morvane file|*.MVN"), "Morvane file (*.MVN)");
+    EXPECT_EQ(dialogFilter("Scripts"), "Scripts");
 }
