@@ -197,3 +197,19 @@ TEST(LibraryEntryDialogs, TheFileDialogNamesEachPatternOnce)
     EXPECT_EQ(dialogFilter("Morvane file|*.MVN"), "Morvane file (*.MVN)");
     EXPECT_EQ(dialogFilter("Scripts"), "Scripts");
 }
+
+TEST(LibraryEntryDialogs, EnterAddsAndEscapeCloses)
+{
+    Designer d;
+    const QString png = pictureFile(d, "art.png", qRgb(0, 90, 200));
+    QDialog* dialog = d.windows.TForm7;
+    QTimer::singleShot(0, dialog, [&] {
+        edit(dialog, "Edit1")->setText(png);
+        edit(dialog, "Edit2")->setText("A3C");
+        QTest::keyClick(edit(dialog, "Edit2"), Qt::Key_Return);
+        QTest::keyClick(edit(dialog, "Edit2"), Qt::Key_Escape);
+    });
+    dialog->exec();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(QFile::exists(d.base() + "DATA/A3C.Bmp"));
+}
