@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/placeholder_dialog.h"
 #include "app/system_update_window.h"
+#include "app/update_checks_window.h"
 #include "editing/button_options_dialog.h"
 #include "editing/picture_picker_dialog.h"
 #include "editing/settings_records_dialog.h"
@@ -17,6 +18,9 @@
 #include "settings/options_dialog.h"
 #include "scripts/import_dialog.h"
 #include "text/renderer_host_window.h"
+#include "update/news_window.h"
+
+#include <QAction>
 
 namespace morvane {
 
@@ -64,7 +68,7 @@ AppWindows createAppWindows(Questions* questions)
     w.TForm13 = new MiscDialog(main);
     w.TForm14 = new ImportDialog(main);
     w.TForm15 = new SystemUpdateWindow(main);
-    w.TForm16 = placeholder("TForm16", "News");
+    w.TForm16 = new NewsWindow(main);
     w.TForm17 = new AddColourDialog(main);
     w.TForm18 = new CaptureDialog(main);
     for (QWidget* window : std::initializer_list<QWidget*>{
@@ -89,6 +93,18 @@ AppWindows createAppWindows(Questions* questions)
     peers.TForm17 = w.TForm17;
     w.TForm1->setPeers(peers);
     wireLibraryDialogs(w);
+
+    // Updates: the network stage of start-up and Help > "Next Version". With no update
+    // URL (a plain build) start-up fetches nothing and "Next Version" says it cannot.
+    w.updates = new UpdateChecks(UpdateSource::fromBuild(), w.TForm1, w.TForm16, w.TForm1->questions());
+    UpdateChecks* updates = w.updates;
+    w.TForm1->networkChecks = [updates](SystemUpdateWindow* window) { updates->startupChecks(window); };
+    if (QAction* next = w.TForm1->findChild<QAction*>(QStringLiteral("NextVersion1"))) {
+        next->setEnabled(true);
+        MainWindow* mainWindow = w.TForm1;
+        QObject::connect(next, &QAction::triggered, updates,
+                         [mainWindow, updates] { mainWindow->guarded([updates] { updates->nextVersion(); }); });
+    }
     return w;
 }
 

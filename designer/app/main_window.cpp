@@ -283,7 +283,7 @@ void MainWindow::buildMenus()
     QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("Help"));
     helpMenu->setObjectName(QStringLiteral("Help1"));
     QAction* next = action(helpMenu, QStringLiteral("Next Version"), QStringLiteral("NextVersion1"));
-    next->setEnabled(false); // the update client arrives with its own feature
+    next->setEnabled(false); // enabled where the windows are assembled, with the update client
     QAction* helpAction = action(helpMenu, QStringLiteral("Help"), QStringLiteral("Help2"));
     QAction* aboutAction = action(helpMenu, QStringLiteral("About"), QStringLiteral("About1"));
 

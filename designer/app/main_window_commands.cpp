@@ -70,6 +70,9 @@ void MainWindow::BOOTTimer()
         };
         w->Timer1->start();
         w->exec();
+        // An update was downloaded: the designer is ending and UPDATE takes over.
+        if (shuttingDown)
+            return;
     }
 
     drawCache.clear();
