@@ -77,8 +77,20 @@ Command importCommand()
     Command c;
     c.name = QStringLiteral("import");
     c.usage = QStringLiteral("SCRIPT --dialog NAME --output PROJECT.MVN [--base DIR]");
-    c.summary = QStringLiteral("reads the dialog NAME from a Sphere script (55i - 99g) into a new "
-                               "project file; missing texts and other messages go to stderr");
+    c.summary = QStringLiteral("Reads the dialog NAME from a Sphere script (55i - 99g) into a new "
+                               "project file. Missing texts and other messages go to stderr, one a line; "
+                               "the exit status is 0 when the dialog was imported, even with messages. "
+                               "DIR, where DATA/ is found, defaults to the current directory.");
+    c.options = {
+        {QStringLiteral("--dialog NAME"),
+         QStringLiteral(
+             "The dialog to read, named as in its [DIALOG NAME] section, in any letter case. Required.")},
+        {QStringLiteral("--output PROJECT.MVN"), QStringLiteral("The project file to write. Required.")},
+        {QStringLiteral("--base DIR"),
+         QStringLiteral("The library folder whose button pictures the script's art numbers are "
+                        "matched with; default the current directory.")}};
+    c.examples = {{QStringLiteral("import shop.scp --dialog d_shop --output Shop.MVN"),
+                   QStringLiteral("Reads the dialog d_shop from shop.scp into Shop.MVN.")}};
     c.run = [c](const QStringList& args, QIODevice&, QIODevice& err) { return runImport(c, args, err); };
     return c;
 }
