@@ -36,6 +36,8 @@ version="$(sed -n 's/^project(Morvane VERSION \([0-9.]*\).*/\1/p' "$here/CMakeLi
   fail "Maintainer, Description or Section missing"
 depends="$(field Depends)"
 echo "package-test: Depends: $depends"
+# The package names alone: "libc6 (>= 2.34), libfoo | libbar" -> " libc6 libfoo libbar ".
+depends_names=" $(echo "$depends" | sed 's/([^)]*)//g; s/[,|]/ /g' | tr -s ' ') "
 
 # Every shared library a program links comes from a package the Depends field names.
 scratch="$(mktemp -d)"
@@ -54,8 +56,10 @@ for program in "$app"/Kestrin "$app"/morvane "$app"/UPDATE; do
     # became a link to /usr/lib.
     pkg="$( (dpkg -S "$(readlink -f "$path")" || dpkg -S "$path" || true) 2>/dev/null | head -1 | cut -d: -f1)"
     [ -n "$pkg" ] || fail "no package holds $path"
-    echo ", $depends" | grep -Eq "(^|, )$pkg( |,|$)" ||
-      fail "$lib ($pkg), linked by $(basename "$program"), is not in Depends"
+    case "$depends_names" in
+      *" $pkg "*) ;;
+      *) fail "$lib ($pkg), linked by $(basename "$program"), is not in Depends" ;;
+    esac
   done
 done
 
@@ -100,7 +104,7 @@ sh -n "$root/usr/bin/kestrin" && grep -q '^exec /opt/morvane/Kestrin --user-libr
 for page in morvane kestrin; do
   out="$(MANWIDTH=100 man -l "$root/usr/share/man/man1/$page.1.gz" 2>"$scratch/man.err" | col -b)"
   [ ! -s "$scratch/man.err" ] || { cat "$scratch/man.err" >&2; fail "man $page warned"; }
-  echo "$out" | grep -q "^NAME" || fail "man $page shows no page"
+  grep -q "^NAME" <<<"$out" || fail "man $page shows no page"
 done
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$root/usr/share/applications/morvane.desktop" || fail "the desktop entry is not valid"
@@ -131,8 +135,11 @@ if [ $install -eq 1 ]; then
     fail "the launchers are not on the PATH"
   [ "$(morvane --version)" = "morvane $version" ] || fail "the installed morvane --version printed something else"
   [ "$(man -w morvane)" = /usr/share/man/man1/morvane.1.gz ] || fail "man morvane finds no page"
-  MANWIDTH=100 man morvane 2>/dev/null | col -b | grep -q "morvane render" || fail "man morvane shows no render"
-  MANWIDTH=100 man kestrin 2>/dev/null | col -b | grep -q "user-library" || fail "man kestrin shows nothing"
+  # Whole pages first: grep -q stops reading early, which pipefail would count as a failure.
+  out="$(MANWIDTH=100 man morvane 2>/dev/null | col -b)"
+  grep -q "morvane render PROJECT.MVN" <<<"$out" || fail "man morvane shows no render"
+  out="$(MANWIDTH=100 man kestrin 2>/dev/null | col -b)"
+  grep -q "user-library" <<<"$out" || fail "man kestrin shows nothing"
   echo "package-test: installed with apt-get, man morvane works; removing it again"
 fi
 echo "package-test: OK"
