@@ -187,10 +187,27 @@ Command importCommand()
     c.name = QStringLiteral("import");
     c.usage = QStringLiteral("SCRIPT (--dialog NAME --output PROJECT.MVN | --list | --all --output-dir DIR) "
                              "[--base DIR]");
-    c.summary =
-        QStringLiteral("reads the dialog NAME from a Sphere script (55i - 99g) into a new project file, "
-                       "lists the script's dialogs with their element counts, or imports them all; "
-                       "what was not imported goes to stderr");
+    c.summary = QStringLiteral("Reads the dialog NAME from a Sphere script (55i - 99g) into a new project file, "
+                               "lists the script's dialogs with their element counts, or imports them all. "
+                               "Missing texts, lines the designer cannot hold and other messages go to stderr, "
+                               "one a line; the exit status is 0 when the dialog was imported, even with messages. "
+                               "DIR, where DATA/ is found, defaults to the current directory.");
+    c.options = {
+        {QStringLiteral("--dialog NAME"),
+         QStringLiteral("The dialog to read, named as in its [DIALOG NAME] section, in any letter case.")},
+        {QStringLiteral("--output PROJECT.MVN"), QStringLiteral("The project file to write (with --dialog).")},
+        {QStringLiteral("--list"),
+         QStringLiteral("Prints the script's dialogs, one a line: the name, a tab and the element count.")},
+        {QStringLiteral("--all"),
+         QStringLiteral("Imports every dialog into DIR/NAME.MVN (with --output-dir) and prints one summary "
+                        "line per dialog: imported, or refused and why.")},
+        {QStringLiteral("--output-dir DIR"), QStringLiteral("The folder --all writes into.")},
+        {QStringLiteral("--base DIR"),
+         QStringLiteral("The library folder whose button pictures the script's art numbers are "
+                        "matched with; default the current directory.")}};
+    c.examples = {{QStringLiteral("import shop.scp --dialog d_shop --output Shop.MVN"),
+                   QStringLiteral("Reads the dialog d_shop from shop.scp into Shop.MVN.")},
+                  {QStringLiteral("import shop.scp --list"), QStringLiteral("Lists the dialogs of shop.scp.")}};
     c.run = [c](const QStringList& args, QIODevice& out, QIODevice& err) {
         return runImport(c, args, out, err);
     };
