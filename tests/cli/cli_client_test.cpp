@@ -100,7 +100,7 @@ TEST(CliClient, ImportMakesLibraryButtonsFromClientArt)
     writeBytes(b.path("DATA/buttons/Blue dot.CS"), "1\r\n2\r\n");
     writeBytes(b.path("s.scp"),
                "[DIALOG d]\r\nbutton 10 20 4005 4007 1 0 1\r\nbutton 30 20 1911 1912 1 0 2\r\n"
-               "[DIALOG d TEXT]\r\n[DIALOG d BUTTON]\r\n");
+               "[DIALOG d TEXT]\r\n[DIALOG d BUTTON]\r\n[EOF]\r\n");
     const QStringList args{"import",   b.path("s.scp"), "--dialog", "d",
                            "--output", b.path("p.MVN"), "--base",   b.base.path()};
     // Without a client the button falls back on Blue dot, as before.

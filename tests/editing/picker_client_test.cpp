@@ -23,7 +23,7 @@ struct PickerFixture {
     QTemporaryDir clientDir;
     QString base = baseDir.path() + "/";
     ImageLibrary library{base};
-    ScriptedQuestions questions;
+    test::ScriptedQuestions questions;
     PicturePickerDialog picker;
 
     explicit PickerFixture(int gumpCount = 40)

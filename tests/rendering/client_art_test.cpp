@@ -24,7 +24,7 @@ QImage gump(quint16 colour, int w, int h)
     return test::solidImage(widen15(colour), w, h);
 }
 
-// Nine distinct part colours of the frame 5054..5062.
+// Nine distinct part colours of the frame 9000..9008.
 quint16 partColour(int k)
 {
     return quint16(0x0400 * (k + 1) + 0x11);
@@ -44,7 +44,7 @@ struct ClientFixture {
         gumps.insert(0xA3C, gump(0x03E0, 4, 4));
         gumps.insert(0x10, gump(0x001F, 6, 3)); // a button's up art
         for (int k = 0; k < 9; ++k)
-            gumps.insert(5054 + k, gump(partColour(k), 16, 16));
+            gumps.insert(9000 + k, gump(partColour(k), 16, 16));
         if (packed)
             test::writePackedGumps(clientDir.path(), gumps);
         else
@@ -87,7 +87,7 @@ TEST(ClientArt, TheLibraryComesFirstThenTheClient)
             {LibraryKind::Button, "Mine.bmp", {3, 3}, 0xFF654321},
             {LibraryKind::Button, "None.bmp", {}, 0},    // no description
             {LibraryKind::Button, "Bad.bmp", {}, 0},     // description no number
-            {LibraryKind::Resizepic, "5054.bmp", {}, 0}, // previews are the library's only
+            {LibraryKind::Resizepic, "9000.bmp", {}, 0}, // previews are the library's only
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.field);
@@ -98,8 +98,8 @@ TEST(ClientArt, TheLibraryComesFirstThenTheClient)
             EXPECT_EQ(got.size(), c.size);
             EXPECT_EQ(got.pixel(0, 0), c.colour);
         }
-        // Frame parts: gump 5054 + k for either spelling of the field.
-        for (const char* field : {"5054.bmp", "5054"})
+        // Frame parts: gump 9000 + k for either spelling of the field.
+        for (const char* field : {"9000.bmp", "9000"})
             for (int k = 0; k < 9; ++k) {
                 const QImage part = fx.library.loadFramePart(field, k);
                 ASSERT_FALSE(part.isNull()) << field << k;
@@ -107,15 +107,15 @@ TEST(ClientArt, TheLibraryComesFirstThenTheClient)
             }
         EXPECT_TRUE(fx.library.loadFramePart("Blue.bmp", 0).isNull());
         // A library part of its own still comes first.
-        fx.put("DATA/resizepic/05054.bm", test::bmpBytes(test::solidImage(0xFF0A0B0C, 16, 16)));
+        fx.put("DATA/resizepic/09000.bm", test::bmpBytes(test::solidImage(0xFF0A0B0C, 16, 16)));
         fx.library.refresh();
-        EXPECT_EQ(fx.library.loadFramePart("5054.bmp", 0).pixel(0, 0), 0xFF0A0B0C);
+        EXPECT_EQ(fx.library.loadFramePart("9000.bmp", 0).pixel(0, 0), 0xFF0A0B0C);
 
         // Without a client nothing of it is drawn.
         fx.library.setClient(nullptr);
         EXPECT_TRUE(fx.library.load(LibraryKind::Gumppic, "13BE.bmp").isNull());
         EXPECT_TRUE(fx.library.load(LibraryKind::Button, "Ok.bmp").isNull());
-        EXPECT_TRUE(fx.library.loadFramePart("5054.bmp", 1).isNull());
+        EXPECT_TRUE(fx.library.loadFramePart("9000.bmp", 1).isNull());
     }
 }
 
@@ -123,7 +123,7 @@ TEST(ClientArt, APageDrawnOnlyFromClientArt)
 {
     ClientFixture fx;
     fx.put("DATA/buttons/Ok.CS", "10\r\n11\r\n");
-    const ElementList list(QStringList{"{BOP", "0",       "resizepic", "0",  "0",        "5054.bmp", "100",
+    const ElementList list(QStringList{"{BOP", "0",       "resizepic", "0",  "0",        "9000.bmp", "100",
                                        "60",   "gumppic", "30",        "20", "13BE.bmp", "button",   "60",
                                        "40",   "Ok.bmp",  "1",         "0",  "0",        "0",        "}EOP"});
     ImageCache cache;
