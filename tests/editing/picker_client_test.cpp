@@ -69,6 +69,7 @@ TEST(PickerClientView, ChoosingAGumpUsesItsNumber)
     // A frame is named by its decimal number.
     fx.picker.setFolder(LibraryKind::Resizepic);
     fx.picker.showClient(true);
+    view->filter()->clear();
     view->choose(0x1005);
     EXPECT_EQ(fx.picker.chosenFile(), "4101.bmp");
     EXPECT_FALSE(fx.picker.Button5->isEnabled()); // the library takes no new frames
