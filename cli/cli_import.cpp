@@ -2,6 +2,7 @@
 
 #include "cli.h"
 #include "common/error.h"
+#include "client/game_client.h"
 #include "document/project_file.h"
 #include "rendering/image_library.h"
 #include "scripts/sphere_import.h"
@@ -14,7 +15,7 @@ namespace morvane::cli {
 namespace {
 
 struct Options {
-    QString script, dialog, output, outputDir, base;
+    QString script, dialog, output, outputDir, base, client;
     bool haveScript = false, haveDialog = false, haveOutput = false, haveOutputDir = false;
     bool list = false, all = false;
 };
@@ -32,9 +33,18 @@ bool isPlainFileName(const QString& name)
     return true;
 }
 
+// With a client, a button whose art no library button has gets an entry of its own
+// drawn from the client, so it exports with its own art numbers.
+void useClient(SphereImport& import, ImageLibrary& library, const Options& o)
+{
+    if (!o.client.isEmpty())
+        import.setNewButton([&library](int up, int down) { return library.addClientButton(up, down); });
+}
+
 int importOne(const Options& o, ImageLibrary& library, QIODevice& err)
 {
     SphereImport import(library);
+    useClient(import, library, o);
     const ImportResult result = import.run(o.script, o.dialog);
     for (const QString& message : import.errors())
         printLine(err, message);
@@ -81,6 +91,7 @@ int importAll(const Options& o, ImageLibrary& library, QIODevice& out, QIODevice
         }
         try {
             SphereImport import(library);
+            useClient(import, library, o);
             if (import.runOnScript(bytes, dialog.name) != ImportResult::Complete) {
                 refuse(import.errors().join(QStringLiteral("; ")));
                 continue;
@@ -110,7 +121,8 @@ int runImport(const Command& self, const QStringList& args, QIODevice& out, QIOD
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--dialog") || a == QLatin1String("--output") ||
-            a == QLatin1String("--output-dir") || a == QLatin1String("--base")) {
+            a == QLatin1String("--output-dir") || a == QLatin1String("--base") ||
+            a == QLatin1String("--client")) {
             if (i + 1 >= args.size())
                 return usageError(err, self, QStringLiteral("%1 needs a value").arg(a));
             const QString& value = args[++i];
@@ -123,8 +135,10 @@ int runImport(const Command& self, const QStringList& args, QIODevice& out, QIOD
             } else if (a == QLatin1String("--output-dir")) {
                 o.outputDir = value;
                 o.haveOutputDir = true;
-            } else {
+            } else if (a == QLatin1String("--base")) {
                 o.base = value;
+            } else {
+                o.client = value;
             }
         } else if (a == QLatin1String("--list")) {
             o.list = true;
@@ -168,6 +182,8 @@ int runImport(const Command& self, const QStringList& args, QIODevice& out, QIOD
 
     try {
         ImageLibrary library(o.base);
+        if (!o.client.isEmpty())
+            library.setClient(openGameClient(o.client));
         if (o.list)
             return listDialogs(o, out);
         if (o.all)
@@ -186,7 +202,7 @@ Command importCommand()
     Command c;
     c.name = QStringLiteral("import");
     c.usage = QStringLiteral("SCRIPT (--dialog NAME --output PROJECT.MVN | --list | --all --output-dir DIR) "
-                             "[--base DIR]");
+                             "[--base DIR] [--client DIR]");
     c.summary = QStringLiteral("Reads the dialog NAME from a Sphere script (55i - 99g) into a new project file, "
                                "lists the script's dialogs with their element counts, or imports them all. "
                                "Missing texts, lines the designer cannot hold and other messages go to stderr, "
@@ -204,7 +220,10 @@ Command importCommand()
         {QStringLiteral("--output-dir DIR"), QStringLiteral("The folder --all writes into.")},
         {QStringLiteral("--base DIR"),
          QStringLiteral("The library folder whose button pictures the script's art numbers are "
-                        "matched with; default the current directory.")}};
+                        "matched with; default the current directory.")},
+        {QStringLiteral("--client DIR"),
+         QStringLiteral("The game client's folder: a button whose art no library button has gets a "
+                        "library entry drawn from the client's art.")}};
     c.examples = {{QStringLiteral("import shop.scp --dialog d_shop --output Shop.MVN"),
                    QStringLiteral("Reads the dialog d_shop from shop.scp into Shop.MVN.")},
                   {QStringLiteral("import shop.scp --list"), QStringLiteral("Lists the dialogs of shop.scp.")}};

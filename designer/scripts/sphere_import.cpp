@@ -492,6 +492,15 @@ QString SphereImport::buttonPicture(int up, int down)
             return name;
     }
 
+    // With the game client at hand, the pair gets an entry drawn from the client's art.
+    if (m_newButton) {
+        const QString made = m_newButton(up, down);
+        if (!made.isEmpty()) {
+            m_pictureOfArt.insert(key, made);
+            return made;
+        }
+    }
+
     // No entry holds this pair: make one up, named by the two numbers, without taking
     // the name of a picture that is there already.
     const QString base = hex(up) + QLatin1Char(' ') + hex(down);

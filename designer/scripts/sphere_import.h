@@ -51,6 +51,12 @@ public:
     // library: where button pictures are looked up by their art numbers.
     explicit SphereImport(const ImageLibrary& library);
 
+    // Asked for a button whose art pair no library button describes, with its up and
+    // down art numbers: returns the picture field of a library entry made for it, or an
+    // empty text to fall back on a placeholder entry named by the two numbers.
+    using NewButton = std::function<QString(int up, int down)>;
+    void setNewButton(NewButton newButton) { m_newButton = std::move(newButton); }
+
     // Imports the dialog typed as dialogName (any letter case; blanks around it do not
     // matter) from the script file at scriptPath. Messages go to errors(); the new
     // element list is importList() when the result is Complete.
@@ -139,6 +145,7 @@ private:
     QString buttonPicture(int up, int down);
 
     const ImageLibrary& m_library;
+    NewButton m_newButton;
     const Progress* m_progress = nullptr;
     int m_progressStep = 1;
     int m_progressNext = 0;
