@@ -3,7 +3,7 @@
 #include "app/app_windows_window.h"
 #include "app/system_update_window.h"
 #include "app/update_checks_window.h"
-#include "editing/main_window.h"
+#include "app/main_window.h"
 #include "scripted_questions.h"
 #include "update/news_window.h"
 #include "update_fixture.h"
@@ -68,7 +68,7 @@ struct UpdatingDesigner {
     SystemUpdateWindow* progress() const { return windows.TForm15; }
     bool waitForFirstPage() const
     {
-        return QTest::qWaitFor([this] { return !w->DATA.lines().isEmpty() && !progress()->isVisible(); },
+        return QTest::qWaitFor([this] { return w->document().list().count() > 0 && !progress()->isVisible(); },
                                10000);
     }
 };
