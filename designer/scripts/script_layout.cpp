@@ -72,6 +72,9 @@ LayoutLine readLayoutLine(QStringView text)
         readNumber(line, words.nextWord(), k < 2 && line.command != LayoutCommand::Page, line.values[k]);
     if (line.command == LayoutCommand::Page && line.values[0] < 0)
         note(line, LayoutProblem::BadNumber);
+    // Art numbers are never negative; the library has no entry for one.
+    if (line.command == LayoutCommand::Button && (line.values[2] < 0 || line.values[3] < 0))
+        note(line, LayoutProblem::BadNumber);
     if (line.command == LayoutCommand::DText) {
         line.text = words.rest().toString();
     } else if (line.command == LayoutCommand::Gumppic) {

@@ -683,7 +683,7 @@ TEST(SphereImport, ButtonArtIsKept)
                                                 "button 4 4 10 13 0 0 0",     // A D: none
                                                 "button 5 5 4005 1 0 0 0",    // the name is taken
                                                 "button 6 6 10 13 0 0 0",     // the same new entry again
-                                                "button 7 7 -1 0 0 0 0"})),   // 32-bit patterns
+                                                "button 7 7 -1 0 0 0 0"})),   // no negative art
                                  "d_test"),
               ImportResult::Complete);
     EXPECT_TRUE(sameLines(import.importList().lines(),
@@ -693,20 +693,20 @@ TEST(SphereImport, ButtonArtIsKept)
                                       "button", "4", "4", "A D.BMP",        "0", "0", "0", "0",
                                       "button", "5", "5", "FA5 1 2.BMP",    "0", "0", "0", "0",
                                       "button", "6", "6", "A D.BMP",        "0", "0", "0", "0",
-                                      "button", "7", "7", "FFFFFFFF 0.BMP", "0", "0", "0", "0"}) +
+                                      }) +
                               kRecords));
     EXPECT_TRUE(sameLines(import.errors(),
                           {"Button art A D is in no library entry: added as A D.BMP",
                            "Button art FA5 1 is in no library entry: added as FA5 1 2.BMP",
-                           "Button art FFFFFFFF 0 is in no library entry: added as FFFFFFFF 0.BMP"}));
-    ASSERT_EQ(import.newButtonEntries().size(), 3u);
+                           notImported(9, kNoNumber, "button 7 7 -1 0 0 0 0")}));
+    ASSERT_EQ(import.newButtonEntries().size(), 2u);
 
     // The entries are written on request, with a placeholder picture and the two numbers;
     // the next import finds them, and the export writes the same numbers back.
     ImageLibrary library(lib.base());
     import.addNewButtonEntries(library);
     EXPECT_EQ(test::readBytes(lib.path("DATA/buttons/A D.CS")), QByteArray("A\r\nD\r\n"));
-    EXPECT_EQ(test::readBytes(lib.path("DATA/buttons/FFFFFFFF 0.CS")), QByteArray("FFFFFFFF\r\n0\r\n"));
+    EXPECT_EQ(test::readBytes(lib.path("DATA/buttons/FA5 1 2.CS")), QByteArray("FA5\r\n1\r\n"));
     const QImage picture = library.load(LibraryKind::Button, "A D.BMP");
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture, SphereImport::buttonPlaceholder(10, 13).convertToFormat(picture.format()));
