@@ -241,7 +241,8 @@ TEST_F(OptionsDialogTest, OkWritesAllThirtyKeysInOrderAndKeepsTheUsersLines)
                                      "MARK=7\r\n"
                                      "[Mouse]\r\nLEFT=Select + Drag\r\nRIGHT=Menu\r\n"
                                      "[STYLE]\r\nDrawengine=(1.2) Real Draw\r\noffsetclone=1\r\n"
-                                     "[EXPORT]\r\nVersion=55i - 99g\r\n");
+                                     "[EXPORT]\r\nVersion=55i - 99g\r\n"
+                                     "[Game Client]\r\nFolder=\r\n");
 }
 
 TEST_F(OptionsDialogTest, OkThatCannotWriteSaysSoAndStaysOpen)

@@ -68,7 +68,9 @@ struct UpdatingDesigner {
     SystemUpdateWindow* progress() const { return windows.TForm15; }
     bool waitForFirstPage() const
     {
-        return QTest::qWaitFor([this] { return w->document().list().count() > 0 && !progress()->isVisible(); },
+        return QTest::qWaitFor([this] { // The last step of start-up names the font engine; the progress closes after it.
+            return progress()->statusHistory.contains("Loading Font engine...") && !progress()->isVisible();
+        },
                                10000);
     }
 };
