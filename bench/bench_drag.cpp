@@ -3,6 +3,7 @@
 // the cost does not follow the number of elements. For contrast, the composition that
 // starts a drag (and follows its release) does. Runs on Qt's offscreen platform.
 #include "app/app_windows_window.h"
+#include "app/canvas_widget.h"
 #include "app/main_window.h"
 #include "gui_bench.h"
 

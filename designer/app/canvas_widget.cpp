@@ -83,7 +83,8 @@ CanvasWidget::CanvasWidget(DesignerSession& session, MainWindow& window, QWidget
         m_window.guarded([this, button, at] { mouseRelease(button, at); });
     });
     m_markWiper = namedTimer(this, QStringLiteral("MouseRemove"), 1000);
-    connect(m_markWiper, &QTimer::timeout, this, [this] { m_window.guarded([this] { wipeRulerMarksOutside(); }); });
+    connect(m_markWiper, &QTimer::timeout, this,
+            [this] { m_window.guarded([this] { wipeRulerMarksOutside(); }); });
     m_markWiper->start();
 }
 

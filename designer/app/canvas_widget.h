@@ -43,9 +43,9 @@ public:
     void wipeRulerMarksOutside(); // MouseRemoveTimer
 
     // The mouse tools at canvas points.
-    void mousePress(Qt::MouseButton button, const QPoint& at);    // Image1MouseDown
-    void mouseMove(Qt::MouseButtons held, const QPoint& at);      // Image1MouseMove
-    void mouseRelease(Qt::MouseButton button, const QPoint& at);  // Image1MouseUp
+    void mousePress(Qt::MouseButton button, const QPoint& at);   // Image1MouseDown
+    void mouseMove(Qt::MouseButtons held, const QPoint& at);     // Image1MouseMove
+    void mouseRelease(Qt::MouseButton button, const QPoint& at); // Image1MouseUp
 
     // The canvas as it stood when a drag or a rubber band began.
     const QImage& dragSnapshot() const { return m_dragSnapshot; }
@@ -75,14 +75,14 @@ private:
 
     DesignerSession& m_session;
     MainWindow& m_window;
-    PictureWidget* m_page;         // Image1
-    PictureWidget* m_leftRuler;    // Image6
-    PictureWidget* m_topRuler;     // Image7
-    PictureWidget* m_rulerCorner;  // Image8
-    QScrollBar* m_horizontal;      // ScrollBar1
-    QScrollBar* m_vertical;        // ScrollBar2
-    QPushButton* m_resetView;      // Button22
-    QTimer* m_markWiper;           // MouseRemove
+    PictureWidget* m_page;        // Image1
+    PictureWidget* m_leftRuler;   // Image6
+    PictureWidget* m_topRuler;    // Image7
+    PictureWidget* m_rulerCorner; // Image8
+    QScrollBar* m_horizontal;     // ScrollBar1
+    QScrollBar* m_vertical;       // ScrollBar2
+    QPushButton* m_resetView;     // Button22
+    QTimer* m_markWiper;          // MouseRemove
     bool m_suppressScroll = false;
 
     QImage m_rulerTopClean;

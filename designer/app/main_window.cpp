@@ -127,7 +127,8 @@ void MainWindow::connectActions()
     connect(m_canvas, &CanvasWidget::viewChanged, this, run(&MainWindow::viewChanged));
 
     QUndoStack& history = document().history();
-    connect(&history, &QUndoStack::indexChanged, this, [this] { m_actions->showHistory(document().history()); });
+    connect(&history, &QUndoStack::indexChanged, this,
+            [this] { m_actions->showHistory(document().history()); });
     connect(&history, &QUndoStack::cleanChanged, this, [this] { updateDocumentStatus(); });
     connect(&document(), &Document::filePathChanged, this, [this] { updateDocumentStatus(); });
     m_actions->showHistory(history);
@@ -139,8 +140,9 @@ void MainWindow::connectPanel()
     auto run = [this](void (MainWindow::*command)()) {
         return [this, command] { guarded([this, command] { (this->*command)(); }); };
     };
-    connect(p, &SidePanelWidget::coordinateEdited, this,
-            [this](int offset, int value) { guarded([this, offset, value] { writeCoordinate(offset, value); }); });
+    connect(p, &SidePanelWidget::coordinateEdited, this, [this](int offset, int value) {
+        guarded([this, offset, value] { writeCoordinate(offset, value); });
+    });
     connect(p, &SidePanelWidget::rateChanged, this, [this] { m_actions->selectionList()->setFocus(); });
     connect(p, &SidePanelWidget::changeImageClicked, this, run(&MainWindow::changeImage));
     connect(p, &SidePanelWidget::editOptionsClicked, this, run(&MainWindow::editOptions));

@@ -35,20 +35,20 @@ class TextRenderer;
 
 // The other windows the main window opens; all live as long as it does.
 struct MainWindowPeers {
-    PicturePickerDialog* picturePicker = nullptr;  // TForm2
-    TextColourDialog* textColours = nullptr;       // TForm3
-    TextEntryDialog* textEntry = nullptr;          // TForm4
-    RendererHostWindow* rendererHost = nullptr;    // TForm5
-    QDialog* newButtonEntry = nullptr;             // TForm6, "Create New Button"
-    QDialog* newGumppicEntry = nullptr;            // TForm7, "Create New GumpPic"
-    ExportWindow* exportWindow = nullptr;          // TForm8
-    LocationDialog* location = nullptr;            // TForm9
-    QDialog* about = nullptr;                      // TForm10
-    ButtonOptionsDialog* buttonOptions = nullptr;  // TForm11
-    MiscDialog* misc = nullptr;                    // TForm13
-    ImportDialog* importDialog = nullptr;          // TForm14
-    SystemUpdateWindow* systemUpdate = nullptr;    // TForm15
-    QDialog* addColour = nullptr;                  // TForm17, "Add Text Color"
+    PicturePickerDialog* picturePicker = nullptr; // TForm2
+    TextColourDialog* textColours = nullptr;      // TForm3
+    TextEntryDialog* textEntry = nullptr;         // TForm4
+    RendererHostWindow* rendererHost = nullptr;   // TForm5
+    QDialog* newButtonEntry = nullptr;            // TForm6, "Create New Button"
+    QDialog* newGumppicEntry = nullptr;           // TForm7, "Create New GumpPic"
+    ExportWindow* exportWindow = nullptr;         // TForm8
+    LocationDialog* location = nullptr;           // TForm9
+    QDialog* about = nullptr;                     // TForm10
+    ButtonOptionsDialog* buttonOptions = nullptr; // TForm11
+    MiscDialog* misc = nullptr;                   // TForm13
+    ImportDialog* importDialog = nullptr;         // TForm14
+    SystemUpdateWindow* systemUpdate = nullptr;   // TForm15
+    QDialog* addColour = nullptr;                 // TForm17, "Add Text Color"
 };
 
 class MainWindow : public QMainWindow {
@@ -91,7 +91,10 @@ public:
     // One autosave (on redraw, from the pop-up menu or the mouse tool).
     void setAutosave(std::function<void()> autosave) { m_autosave = std::move(autosave); }
     // The news and version checks of start-up.
-    void setNetworkChecks(std::function<void(SystemUpdateWindow*)> checks) { m_networkChecks = std::move(checks); }
+    void setNetworkChecks(std::function<void(SystemUpdateWindow*)> checks)
+    {
+        m_networkChecks = std::move(checks);
+    }
     // Runs the autosave seam, when one is set.
     void autosaveNow();
 
@@ -219,21 +222,21 @@ private:
     MainWindowActions* m_actions = nullptr;
     SidePanelWidget* m_panel = nullptr;
     CanvasWidget* m_canvas = nullptr;
-    QLabel* m_status = nullptr;         // Label8
-    QLabel* m_drawTime = nullptr;       // Label9
+    QLabel* m_status = nullptr;          // Label8
+    QLabel* m_drawTime = nullptr;        // Label9
     QProgressBar* m_drawMeter = nullptr; // DrawMeter
-    QLabel* m_documentStatus = nullptr; // DocumentName
-    QTimer* m_startUp = nullptr;        // BOOT
-    QTimer* m_panelRefresh = nullptr;   // Timer1
-    QTimer* m_cacheCleanup = nullptr;   // CacheCLEANUP
-    QTimer* m_autosaveTimer = nullptr;  // AutoSave
+    QLabel* m_documentStatus = nullptr;  // DocumentName
+    QTimer* m_startUp = nullptr;         // BOOT
+    QTimer* m_panelRefresh = nullptr;    // Timer1
+    QTimer* m_cacheCleanup = nullptr;    // CacheCLEANUP
+    QTimer* m_autosaveTimer = nullptr;   // AutoSave
     QTimer* m_resizeRedraw = nullptr;
     std::function<void()> m_autosave;
     std::function<void(SystemUpdateWindow*)> m_networkChecks;
     QString m_startupProject;
     bool m_dialogCancelled = false;
     int m_progressStep = 1;
-    QStringList m_listedLines; // the element list the selection list was built from
+    QStringList m_listedLines;       // the element list the selection list was built from
     QList<QObject*> m_nudgeControls; // the controls that share the keyboard nudge
 };
 

@@ -36,7 +36,8 @@ void MainWindowActions::buildToolBars()
     row1->setMovable(false);
     row1->setIconSize(QSize(16, 16));
     window->addToolBar(Qt::TopToolBarArea, row1);
-    auto tool = [window](QToolBar* bar, const QString& name, const QString& hint, QStyle::StandardPixmap icon) {
+    auto tool = [window](QToolBar* bar, const QString& name, const QString& hint,
+                         QStyle::StandardPixmap icon) {
         auto* b = new QToolButton(bar);
         b->setObjectName(name);
         b->setToolTip(hint);
@@ -141,7 +142,8 @@ void MainWindowActions::buildMenus()
     m_undo = action(edit, QStringLiteral("Undo"), QStringLiteral("Undo1"));
     m_undo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
     m_redo = action(edit, QStringLiteral("Redo"), QStringLiteral("Redo1"));
-    m_redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    m_redo->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
     edit->addSeparator();
     // Delete removes the selected element, as users expect of an editor.
     QAction* deleteAction = action(edit, QStringLiteral("Delete"), QStringLiteral("DeleteKey"));
@@ -155,7 +157,8 @@ void MainWindowActions::buildMenus()
 
     QMenu* sphere = bar->addMenu(QStringLiteral("Sphere"));
     sphere->setObjectName(QStringLiteral("Sphere1"));
-    QAction* importAction = action(sphere, QStringLiteral("Import (55i - 99g only)"), QStringLiteral("Import1"));
+    QAction* importAction =
+        action(sphere, QStringLiteral("Import (55i - 99g only)"), QStringLiteral("Import1"));
     QAction* exportAction = action(sphere, QStringLiteral("Export"), QStringLiteral("Export1"));
 
     QMenu* helpMenu = bar->addMenu(QStringLiteral("Help"));
@@ -179,9 +182,11 @@ void MainWindowActions::buildMenus()
 void MainWindowActions::showHistory(const QUndoStack& history)
 {
     m_undo->setEnabled(history.canUndo());
-    m_undo->setText(history.canUndo() ? QStringLiteral("Undo ") + history.undoText() : QStringLiteral("Undo"));
+    m_undo->setText(history.canUndo() ? QStringLiteral("Undo ") + history.undoText()
+                                      : QStringLiteral("Undo"));
     m_redo->setEnabled(history.canRedo());
-    m_redo->setText(history.canRedo() ? QStringLiteral("Redo ") + history.redoText() : QStringLiteral("Redo"));
+    m_redo->setText(history.canRedo() ? QStringLiteral("Redo ") + history.redoText()
+                                      : QStringLiteral("Redo"));
 }
 
 QMenu* MainWindowActions::buildShowMenu(const QString& name, const QString& suffix, QWidget* parent)

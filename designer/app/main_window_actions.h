@@ -93,12 +93,12 @@ private:
     QToolButton* m_showButton = nullptr;     // ToolButton15
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
-    QMenu* m_canvasMenu = nullptr; // PopupMenu1
-    QMenu* m_showMenu = nullptr;   // PopupMenu2
-    QAction* m_clone = nullptr;          // Clone1
-    QAction* m_remove = nullptr;         // RemoveSelected1
-    QAction* m_sendToBack = nullptr;     // SendSelectedtoFront1
-    QAction* m_sendToFront = nullptr;    // SemdSelectedtoBack1
+    QMenu* m_canvasMenu = nullptr;    // PopupMenu1
+    QMenu* m_showMenu = nullptr;      // PopupMenu2
+    QAction* m_clone = nullptr;       // Clone1
+    QAction* m_remove = nullptr;      // RemoveSelected1
+    QAction* m_sendToBack = nullptr;  // SendSelectedtoFront1
+    QAction* m_sendToFront = nullptr; // SemdSelectedtoBack1
 };
 
 } // namespace morvane

@@ -137,7 +137,8 @@ void MainWindow::chooseEntry(int position)
     forceFullRedraw();
     m_actions->enableSelectionCommands(true, true);
     const int selection = document().selection();
-    m_panel->showElement(selection < document().list().count() ? document().list().line(selection) : QString());
+    m_panel->showElement(selection < document().list().count() ? document().list().line(selection)
+                                                               : QString());
     // The panel shows the element's place at once rather than at the next tick; a
     // drag that is starting stops the refresh until it ends, as the timer does.
     if (!m_session.isDragging())
@@ -146,7 +147,8 @@ void MainWindow::chooseEntry(int position)
 
 bool MainWindow::selectRecord(int recordIndex)
 {
-    const int position = m_actions->selectionRecords()->findText(QString::number(recordIndex), Qt::MatchExactly);
+    const int position =
+        m_actions->selectionRecords()->findText(QString::number(recordIndex), Qt::MatchExactly);
     if (position < 0)
         return false;
     {

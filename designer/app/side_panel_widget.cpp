@@ -85,9 +85,9 @@ void SidePanelWidget::buildModify()
     grid->setRowStretch(6, 1);
     m_modify->setFixedHeight(165);
     // Until an element is selected only the rate shows.
-    for (QWidget* w : std::initializer_list<QWidget*>{m_xLabel, m_xEdit, m_yLabel, m_yEdit, m_widthLabel,
-                                                      m_widthEdit, m_heightLabel, m_heightEdit, m_options,
-                                                      m_changeImage})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_xLabel, m_xEdit, m_yLabel, m_yEdit, m_widthLabel, m_widthEdit,
+                                         m_heightLabel, m_heightEdit, m_options, m_changeImage})
         w->hide();
 
     const std::pair<QSpinBox*, int> coordinates[] = {
@@ -180,8 +180,8 @@ void SidePanelWidget::buildOther()
                              QStringLiteral("Location on screen to display"), m_other);
     auto* divider = new QFrame(m_other);
     divider->setFrameShape(QFrame::HLine);
-    auto* options =
-        panelButton(QStringLiteral("Options"), QStringLiteral("OPTIONSBUT"), QStringLiteral("Options"), m_other);
+    auto* options = panelButton(QStringLiteral("Options"), QStringLiteral("OPTIONSBUT"),
+                                QStringLiteral("Options"), m_other);
     options->setEnabled(false); // the Options dialog arrives with the settings feature
     auto* about = panelButton(QStringLiteral("About"), QStringLiteral("ABOUTBUT"),
                               QStringLiteral("Info about program"), m_other);
@@ -248,9 +248,9 @@ void SidePanelWidget::releaseElement()
 
 void SidePanelWidget::hideElement()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_options, m_changeImage, m_widthLabel, m_widthEdit,
-                                                      m_heightLabel, m_heightEdit, m_xEdit, m_yEdit, m_xLabel,
-                                                      m_yLabel})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_options, m_changeImage, m_widthLabel, m_widthEdit, m_heightLabel,
+                                         m_heightEdit, m_xEdit, m_yEdit, m_xLabel, m_yLabel})
         w->setVisible(false);
 }
 

@@ -67,20 +67,20 @@ private:
     void buildOther();
     void showSizeControls(bool shown);
 
-    QGroupBox* m_modify;     // GroupBox1
-    QGroupBox* m_insert;     // Insert
-    QGroupBox* m_brush;      // Brush
-    QGroupBox* m_other;      // GroupBox3
-    QLabel* m_xLabel;        // Label1
-    QLabel* m_yLabel;        // Label2
-    QLabel* m_widthLabel;    // Label4
-    QLabel* m_heightLabel;   // Label5
-    QSpinBox* m_xEdit;       // CSpinEdit1
-    QSpinBox* m_yEdit;       // CSpinEdit2
-    QSpinBox* m_widthEdit;   // CSpinEdit6
-    QSpinBox* m_heightEdit;  // CSpinEdit5
-    QSpinBox* m_rateEdit;    // CSpinEdit4
-    QPushButton* m_options;  // EDITOPTIONS
+    QGroupBox* m_modify;        // GroupBox1
+    QGroupBox* m_insert;        // Insert
+    QGroupBox* m_brush;         // Brush
+    QGroupBox* m_other;         // GroupBox3
+    QLabel* m_xLabel;           // Label1
+    QLabel* m_yLabel;           // Label2
+    QLabel* m_widthLabel;       // Label4
+    QLabel* m_heightLabel;      // Label5
+    QSpinBox* m_xEdit;          // CSpinEdit1
+    QSpinBox* m_yEdit;          // CSpinEdit2
+    QSpinBox* m_widthEdit;      // CSpinEdit6
+    QSpinBox* m_heightEdit;     // CSpinEdit5
+    QSpinBox* m_rateEdit;       // CSpinEdit4
+    QPushButton* m_options;     // EDITOPTIONS
     QPushButton* m_changeImage; // CHANGEIMAGE
     QList<QPushButton*> m_insertButtons;
     QList<QPushButton*> m_otherButtons;
