@@ -77,6 +77,9 @@ void MainWindow::setPeers(const MainWindowPeers& peers)
     if (peers.buttonOptions)
         peers.buttonOptions->setQuestions(m_questions);
     if (OptionsDialog* options = peers.options) {
+        options->showError = [this, options](const QString& message) {
+            m_questions->showError(options, message);
+        };
         auto* page = new GameClientPageWidget;
         options->addPage(page, QStringLiteral("Game Client"),
                          [this, page] { page->setFolder(settings().gameClientFolder); });

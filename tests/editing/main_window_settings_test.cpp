@@ -98,6 +98,22 @@ TEST(OptionsButton, OkWritesTheSettingsFileAndReappliesTheCreationMode)
     EXPECT_EQ(ProfileFile(d.w->settingsPath()).read("STYLE", "Drawengine", ""), "(1.1) Insert");
 }
 
+TEST(OptionsButton, ASettingsFileThatCannotBeWrittenIsReportedAndTheDialogStaysOpen)
+{
+    Designer d;
+    d.w->setSettingsPath(d.base() + "no such folder/Kestrin.INI");
+    bool stillOpen = false;
+    d.questions.dialogs["TForm12"] = [&](QDialog* dialog) {
+        dialog->findChild<QPushButton*>("Button2")->click();
+        stillOpen = dialog->result() != QDialog::Accepted;
+        return int(QDialog::Rejected);
+    };
+    d.button("OPTIONSBUT")->click();
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(d.questions.errors.size(), 1);
+    EXPECT_TRUE(d.questions.errors[0].contains("no such folder")) << d.questions.errors[0].toStdString();
+}
+
 TEST(OptionsButton, CancelTakesBackWhatWasChanged)
 {
     Designer d;
