@@ -2,13 +2,15 @@
 
 #include "cli_export.h"
 #include "cli_import.h"
+#include "cli_library.h"
 #include "cli_render.h"
 
 namespace morvane::cli {
 
 const std::vector<Command>& commands()
 {
-    static const std::vector<Command> table = {exportCommand(), importCommand(), renderCommand()};
+    static const std::vector<Command> table = {exportCommand(),    importCommand(),      renderCommand(),
+                                               addButtonCommand(), addGumppicCommand(), addColorCommand()};
     return table;
 }
 

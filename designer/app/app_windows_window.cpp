@@ -7,13 +7,39 @@
 #include "editing/main_window.h"
 #include "editing/picture_picker_dialog.h"
 #include "editing/settings_records_dialog.h"
+#include "editing/questions_dialog.h"
 #include "editing/text_entry_dialog.h"
+#include "hues/add_colour_dialog.h"
+#include "hues/capture_dialog.h"
 #include "hues/text_colour_dialog.h"
+#include "library/library_entry_dialog.h"
 #include "scripts/export_window.h"
 #include "scripts/import_dialog.h"
 #include "text/renderer_host_window.h"
 
 namespace morvane {
+
+namespace {
+
+// The dialogs that grow the image library and the colour library write into what the
+// main window owns and refresh what shows it.
+void wireLibraryDialogs(const AppWindows& w)
+{
+    Questions* questions = &w.TForm1->questions();
+    for (LibraryEntryDialog* entry : {w.TForm6, w.TForm7}) {
+        entry->setLibrary(&w.TForm1->library);
+        entry->setQuestions(questions);
+    }
+    AddColourDialog::Context context;
+    context.library = &w.TForm1->colourLibrary;
+    context.picker = w.TForm3;
+    context.hueList = &w.TForm1->TEXTINDEX;
+    context.capture = w.TForm18;
+    w.TForm17->setContext(context);
+    w.TForm17->setQuestions(questions);
+}
+
+} // namespace
 
 AppWindows createAppWindows(Questions* questions)
 {
@@ -27,8 +53,8 @@ AppWindows createAppWindows(Questions* questions)
     w.TForm3 = new TextColourDialog(main);
     w.TForm4 = new TextEntryDialog(main);
     w.TForm5 = new RendererHostWindow(main);
-    w.TForm6 = placeholder("TForm6", "Create New Button");
-    w.TForm7 = placeholder("TForm7", "Create New GumpPic");
+    w.TForm6 = new LibraryEntryDialog(LibraryKind::Button, main);
+    w.TForm7 = new LibraryEntryDialog(LibraryKind::Gumppic, main);
     w.TForm8 = new ExportWindow(main);
     w.TForm9 = new LocationDialog(main);
     w.TForm10 = new AboutDialog(main);
@@ -38,8 +64,8 @@ AppWindows createAppWindows(Questions* questions)
     w.TForm14 = new ImportDialog(main);
     w.TForm15 = new SystemUpdateWindow(main);
     w.TForm16 = placeholder("TForm16", "News");
-    w.TForm17 = placeholder("TForm17", "Add Text Color");
-    w.TForm18 = placeholder("TForm18", "Capture");
+    w.TForm17 = new AddColourDialog(main);
+    w.TForm18 = new CaptureDialog(main);
     for (QWidget* window : std::initializer_list<QWidget*>{
              w.TForm1, w.TForm2, w.TForm3, w.TForm4, w.TForm5, w.TForm6, w.TForm7, w.TForm8, w.TForm9,
              w.TForm10, w.TForm11, w.TForm12, w.TForm13, w.TForm14, w.TForm15, w.TForm16, w.TForm17, w.TForm18})
@@ -61,6 +87,7 @@ AppWindows createAppWindows(Questions* questions)
     peers.TForm15 = w.TForm15;
     peers.TForm17 = w.TForm17;
     w.TForm1->setPeers(peers);
+    wireLibraryDialogs(w);
     return w;
 }
 

@@ -7,7 +7,10 @@
 
 namespace morvane {
 
+class AddColourDialog;
 class ButtonOptionsDialog;
+class CaptureDialog;
+class LibraryEntryDialog;
 class MainWindow;
 class PicturePickerDialog;
 class Questions;
@@ -26,8 +29,8 @@ struct AppWindows {
     TextColourDialog* TForm3 = nullptr;    // "Color of text"
     TextEntryDialog* TForm4 = nullptr;     // "Text"
     RendererHostWindow* TForm5 = nullptr;
-    QDialog* TForm6 = nullptr;  // "Create New Button"
-    QDialog* TForm7 = nullptr;  // "Create New GumpPic"
+    LibraryEntryDialog* TForm6 = nullptr; // "Create New Button"
+    LibraryEntryDialog* TForm7 = nullptr; // "Create New GumpPic"
     ExportWindow* TForm8 = nullptr;
     LocationDialog* TForm9 = nullptr;
     QDialog* TForm10 = nullptr; // about box
@@ -37,8 +40,8 @@ struct AppWindows {
     ImportDialog* TForm14 = nullptr;
     SystemUpdateWindow* TForm15 = nullptr;
     QDialog* TForm16 = nullptr; // news window
-    QDialog* TForm17 = nullptr; // "Add Text Color"
-    QDialog* TForm18 = nullptr; // "Capture"
+    AddColourDialog* TForm17 = nullptr; // "Add Text Color"
+    CaptureDialog* TForm18 = nullptr;   // "Capture"
 
     // The order the windows were created in, by object name.
     QStringList creationOrder;

@@ -1,15 +1,12 @@
 #include "common/atomic_file.h"
 
-#include <QSaveFile>
-
 #include <cerrno>
 #include <unistd.h>
 
 namespace morvane {
 
-bool writeFileAtomically(const QString& path, const QByteArray& bytes)
+bool stageFileBytes(QSaveFile& file, const QByteArray& bytes)
 {
-    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (file.write(bytes) != bytes.size() || !file.flush()) {
@@ -23,7 +20,13 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return true;
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    return stageFileBytes(file, bytes) && file.commit();
 }
 
 } // namespace morvane

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSaveFile>
 #include <QString>
 
 namespace morvane {
@@ -14,5 +15,10 @@ namespace morvane {
 // True when path now holds exactly bytes; false when anything failed, and the file
 // (or its absence) is then as it was.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// The first half of such a save, for saves of several files that are put in place
+// together: opens file (a QSaveFile not yet open) and writes, flushes and syncs bytes.
+// True when file.commit() may follow; false when it must not (the target is untouched).
+bool stageFileBytes(QSaveFile& file, const QByteArray& bytes);
 
 } // namespace morvane

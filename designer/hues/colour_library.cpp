@@ -1,5 +1,8 @@
 #include "hues/colour_library.h"
 
+#include "common/error.h"
+#include "common/numbers.h"
+
 #include <algorithm>
 
 namespace morvane {
@@ -79,6 +82,19 @@ void ColourLibrary::appendEntry(const QString& name, ColourValue colour, const Q
                   {section, kName, name},
                   {section, kColor, colourToText(colour)},
                   {section, kSphere, hue}});
+}
+
+void ColourLibrary::appendCheckedEntry(const QString& name, ColourValue colour, const QString& hue)
+{
+    // Values are read back without their surrounding blanks: a name of blanks is none.
+    if (name.trimmed().isEmpty())
+        throw Error(QStringLiteral("The color needs a name"));
+    const bool decimal = !hue.isEmpty() && std::all_of(hue.begin(), hue.end(), [](QChar c) {
+        return c.unicode() >= '0' && c.unicode() <= '9';
+    });
+    if (!decimal || !tryToInt(hue))
+        throw Error(notAnInteger(hue));
+    appendEntry(name, colour, hue);
 }
 
 } // namespace morvane

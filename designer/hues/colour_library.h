@@ -58,6 +58,10 @@ public:
     // text) and "SPHERE" (as given, unchecked), all in one save. Throws "Unable to write
     // to %s" when the file cannot be written; nothing is written then.
     void appendEntry(const QString& name, ColourValue colour, const QString& hue);
+    // appendEntry for what a user typed: a name of blanks only is refused, and so is a
+    // hue that is not a decimal number ("'%s' is not a valid integer value"), before
+    // anything is written.
+    void appendCheckedEntry(const QString& name, ColourValue colour, const QString& hue);
 
 private:
     ProfileFile m_file;

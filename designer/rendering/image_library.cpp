@@ -13,10 +13,13 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QSaveFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <optional>
 
 namespace morvane {
 
@@ -278,12 +281,6 @@ QString ImageLibrary::entryPath(LibraryKind kind, const QString& fileName)
 
 namespace {
 
-void saveAtomically(const QString& path, const QByteArray& bytes)
-{
-    if (!writeFileAtomically(path, bytes))
-        throw Error(cannotCreateFile(path));
-}
-
 QByteArray bmpBytes(const QImage& picture)
 {
     QByteArray bytes;
@@ -295,13 +292,62 @@ QByteArray bmpBytes(const QImage& picture)
     return bytes;
 }
 
+// A file written beside its target and put in place by commit(); until then the
+// target keeps its old content.
+struct StagedFile {
+    StagedFile(const QString& path, const QByteArray& bytes) : file(path)
+    {
+        if (!stageFileBytes(file, bytes))
+            throw Error(cannotCreateFile(path));
+    }
+    void commit()
+    {
+        if (!file.commit())
+            throw Error(cannotCreateFile(file.fileName()));
+    }
+    QSaveFile file;
+};
+
+// The bytes of a file that is about to be replaced, to put back when the entry it
+// belongs to cannot be completed; nothing when there is no such file.
+std::optional<QByteArray> previousContent(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+void restore(const QString& path, const std::optional<QByteArray>& content)
+{
+    if (!content) {
+        QFile::remove(path);
+        return;
+    }
+    writeFileAtomically(path, *content);
+}
+
 } // namespace
+
+void checkHexArtNumber(const QString& text)
+{
+    const auto isHexDigit = [](QChar c) {
+        const ushort u = c.unicode();
+        return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+    };
+    const bool digitsOnly = !text.isEmpty() && std::all_of(text.begin(), text.end(), isHexDigit);
+    const std::optional<int> value = digitsOnly ? tryToInt(QStringLiteral("0x") + text) : std::nullopt;
+    if (!value || *value < 0)
+        throw Error(notAnInteger(text));
+}
 
 void ImageLibrary::writeGumpEntry(const QString& hexName, const QImage& picture)
 {
     refuseName(hexName);
-    const QString path = entryPath(LibraryKind::Gumppic, hexName + QStringLiteral(".Bmp"));
-    saveAtomically(path, bmpBytes(picture));
+    checkHexArtNumber(hexName);
+    const QByteArray bytes = bmpBytes(picture);
+    StagedFile file(entryPath(LibraryKind::Gumppic, hexName + QStringLiteral(".Bmp")), bytes);
+    file.commit();
     refresh();
 }
 
@@ -309,10 +355,24 @@ void ImageLibrary::writeButtonEntry(const QString& name, const QImage& picture, 
                                     const QString& downHex)
 {
     refuseName(name);
-    const QString picturePath = entryPath(LibraryKind::Button, name + QStringLiteral(".Bmp"));
+    checkHexArtNumber(upHex);
+    checkHexArtNumber(downHex);
+    const QByteArray pictureBytes = bmpBytes(picture);
+    const QByteArray descriptionBytes = (upHex + QStringLiteral("\r\n") + downHex + QStringLiteral("\r\n")).toLatin1();
     const QString descriptionPath = entryPath(LibraryKind::Button, name + QStringLiteral(".CS"));
-    saveAtomically(picturePath, bmpBytes(picture));
-    saveAtomically(descriptionPath, (upHex + QStringLiteral("\r\n") + downHex + QStringLiteral("\r\n")).toLatin1());
+    StagedFile picturePart(entryPath(LibraryKind::Button, name + QStringLiteral(".Bmp")), pictureBytes);
+    StagedFile descriptionPart(descriptionPath, descriptionBytes);
+    // Both files are staged; the description goes in place first and is taken back
+    // when the picture cannot follow, so no button is ever left half written.
+    const std::optional<QByteArray> oldDescription = previousContent(descriptionPath);
+    descriptionPart.commit();
+    try {
+        picturePart.commit();
+    } catch (const Error&) {
+        restore(descriptionPath, oldDescription);
+        refresh();
+        throw;
+    }
     refresh();
 }
 

@@ -67,8 +67,12 @@ public:
 
     // New library entries. A gump picture is written as DATA/<hexName>.Bmp; a button
     // as DATA/buttons/<name>.Bmp with DATA/buttons/<name>.CS holding the two art
-    // numbers, each line ended by CR LF. A name with a path separator or ".." is
-    // refused with a clear message; a failed write throws "Cannot create file %s".
+    // numbers, each line ended by CR LF. Pictures are always written as bitmaps. An
+    // entry of the same name in other letter case is replaced. Refused before anything
+    // is written: a name with a path separator or ".." (with a clear message) and an
+    // art number that is not hexadecimal ("'%s' is not a valid integer value"). A
+    // failed write throws "Cannot create file %s"; a button's picture and description
+    // are written together or, when either fails, neither changes.
     void writeGumpEntry(const QString& hexName, const QImage& picture);
     void writeButtonEntry(const QString& name, const QImage& picture, const QString& upHex,
                           const QString& downHex);
@@ -92,6 +96,11 @@ private:
     // Folder path on disk (ending in "/") -> its listing; filled on first use.
     mutable QHash<QString, Listing> m_listings;
 };
+
+// Refuses a text that the readers of art numbers cannot take: anything but hexadecimal
+// digits without prefix (at most 7FFFFFFF) throws "'%s' is not a valid integer value"
+// naming the text.
+void checkHexArtNumber(const QString& text);
 
 // Art number of a gump picture field: the final path component without its last four
 // characters, read as hexadecimal ("0x" in front). Throws "'0x...' is not a valid

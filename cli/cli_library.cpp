@@ -1,0 +1,143 @@
+#include "cli_library.h"
+
+#include "cli.h"
+#include "common/error.h"
+#include "hues/colour_library.h"
+#include "library/library_entry.h"
+
+#include <QDir>
+#include <QHash>
+
+namespace morvane::cli {
+
+namespace {
+
+// Options with one value each ("--name VALUE") and exactly `positionals` plain
+// arguments; a status other than Ok comes after a usage error was printed.
+struct Parsed {
+    QHash<QString, QString> options;
+    QStringList positionals;
+    int status = Ok;
+};
+
+Parsed parse(const Command& self, const QStringList& args, const QStringList& known, int positionals,
+             const QStringList& required, QIODevice& err)
+{
+    Parsed p;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a.startsWith(QLatin1String("--"))) {
+            if (!known.contains(a)) {
+                p.status = usageError(err, self, QStringLiteral("unknown option '%1'").arg(a));
+                return p;
+            }
+            if (i + 1 >= args.size()) {
+                p.status = usageError(err, self, QStringLiteral("%1 needs a value").arg(a));
+                return p;
+            }
+            p.options.insert(a, args[++i]);
+        } else if (p.positionals.size() < positionals) {
+            p.positionals.append(a);
+        } else {
+            p.status = usageError(err, self, QStringLiteral("unexpected argument '%1'").arg(a));
+            return p;
+        }
+    }
+    if (p.positionals.size() < positionals) {
+        p.status = usageError(err, self, QStringLiteral("no picture file given"));
+        return p;
+    }
+    for (const QString& option : required)
+        if (!p.options.contains(option)) {
+            p.status = usageError(err, self, QStringLiteral("%1 is required").arg(option));
+            return p;
+        }
+    return p;
+}
+
+// The base folder as the designer captures it: a folder path ending in "/".
+QString baseOf(const Parsed& p)
+{
+    QString base = p.options.value(QStringLiteral("--base"));
+    if (base.isEmpty())
+        base = QDir::currentPath();
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    return base;
+}
+
+int guarded(QIODevice& err, const std::function<void()>& action)
+{
+    try {
+        action();
+        return Ok;
+    } catch (const Error& e) {
+        printLine(err, e.message());
+        return Failure;
+    }
+}
+
+} // namespace
+
+Command addButtonCommand()
+{
+    Command c;
+    c.name = QStringLiteral("add-button");
+    c.usage = QStringLiteral("PICTURE --name NAME --up HEX --down HEX [--base DIR]");
+    c.summary = QStringLiteral("adds a button to the image library: the picture as DATA/buttons/NAME.Bmp and "
+                               "its two art numbers as NAME.CS (as \"Create New Button\" does)");
+    c.run = [c](const QStringList& args, QIODevice&, QIODevice& err) {
+        const Parsed p =
+            parse(c, args, {"--name", "--up", "--down", "--base"}, 1, {"--name", "--up", "--down"}, err);
+        if (p.status != Ok)
+            return p.status;
+        return guarded(err, [&] {
+            ImageLibrary library(baseOf(p));
+            addButtonEntry(library, p.positionals[0], p.options.value("--name"), p.options.value("--up"),
+                           p.options.value("--down"));
+        });
+    };
+    return c;
+}
+
+Command addGumppicCommand()
+{
+    Command c;
+    c.name = QStringLiteral("add-gumppic");
+    c.usage = QStringLiteral("PICTURE --art HEX [--base DIR]");
+    c.summary = QStringLiteral("adds a gump picture to the image library as DATA/HEX.Bmp (as \"Create New "
+                               "GumpPic\" does)");
+    c.run = [c](const QStringList& args, QIODevice&, QIODevice& err) {
+        const Parsed p = parse(c, args, {"--art", "--base"}, 1, {"--art"}, err);
+        if (p.status != Ok)
+            return p.status;
+        return guarded(err, [&] {
+            ImageLibrary library(baseOf(p));
+            addGumpEntry(library, p.positionals[0], p.options.value("--art"));
+        });
+    };
+    return c;
+}
+
+Command addColorCommand()
+{
+    Command c;
+    c.name = QStringLiteral("add-color");
+    c.usage = QStringLiteral("--name NAME --sphere HUE --color COLOR [--base DIR]");
+    c.summary = QStringLiteral("appends a hue to ColorLibary.INI; COLOR is a colour name such as clNavy or "
+                               "\"$\" and eight hexadecimal digits 00BBGGRR (as \"Add Text Color\" does)");
+    c.run = [c](const QStringList& args, QIODevice&, QIODevice& err) {
+        const Parsed p = parse(c, args, {"--name", "--sphere", "--color", "--base"}, 0,
+                               {"--name", "--sphere", "--color"}, err);
+        if (p.status != Ok)
+            return p.status;
+        return guarded(err, [&] {
+            const ColourValue colour = colourFromText(p.options.value("--color"));
+            ColourLibrary library(baseOf(p));
+            library.appendCheckedEntry(p.options.value("--name"), colour, p.options.value("--sphere"));
+        });
+    };
+    return c;
+}
+
+} // namespace morvane::cli

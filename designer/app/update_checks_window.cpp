@@ -1,0 +1,148 @@
+#include "app/update_checks_window.h"
+
+#include "app/system_update_window.h"
+#include "common/error.h"
+#include "editing/main_window.h"
+#include "editing/questions_dialog.h"
+#include "update/news_window.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <limits>
+
+namespace morvane {
+
+UpdateChecks::UpdateChecks(const UpdateSource& source, MainWindow* main, NewsWindow* news,
+                           Questions& questions)
+    : QObject(main), m_client(source, *this), m_main(main), m_news(news), m_questions(questions)
+{
+    startProgram = [](const QString& program, const QString& folder) {
+        return QProcess::startDetached(program, {}, folder);
+    };
+    confirm = [](QWidget* parent) {
+        return QMessageBox::question(parent, QStringLiteral("Confirm"),
+                                     QStringLiteral("There is a new Version avalible download?"),
+                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+}
+
+void UpdateChecks::startupChecks(SystemUpdateWindow* window)
+{
+    if (m_window != window) {
+        m_window = window;
+        connect(window->Timer3, &QTimer::timeout, this, [this] {
+            m_window->Timer3->stop();
+            m_client.downloadNext();
+        });
+        // After a failed download "Cancel Update" goes on with the running build.
+        disconnect(window->cancelUpdate, nullptr, window, nullptr);
+        connect(window->cancelUpdate, &QPushButton::clicked, this, [this] {
+            m_window->cancelUpdate->hide();
+            m_window->startSecondStage();
+        });
+    }
+    window->Edit1->setText(QString::number(m_client.source().localVersion));
+    window->Edit2->setText(m_client.source().baseUrl);
+    m_client.startupChecks(m_main->settings.showNews, m_main->settings.checkForUpdates);
+}
+
+void UpdateChecks::nextVersion()
+{
+    m_client.nextVersion();
+}
+
+QWidget* UpdateChecks::dialogParent() const
+{
+    if (m_window && m_window->isVisible())
+        return m_window;
+    return m_main;
+}
+
+void UpdateChecks::setStatus(const QString& text)
+{
+    if (m_window)
+        m_window->setStatus(text);
+}
+
+void UpdateChecks::transferProgress(qint64 received, qint64 total)
+{
+    if (!m_window)
+        return;
+    // The bar counts in bytes up to 2 GB, and in kilobytes beyond.
+    const int shift = total > std::numeric_limits<int>::max() ? 10 : 0;
+    if (total > 0)
+        m_window->ProgressBar1->setRange(0, int(total >> shift));
+    m_window->ProgressBar1->setValue(int(received >> shift));
+}
+
+void UpdateChecks::versionFileArrived()
+{
+    if (!m_window)
+        return;
+    m_window->ProgressBar2->setValue(m_window->ProgressBar2->value() + 1);
+}
+
+void UpdateChecks::showNews(const QString& text)
+{
+    m_news->setText(text);
+    m_questions.exec(m_news);
+}
+
+bool UpdateChecks::confirmUpdate()
+{
+    if (m_window) {
+        m_window->ListBox1->clear();
+        m_window->ListBox1->addItems(m_client.versionLines());
+    }
+    return confirm(dialogParent());
+}
+
+void UpdateChecks::warning(const QString& text)
+{
+    m_questions.warning(dialogParent(), text);
+}
+
+void UpdateChecks::continueStartup()
+{
+    if (m_window)
+        m_window->startSecondStage();
+}
+
+void UpdateChecks::scheduleNextDownload()
+{
+    if (m_window)
+        m_window->Timer3->start();
+}
+
+void UpdateChecks::downloadFailed(const QString& reason)
+{
+    if (!m_window)
+        return;
+    m_window->setStatus(reason);
+    m_window->cancelUpdate->show();
+}
+
+void UpdateChecks::install()
+{
+    const QString folder = QDir::currentPath();
+    const QString program = QDir::current().absoluteFilePath(kUpdaterProgram);
+    if (!startProgram(program, folder)) {
+        // The new build stays in place for the next run of UPDATE.
+        downloadFailed(cannotOpenFile(program));
+        return;
+    }
+    // The designer ends; UPDATE puts the new build in place and starts it.
+    m_main->shuttingDown = true;
+    if (m_window)
+        m_window->reject();
+    m_main->close();
+}
+
+} // namespace morvane

@@ -1,0 +1,59 @@
+// The update client at work in the designer's windows: the network stage of start-up
+// in the "System Update" window, the news window, Help > "Next Version", and the end of
+// the designer once an update is in place and UPDATE has been started.
+#pragma once
+
+#include "update/update_client.h"
+
+#include <QObject>
+#include <functional>
+
+namespace morvane {
+
+class MainWindow;
+class NewsWindow;
+class Questions;
+class SystemUpdateWindow;
+
+class UpdateChecks : public QObject, public UpdateHost {
+    Q_OBJECT
+public:
+    UpdateChecks(const UpdateSource& source, MainWindow* main, NewsWindow* news, Questions& questions);
+
+    UpdateClient& client() { return m_client; }
+
+    // How UPDATE is started: the program with the folder it works in; true when it
+    // started. Tests record the start instead.
+    std::function<bool(const QString& program, const QString& folder)> startProgram;
+    // How "There is a new Version avalible download?" is asked; true for Yes.
+    std::function<bool(QWidget* parent)> confirm;
+
+    // The network stage of start-up in the "System Update" window; it ends by going on
+    // to the window's second stage, or by ending the designer for UPDATE.
+    void startupChecks(SystemUpdateWindow* window);
+    // Help > "Next Version".
+    void nextVersion();
+
+    // UpdateHost
+    void setStatus(const QString& text) override;
+    void transferProgress(qint64 received, qint64 total) override;
+    void versionFileArrived() override;
+    void showNews(const QString& text) override;
+    bool confirmUpdate() override;
+    void warning(const QString& text) override;
+    void continueStartup() override;
+    void scheduleNextDownload() override;
+    void downloadFailed(const QString& reason) override;
+    void install() override;
+
+private:
+    QWidget* dialogParent() const;
+
+    UpdateClient m_client;
+    MainWindow* m_main;
+    NewsWindow* m_news;
+    Questions& m_questions;
+    SystemUpdateWindow* m_window = nullptr;
+};
+
+} // namespace morvane
