@@ -3,6 +3,7 @@
 #include "cli.h"
 #include "common/error.h"
 #include "document/project_file.h"
+#include "client/game_client.h"
 #include "rendering/image_library.h"
 #include "scripts/sphere_import.h"
 
@@ -14,12 +15,12 @@ namespace {
 
 int runImport(const Command& self, const QStringList& args, QIODevice& err)
 {
-    QString script, dialog, output, base;
+    QString script, dialog, output, base, client;
     bool haveScript = false, haveDialog = false, haveOutput = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--dialog") || a == QLatin1String("--output") ||
-            a == QLatin1String("--base")) {
+            a == QLatin1String("--base") || a == QLatin1String("--client")) {
             if (i + 1 >= args.size())
                 return usageError(err, self, QStringLiteral("%1 needs a value").arg(a));
             const QString& value = args[++i];
@@ -29,8 +30,10 @@ int runImport(const Command& self, const QStringList& args, QIODevice& err)
             } else if (a == QLatin1String("--output")) {
                 output = value;
                 haveOutput = true;
-            } else {
+            } else if (a == QLatin1String("--base")) {
                 base = value;
+            } else {
+                client = value;
             }
         } else if (a.startsWith(QLatin1String("--"))) {
             return usageError(err, self, QStringLiteral("unknown option '%1'").arg(a));
@@ -55,8 +58,14 @@ int runImport(const Command& self, const QStringList& args, QIODevice& err)
         base += QLatin1Char('/');
 
     try {
-        const ImageLibrary library(base);
+        ImageLibrary library(base);
         SphereImport import(library);
+        // With a client, a button whose art no library button has gets an entry of its
+        // own drawn from the client, so it exports with its own art numbers.
+        if (!client.isEmpty()) {
+            library.setClient(openGameClient(client));
+            import.setNewButton([&library](int up, int down) { return library.addClientButton(up, down); });
+        }
         const ImportResult result = import.run(script, dialog);
         for (const QString& message : import.errors())
             printLine(err, message);
@@ -76,9 +85,10 @@ Command importCommand()
 {
     Command c;
     c.name = QStringLiteral("import");
-    c.usage = QStringLiteral("SCRIPT --dialog NAME --output PROJECT.MVN [--base DIR]");
+    c.usage = QStringLiteral("SCRIPT --dialog NAME --output PROJECT.MVN [--base DIR] [--client DIR]");
     c.summary = QStringLiteral("reads the dialog NAME from a Sphere script (55i - 99g) into a new "
-                               "project file; missing texts and other messages go to stderr");
+                               "project file; missing texts and other messages go to stderr. With --client, a button whose "
+                               "art no library button has gets a library entry drawn from the game client's art");
     c.run = [c](const QStringList& args, QIODevice&, QIODevice& err) { return runImport(c, args, err); };
     return c;
 }

@@ -14,6 +14,8 @@
 #include "rendering/image_cache.h"
 #include "rendering/image_library.h"
 #include "rendering/picture_limits.h"
+#include "rendering/text_hues.h"
+#include "client/game_client.h"
 #include "text/text_renderer.h"
 
 #include <QBuffer>
@@ -33,13 +35,14 @@ const Command& command()
     static const Command c = {
         QStringLiteral("render"),
         QStringLiteral("PROJECT.MVN --output IMAGE [--page P] [--size WxH] [--scroll X,Y] [--select INDEX] "
-                       "[--no-page0] [--settings INI] [--base DIR]"),
+                       "[--no-page0] [--settings INI] [--base DIR] [--client DIR]"),
         QStringLiteral("Composes page P (default 0) as the designer's canvas shows it and writes the picture "
                        "as PNG or BMP by IMAGE's extension. The size defaults to the smallest picture that holds "
                        "every drawn element; --select highlights the element whose record starts at INDEX; "
                        "--no-page0 leaves page 0 from beneath other pages; the settings come from INI (default: "
                        "every setting at its default); DIR, where DATA/, ColorLibary.INI and UO0.CORE are found, "
-                       "defaults to the current directory."),
+                       "defaults to the current directory. With --client, pictures and hues that DATA/ and ColorLibary.INI "
+                       "lack come from the game client's files in that folder."),
         runRender};
     return c;
 }
@@ -81,8 +84,9 @@ int runRender(const QStringList& args, QIODevice&, QIODevice& err)
     const QCommandLineOption noPage0Option(QStringLiteral("no-page0"));
     const QCommandLineOption settingsOption(QStringLiteral("settings"), QString(), QStringLiteral("INI"));
     const QCommandLineOption baseOption(QStringLiteral("base"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption clientOption(QStringLiteral("client"), QString(), QStringLiteral("DIR"));
     parser.addOptions({outputOption, pageOption, sizeOption, scrollOption, selectOption, noPage0Option,
-                       settingsOption, baseOption});
+                       settingsOption, baseOption, clientOption});
     if (!parser.parse(QStringList{QStringLiteral("morvane")} + args))
         return usageError(err, command(), parser.errorText());
     if (parser.positionalArguments().size() != 1)
@@ -115,6 +119,9 @@ int runRender(const QStringList& args, QIODevice&, QIODevice& err)
                                       ? Settings::read(ProfileFile(parser.value(settingsOption)))
                                       : Settings::defaults();
         ImageLibrary library(base);
+        std::shared_ptr<GameClient> client;
+        if (parser.isSet(clientOption))
+            library.setClient(client = openGameClient(parser.value(clientOption)));
         ImageCache cache;
         const ColourLibrary colours(base);
         const QStringList hues = colours.loadHueList();
@@ -131,7 +138,9 @@ int runRender(const QStringList& args, QIODevice&, QIODevice& err)
         in.scrollY = scroll->second;
         in.library = &library;
         in.cache = &cache;
-        in.colourOfHue = [&](const QString& hue) { return colourToQRgb(colours.colourOfHue(hue, hues)); };
+        in.colourOfHue = [&](const QString& hue) {
+            return textColourOfHue(colours, hues, client ? &client->hues() : nullptr, hue);
+        };
         in.renderText = [&](const QString& text, QRgb colour, bool perfect) {
             return renderer.render(text, colour, perfect);
         };
@@ -155,6 +164,10 @@ int runRender(const QStringList& args, QIODevice&, QIODevice& err)
             in.canvasSize = QSize(int(w), int(h));
         }
         const QImage picture = compose(in).page;
+        // Damaged client art draws as nothing; say once which.
+        if (client)
+            for (const QString& problem : client->art().takeProblems())
+                printLine(err, problem);
 
         // The picture is encoded in memory first: a picture that cannot be made or
         // encoded leaves no file behind, not even an empty one.

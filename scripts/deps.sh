@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick fonts-dejavu-core
-  ccache libsodium-dev
+  ccache libsodium-dev zlib1g-dev
 )
 # Extra packages a caller needs beyond the build (the fuzzer's clang, say).
 PACKAGES+=("$@")

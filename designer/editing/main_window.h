@@ -31,6 +31,8 @@ class QToolButton;
 
 namespace morvane {
 
+class GameClient;
+
 class ButtonOptionsDialog;
 class ExportWindow;
 class ImportDialog;
@@ -86,6 +88,11 @@ public:
     SphereExport exporter;   // TEXTHOLDER, BUTTONHOLDER, BUTTONDECODER
     Settings settings;       // the live settings
     ImageLibrary library;
+    // The game client of the settings' "Game Client" folder, when one is set and found.
+    std::shared_ptr<GameClient> gameClient;
+    // Opens the settings' client folder (or drops the client when none is set) and
+    // makes the next redraw compose anew.
+    void applyGameClient();
     ColourLibrary colourLibrary{QString()};
     QString baseFolder;      // the working directory at start-up followed by "/"
     int selection = 0;       // record index of the selected element, 0 = none

@@ -4,6 +4,7 @@
 
 #include "rendering/drawing_settings.h"
 #include "app/system_update_window.h"
+#include "client/game_client.h"
 #include "common/error.h"
 #include "common/numbers.h"
 #include "document/project_file.h"
@@ -11,6 +12,7 @@
 #include "editing/questions_dialog.h"
 #include "editing/settings_records_dialog.h"
 #include "rendering/rulers.h"
+#include "rendering/text_hues.h"
 #include "scripts/export_window.h"
 #include "scripts/import_dialog.h"
 #include "text/renderer_host_window.h"
@@ -25,11 +27,28 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
 namespace morvane {
+
+void MainWindow::applyGameClient()
+{
+    const QString folder = settings.gameClientFolder.trimmed();
+    if (folder.isEmpty()) {
+        gameClient.reset();
+    } else if (!gameClient || gameClient->folder() != folder) {
+        auto client = std::make_shared<GameClient>();
+        // A folder that holds no client files draws as without a client; the Options
+        // dialog says what it found there.
+        gameClient = client->open(folder) ? client : nullptr;
+    }
+    library.setClient(gameClient);
+    imageCache.emptyIndex();
+    drawCache.clear();
+}
 
 QString MainWindow::currentPage() const { return QString::number(CSpinEdit3->value()); }
 
@@ -45,6 +64,7 @@ void MainWindow::BOOTTimer()
     if (SystemUpdateWindow* w = m_peers.TForm15) {
         w->loadSettings = [this] {
             settings = Settings::read(ProfileFile(settingsPath));
+            applyGameClient();
             applyCreationMode();
             AutoSave->setInterval(qMax(1, settings.autosaveEvery) * 60000);
             if (settings.autosaveOnTime && autosave)
@@ -122,7 +142,7 @@ QImage MainWindow::LQUICKTimer()
     in.library = &library;
     in.cache = &imageCache;
     in.colourOfHue = [this](const QString& hue) {
-        textColour = colourToQRgb(colourLibrary.colourOfHue(hue, TEXTINDEX));
+        textColour = textColourOfHue(colourLibrary, TEXTINDEX, gameClient ? &gameClient->hues() : nullptr, hue);
         return textColour;
     };
     TextRenderer* renderer = m_peers.TForm5 ? &m_peers.TForm5->renderer : nullptr;
@@ -139,6 +159,12 @@ QImage MainWindow::LQUICKTimer()
     }
 
     CompositionResult result = compose(in);
+    // Damaged client art draws as nothing; the status line names each piece once.
+    if (gameClient) {
+        const QStringList problems = gameClient->art().takeProblems();
+        if (!problems.isEmpty())
+            statusBar()->showMessage(problems.join(QStringLiteral("; ")), 15000);
+    }
 
     Image1->setPicture(result.page);
     locationLine = result.locationLine;

@@ -3,6 +3,7 @@
 // switches, the pop-up menu and the keyboard nudge.
 #include "editing/main_window.h"
 
+#include "client/game_client.h"
 #include "common/numbers.h"
 #include "editing/button_options_dialog.h"
 #include "editing/element_records.h"
@@ -10,6 +11,7 @@
 #include "editing/questions_dialog.h"
 #include "editing/text_entry_dialog.h"
 #include "hues/text_colour_dialog.h"
+#include "rendering/text_hues.h"
 #include "text/renderer_host_window.h"
 
 #include <QAction>
@@ -71,7 +73,8 @@ void MainWindow::setPeers(const MainWindowPeers& peers)
         // The preview shows the text in the colour of the hue picked last.
         entry->renderPreview = [this, renderer](const QString& text) {
             const int hue = m_peers.TForm3 ? m_peers.TForm3->pickedHue() : 0;
-            textColour = colourToQRgb(colourLibrary.colourOfHue(QString::number(hue), TEXTINDEX));
+            textColour = textColourOfHue(colourLibrary, TEXTINDEX, gameClient ? &gameClient->hues() : nullptr,
+                                         QString::number(hue));
             return renderer ? renderer->render(text, textColour, settings.perfectText) : QImage();
         };
     }

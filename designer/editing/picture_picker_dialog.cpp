@@ -1,12 +1,17 @@
 #include "editing/picture_picker_dialog.h"
 
+#include "client/game_client.h"
 #include "common/error.h"
+#include "editing/client_gumps_widget.h"
 #include "editing/picture_widget.h"
 #include "editing/questions_dialog.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace morvane {
@@ -30,17 +35,34 @@ PicturePickerDialog::PicturePickerDialog(QWidget* parent) : QDialog(parent)
     Button2->setObjectName(QStringLiteral("Button2"));
     Button3 = new QPushButton(QStringLiteral("Add other Uo Gump"), this);
     Button3->setObjectName(QStringLiteral("Button3"));
+    Button4 = new QPushButton(QStringLiteral("Game client"), this);
+    Button4->setObjectName(QStringLiteral("Button4"));
+    Button4->setCheckable(true);
+    Button4->setEnabled(false);
+    Button4->setToolTip(QStringLiteral("Browse the game client's gumps (set its folder in the Options)"));
+    Button5 = new QPushButton(QStringLiteral("Add to library"), this);
+    Button5->setObjectName(QStringLiteral("Button5"));
+    Button5->setVisible(false);
+    ClientView = new ClientGumpsWidget(this);
+    ClientView->setObjectName(QStringLiteral("ClientView"));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
-    auto* top = new QHBoxLayout;
+    auto* libraryPage = new QWidget(this);
+    auto* top = new QHBoxLayout(libraryPage);
+    top->setContentsMargins(0, 0, 0, 0);
     top->addWidget(FileListBox1, 0, Qt::AlignTop);
     top->addWidget(Image1, 0, Qt::AlignTop);
-    column->addLayout(top);
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(libraryPage);
+    m_pages->addWidget(ClientView);
+    column->addWidget(m_pages);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
     buttons->addStretch(1);
+    buttons->addWidget(Button4);
+    buttons->addWidget(Button5);
     buttons->addWidget(Button3);
     column->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(683, 483)));
@@ -50,6 +72,81 @@ PicturePickerDialog::PicturePickerDialog(QWidget* parent) : QDialog(parent)
     // Cancel closes with the rejected result; the caller raises its cancelled flag on it.
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button3, &QPushButton::clicked, this, [this] { guarded([this] { addOtherClick(); }); });
+    connect(Button4, &QPushButton::toggled, this, [this](bool on) { guarded([this, on] { showClient(on); }); });
+    connect(Button5, &QPushButton::clicked, this, [this] { guarded([this] { addToLibraryClick(); }); });
+    connect(ClientView, &ClientGumpsWidget::activated, this, [this] { guarded([this] { okClick(); }); });
+}
+
+void PicturePickerDialog::showClient(bool on)
+{
+    const std::shared_ptr<const GameClient> client = m_library ? m_library->client() : nullptr;
+    on = on && client && client->art().form() != GumpArt::Form::None;
+    if (on && ClientView->model()->client() != client.get())
+        ClientView->setClient(client);
+    {
+        const QSignalBlocker block(Button4);
+        Button4->setChecked(on);
+    }
+    m_pages->setCurrentIndex(on ? 1 : 0);
+    // Frames are made only from the client's nine parts; the library takes no new ones.
+    Button5->setVisible(on);
+    Button5->setEnabled(m_folder != LibraryKind::Resizepic);
+    Button3->setVisible(!on);
+    if (on)
+        ClientView->filter()->setFocus();
+}
+
+bool PicturePickerDialog::showingClient() const { return m_pages->currentIndex() == 1; }
+
+QString PicturePickerDialog::clientName(int gump) const
+{
+    if (gump < 0)
+        return QString();
+    if (m_folder == LibraryKind::Resizepic)
+        return QString::number(gump) + QStringLiteral(".bmp");
+    return QString::number(gump, 16).toUpper() + QStringLiteral(".bmp");
+}
+
+QString PicturePickerDialog::addClientGump(int gump)
+{
+    if (!m_library || gump < 0)
+        return QString();
+    if (m_folder == LibraryKind::Button) {
+        // A button needs its description: a new entry whose up and down art are both
+        // this gump.
+        const QString name = m_library->addClientButton(gump, gump);
+        if (name.isEmpty())
+            throw Error(QStringLiteral("Gump 0x%1 could not be added to the library")
+                            .arg(QString::number(gump, 16).toUpper()));
+        return name;
+    }
+    const QImage picture = m_library->client() ? m_library->client()->art().picture(gump) : QImage();
+    if (picture.isNull())
+        throw Error(QStringLiteral("Gump 0x%1 could not be read from the game client")
+                        .arg(QString::number(gump, 16).toUpper()));
+    const QString hex = QString::number(gump, 16).toUpper();
+    m_library->writeGumpEntry(hex, picture);
+    return hex + QStringLiteral(".bmp");
+}
+
+void PicturePickerDialog::addToLibraryClick()
+{
+    const int gump = ClientView->chosenGump();
+    if (gump < 0) {
+        if (m_questions)
+            m_questions->warning(this, QStringLiteral("Select an image please"));
+        return;
+    }
+    if (m_folder == LibraryKind::Resizepic)
+        return;
+    const QString name = addClientGump(gump);
+    m_library->refresh();
+    // The new entry is what the library list now highlights.
+    showClient(false);
+    setFolder(m_folder);
+    const auto found = FileListBox1->findItems(name, Qt::MatchFixedString);
+    if (!found.isEmpty())
+        FileListBox1->setCurrentItem(found.first());
 }
 
 void PicturePickerDialog::setEntryDialogs(QDialog* createButton, QDialog* createGumpPic)
@@ -68,6 +165,12 @@ void PicturePickerDialog::guarded(const std::function<void()>& command)
 
 void PicturePickerDialog::setFolder(LibraryKind folder)
 {
+    m_clientChoice.clear();
+    const bool haveClient = m_library && m_library->client() &&
+                            m_library->client()->art().form() != GumpArt::Form::None;
+    Button4->setEnabled(haveClient);
+    if (!haveClient && showingClient())
+        showClient(false);
     const bool sameFolder = folder == m_folder;
     m_folder = folder;
     const QString keep = sameFolder ? chosenFile() : QString();
@@ -91,6 +194,8 @@ void PicturePickerDialog::reloadList()
 
 QString PicturePickerDialog::chosenFile() const
 {
+    if (showingClient())
+        return !m_clientChoice.isEmpty() ? m_clientChoice : clientName(ClientView->chosenGump());
     const QListWidgetItem* item = FileListBox1->currentItem();
     return item && item->isSelected() ? item->text() : QString();
 }
@@ -114,6 +219,9 @@ void PicturePickerDialog::okClick()
             m_questions->warning(this, QStringLiteral("Select an image please"));
         return;
     }
+    // A client gump is used by its number; only a button needs a library entry first.
+    if (showingClient() && m_folder == LibraryKind::Button)
+        m_clientChoice = addClientGump(ClientView->chosenGump());
     accept();
 }
 

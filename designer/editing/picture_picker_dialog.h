@@ -1,6 +1,7 @@
 // The picture picker "Select Image for Pic" (TForm2): lists the "*.bmp" files of one
 // library folder, previews the highlighted one and hands the chosen name back. Its mode
-// decides what "Add other Uo Gump" does.
+// decides what "Add other Uo Gump" does. With a game client set, its "Game client" view
+// browses the client's gumps, and "Add to library" copies one into DATA/.
 #pragma once
 
 #include "rendering/image_library.h"
@@ -9,9 +10,11 @@
 
 class QListWidget;
 class QPushButton;
+class QStackedWidget;
 
 namespace morvane {
 
+class ClientGumpsWidget;
 class PictureWidget;
 class Questions;
 
@@ -33,22 +36,34 @@ public:
     void setFolder(LibraryKind folder);
     LibraryKind folder() const { return m_folder; }
 
-    // The highlighted file name, empty when none is.
+    // The highlighted file name, empty when none is. In the client view, the name that
+    // stands for the highlighted gump: "13BE.bmp" for gump 0x13BE, a frame by its
+    // decimal number ("5054.bmp"), a button by the library entry Ok made for it.
     QString chosenFile() const;
+
+    // Shows the library's folder or the game client's gumps (only with a client set).
+    void showClient(bool on);
+    bool showingClient() const;
 
     QListWidget* FileListBox1;
     PictureWidget* Image1; // the preview
     QPushButton* Button1;  // "Ok"
     QPushButton* Button2;  // "Cancel"
     QPushButton* Button3;  // "Add other Uo Gump"
+    QPushButton* Button4;  // "Game client": the client view on or off
+    QPushButton* Button5;  // "Add to library": copies the highlighted gump into DATA/
+    ClientGumpsWidget* ClientView;
 
     void okClick();
     void addOtherClick();
     void showPreview();
+    void addToLibraryClick();
 
 private:
     void guarded(const std::function<void()>& command);
     void reloadList();
+    QString clientName(int gump) const;
+    QString addClientGump(int gump);
 
     ImageLibrary* m_library = nullptr;
     Questions* m_questions = nullptr;
@@ -56,6 +71,8 @@ private:
     QDialog* m_createGumpPic = nullptr;
     LibraryKind m_mode = LibraryKind::Gumppic;
     LibraryKind m_folder = LibraryKind::Gumppic;
+    QStackedWidget* m_pages = nullptr;
+    QString m_clientChoice; // the name Ok settled on in the client view
 };
 
 } // namespace morvane

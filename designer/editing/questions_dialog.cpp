@@ -15,7 +15,13 @@ QString dialogFilter(const QString& filter)
     const int bar = filter.indexOf(QLatin1Char('|'));
     if (bar < 0)
         return filter;
-    return filter.left(bar) + QStringLiteral(" (") + filter.mid(bar + 1) + QLatin1Char(')');
+    const QString description = filter.left(bar);
+    const QString pattern = QStringLiteral("(") + filter.mid(bar + 1) + QLatin1Char(')');
+    // A description that names its pattern already ("Bitmaps (*.bmp)") is not given
+    // it twice.
+    if (description.endsWith(pattern))
+        return description;
+    return description + QLatin1Char(' ') + pattern;
 }
 
 void runGuarded(Questions& questions, QWidget* parent, const std::function<void()>& command)

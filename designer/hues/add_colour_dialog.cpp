@@ -26,12 +26,13 @@ void fitFont(QWidget* widget, const QString& text, int maxWidth, int pixelSize)
     widget->setFont(font);
 }
 
-// Labels stand left of the fields, which start at x 120.
+// Labels stand left of the fields, which start at x 120; all three share the font
+// that fits the longest.
 QLabel* label(const char* name, const QString& text, const QPoint& at, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
-    fitFont(l, text, 114, 16);
+    fitFont(l, QStringLiteral("Sphere number"), 114, 16);
     l->move(at);
     l->adjustSize();
     return l;

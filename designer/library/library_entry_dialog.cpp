@@ -68,6 +68,8 @@ LibraryEntryDialog::LibraryEntryDialog(LibraryKind kind, QWidget* parent) : QDia
 
     QPushButton* close = button("Button3", QStringLiteral("Close"), this);
     QPushButton* add = button("Button2", QStringLiteral("Add to Libary"), this);
+    // Enter adds: adding the same entry again only replaces it.
+    add->setDefault(true);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("Status"));
     auto* buttons = new QHBoxLayout;

@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/text_lines.h"
+#include "client/game_client.h"
 #include "rendering/picture_limits.h"
 
 #include <QBuffer>
@@ -193,7 +194,11 @@ QImage ImageLibrary::load(LibraryKind kind, const QString& field) const
 {
     if (field.isEmpty() || escapesFolder(field))
         return QImage();
-    return loadFile(resolve(folder(kind) + field));
+    QImage picture = loadFile(resolve(folder(kind) + field));
+    // A frame's preview is the library's own; the client has only its parts.
+    if (picture.isNull() && m_client && kind != LibraryKind::Resizepic)
+        picture = clientPicture(clientGump(kind, field));
+    return picture;
 }
 
 QSize ImageLibrary::pictureSize(const QString& path)
@@ -232,7 +237,69 @@ QImage ImageLibrary::loadFramePart(const QString& frameField, int part) const
 {
     if (escapesFolder(frameField))
         return QImage();
-    return loadFile(resolve(folder(LibraryKind::Resizepic) + framePartName(frameField, part)));
+    QImage picture = loadFile(resolve(folder(LibraryKind::Resizepic) + framePartName(frameField, part)));
+    if (picture.isNull() && m_client) {
+        const std::optional<int> first = clientGump(LibraryKind::Resizepic, frameField);
+        if (first && part >= 0 && part < 9)
+            picture = clientPicture(*first + part);
+    }
+    return picture;
+}
+
+std::optional<int> ImageLibrary::clientGump(LibraryKind kind, const QString& field) const
+{
+    std::optional<int> number;
+    switch (kind) {
+    case LibraryKind::Gumppic: {
+        // The name as hexadecimal art number, as the selection list and export read it.
+        const QString name = pictureName(field);
+        if (!name.isEmpty())
+            number = tryToInt(QStringLiteral("0x") + name);
+        break;
+    }
+    case LibraryKind::Resizepic:
+        // A frame's name is its decimal art number, with or without extension.
+        number = tryToInt(replaceExtension(field, QString()));
+        break;
+    case LibraryKind::Button:
+        try {
+            const QStringList lines = readButtonDescription(field);
+            if (!lines.isEmpty())
+                number = tryToInt(QStringLiteral("0x") + lines.first().trimmed());
+        } catch (const Error&) {
+            // No description: the button has no art to stand in for its picture.
+        }
+        break;
+    }
+    if (number && (*number < 0 || *number > GumpArt::kMaxId))
+        return std::nullopt;
+    return number;
+}
+
+QString ImageLibrary::addClientButton(int up, int down)
+{
+    if (!m_client)
+        return QString();
+    const QImage picture = m_client->art().picture(up);
+    if (picture.isNull())
+        return QString();
+    const QString upHex = QString::number(up, 16).toUpper();
+    const QString downHex = QString::number(down, 16).toUpper();
+    const QString dir = folder(LibraryKind::Button);
+    for (const QString& name : {QStringLiteral("Gump ") + upHex, QStringLiteral("Gump %1 %2").arg(upHex, downHex)}) {
+        if (!resolve(dir + name + QStringLiteral(".bmp")).isEmpty() || !resolve(dir + name + QStringLiteral(".CS")).isEmpty())
+            continue;
+        writeButtonEntry(name, picture, upHex, downHex);
+        return name + QStringLiteral(".BMP");
+    }
+    return QString();
+}
+
+QImage ImageLibrary::clientPicture(std::optional<int> gump) const
+{
+    if (!m_client || !gump)
+        return QImage();
+    return m_client->art().picture(*gump);
 }
 
 QStringList ImageLibrary::readButtonDescription(const QString& pictureField) const

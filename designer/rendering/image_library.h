@@ -6,6 +6,10 @@
 // looked up in a cached listing of its folder, so a redraw costs no directory scan.
 // A field that holds a path separator or a ".." component never reaches outside the
 // library folder: reads treat it as missing, writes refuse it.
+//
+// With a game client set, a picture the library lacks comes from the client's gump art:
+// a gump picture 13BE.bmp is gump 0x13BE, part k of a frame 5054.bmp is gump 5054 + k,
+// a button picture is drawn with the up art of its description file.
 #pragma once
 
 #include <QHash>
@@ -14,9 +18,12 @@
 #include <QString>
 #include <QStringList>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace morvane {
+
+class GameClient;
 
 enum class LibraryKind { Gumppic, Button, Resizepic };
 
@@ -77,8 +84,24 @@ public:
     void writeButtonEntry(const QString& name, const QImage& picture, const QString& upHex,
                           const QString& downHex);
 
+    // A new button entry drawn with the client's gump `up`, for an imported button
+    // whose art no library button has: DATA/buttons/"Gump <UP>".Bmp (or "Gump <UP>
+    // <DOWN>" when that name is taken) with its description of up and down art. Returns
+    // the picture field, or an empty text when there is no client, the client lacks the
+    // gump or both names are taken. Throws "Cannot create file %s" when writing fails.
+    QString addClientButton(int up, int down);
+
     // Forget the cached folder listings (called after the library changes on disk).
     void refresh();
+
+    // The game client that fills in what the library lacks; null for none (then only
+    // DATA/ is read, as without a client).
+    void setClient(std::shared_ptr<const GameClient> client) { m_client = std::move(client); }
+    const std::shared_ptr<const GameClient>& client() const { return m_client; }
+    // The gump number a picture of this kind stands for in the client (for a frame,
+    // the number of its part 0), or nothing when its name says none (a button without
+    // a readable description, a name that is no number).
+    std::optional<int> clientGump(LibraryKind kind, const QString& field) const;
 
 private:
     struct Listing {
@@ -92,7 +115,10 @@ private:
     QString entryPath(LibraryKind kind, const QString& fileName);
     static QImage loadFile(const QString& path);
 
+    QImage clientPicture(std::optional<int> gump) const;
+
     QString m_base;
+    std::shared_ptr<const GameClient> m_client;
     // Folder path on disk (ending in "/") -> its listing; filled on first use.
     mutable QHash<QString, Listing> m_listings;
 };

@@ -264,12 +264,12 @@ void SphereImport::readElementCommands()
             const int x = words.nextNumber();
             const int y = words.nextNumber();
             const int up = words.nextNumber();
-            words.nextNumber(); // down: the library lookup goes by the up picture only
+            const int down = words.nextNumber(); // the library lookup goes by the up picture only
             const int close = words.nextNumber();
             const int page = words.nextNumber();
             const int number = words.nextNumber();
             // The button number stands in the events field until the events are found.
-            addToCurrentPage({kw::BUTTON, QString::number(x), QString::number(y), buttonPicture(up),
+            addToCurrentPage({kw::BUTTON, QString::number(x), QString::number(y), buttonPicture(up, down),
                               QString::number(close), QString::number(page), QStringLiteral("0"),
                               QString::number(number)});
         } else if (command == kw::RESIZEPIC) {
@@ -301,7 +301,7 @@ void SphereImport::readElementCommands()
     DATA.setLines(lines);
 }
 
-QString SphereImport::buttonPicture(int up)
+QString SphereImport::buttonPicture(int up, int down)
 {
     if (!m_buttonPicturesListed) {
         m_buttonPictures = m_library.listPictures(LibraryKind::Button);
@@ -330,6 +330,13 @@ QString SphereImport::buttonPicture(int up)
             m_pictureOfUp.insert(value, name);
         if (value == up)
             return name;
+    }
+    if (m_newButton) {
+        const QString made = m_newButton(up, down);
+        if (!made.isEmpty()) {
+            m_pictureOfUp.insert(up, made);
+            return made;
+        }
     }
     return kBlueDot;
 }

@@ -34,6 +34,12 @@ public:
     // library: where button pictures are looked up by their up art number.
     explicit SphereImport(const ImageLibrary& library);
 
+    // Asked for a button whose up art no library button describes, with its up and down
+    // art numbers: returns the picture field of a library entry made for it, or an empty
+    // text to fall back on "Blue dot.bmp". Unset: always "Blue dot.bmp".
+    using NewButton = std::function<QString(int up, int down)>;
+    void setNewButton(NewButton newButton) { m_newButton = std::move(newButton); }
+
     // Imports the dialog typed as dialogName (matched without regard to letter case)
     // from the script file at scriptPath. Messages go to errors(); the new element list
     // is importList() when the result is Complete.
@@ -87,11 +93,12 @@ private:
     bool findSections(const QString& name);
     void readElementCommands();
     void addToCurrentPage(const QStringList& record);
-    QString buttonPicture(int up);
+    QString buttonPicture(int up, int down);
     void collectEvents();
     void fillTexts();
 
     const ImageLibrary& m_library;
+    NewButton m_newButton;
     const Progress* m_progress = nullptr;
     int m_progressStep = 1;
     int m_progressNext = 0;

@@ -53,6 +53,7 @@ const Key kKeys[] = {
     {"STYLE", "Drawengine", "(1.2) Real Draw", &Settings::drawEngine},
     {"STYLE", "offsetclone", "1", &Settings::offsetClone},
     {"EXPORT", "Version", "55i - 99g", &Settings::exportVersion},
+    {"Game Client", "Folder", "", &Settings::gameClientFolder},
 };
 
 // Sets the member from its file text; false (member unchanged) when the text is not a

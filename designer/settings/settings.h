@@ -62,6 +62,9 @@ struct Settings {
     bool offsetClone;   // offsetclone
     // "EXPORT"
     QString exportVersion; // Version
+    // "Game Client": the game client folder whose art and hues fill in what the
+    // library lacks; empty for none
+    QString gameClientFolder; // Folder
 
     // Every key at its default, as with no settings file (the same as Settings()).
     static Settings defaults();
@@ -71,7 +74,7 @@ struct Settings {
     // boolean, integer or colour key that holds no valid value also takes its default.
     static Settings read(const ProfileFile& file);
 
-    // All thirty keys in the order the Options dialog writes them, in one save:
+    // Every key in the order the Options dialog writes them, in one save:
     // booleans as "1" or "0", integers in decimal, colours as colour text. Throws
     // "Unable to write to %s" when the file cannot be written.
     void write(ProfileFile& file) const;

@@ -4,6 +4,7 @@
 
 #include "document/project_file.h"
 #include "editing/picture_picker_dialog.h"
+#include "editing/questions_dialog.h"
 #include "library/library_entry_dialog.h"
 
 #include <QLabel>
@@ -188,4 +189,27 @@ TEST(LibraryEntryDialogs, CloseForRealThenFrameModeRefuses)
     picker->Button3->click();
     EXPECT_EQ(d.questions.warnings, QStringList{"This Feature is not added due to stability"});
     EXPECT_TRUE(d.questions.shown.isEmpty());
+}
+
+TEST(LibraryEntryDialogs, TheFileDialogNamesEachPatternOnce)
+{
+    EXPECT_EQ(dialogFilter("Bitmaps (*.bmp)|*.bmp"), "Bitmaps (*.bmp)");
+    EXPECT_EQ(dialogFilter("Morvane file|*.MVN"), "Morvane file (*.MVN)");
+    EXPECT_EQ(dialogFilter("Scripts"), "Scripts");
+}
+
+TEST(LibraryEntryDialogs, EnterAddsAndEscapeCloses)
+{
+    Designer d;
+    const QString png = pictureFile(d, "art.png", qRgb(0, 90, 200));
+    QDialog* dialog = d.windows.TForm7;
+    QTimer::singleShot(0, dialog, [&] {
+        edit(dialog, "Edit1")->setText(png);
+        edit(dialog, "Edit2")->setText("A3C");
+        QTest::keyClick(edit(dialog, "Edit2"), Qt::Key_Return);
+        QTest::keyClick(edit(dialog, "Edit2"), Qt::Key_Escape);
+    });
+    dialog->exec();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(QFile::exists(d.base() + "DATA/A3C.Bmp"));
 }

@@ -54,7 +54,9 @@ const QByteArray kDefaultFile = "[Realtime Engine]\r\n"
                                 "Drawengine=(1.2) Real Draw\r\n"
                                 "offsetclone=1\r\n"
                                 "[EXPORT]\r\n"
-                                "Version=55i - 99g\r\n";
+                                "Version=55i - 99g\r\n"
+                                "[Game Client]\r\n"
+                                "Folder=\r\n";
 
 } // namespace
 
@@ -187,6 +189,7 @@ TEST_F(SettingsTest, WriteThenReadGivesTheSameSettings)
     s.drawEngine = "(1.1) Insert";
     s.offsetClone = false;
     s.exportVersion = "48e - 51a";
+    s.gameClientFolder = "/games/uo client";
 
     // Written over a file of the user's, whose own lines stay.
     test::writeBytes(path, "; my settings\r\n[Files]\r\nAuto=1\r\nMine=yes\r\n");
@@ -197,6 +200,7 @@ TEST_F(SettingsTest, WriteThenReadGivesTheSameSettings)
     EXPECT_FALSE(back == Settings::defaults());
     EXPECT_EQ(back.backgroundColour, colourFromRgb(255, 128, 0));
     EXPECT_EQ(back.drawEngine, "(1.1) Insert");
+    EXPECT_EQ(file.read("Game Client", "Folder"), "/games/uo client");
     EXPECT_EQ(file.read("Realtime Engine", "Background"), "$000080FF");
     EXPECT_EQ(file.read("Files", "Mine"), "yes");
     EXPECT_TRUE(

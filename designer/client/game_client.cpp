@@ -1,0 +1,53 @@
+#include "client/game_client.h"
+
+#include "common/error.h"
+
+#include <QDir>
+#include <QLocale>
+
+namespace morvane {
+
+bool GameClient::open(const QString& folder)
+{
+    close();
+    m_folder = folder;
+    m_art.open(folder);
+    m_hues.open(folder);
+    return isOpen();
+}
+
+void GameClient::close()
+{
+    m_folder.clear();
+    m_art.close();
+    m_hues.close();
+}
+
+QString GameClient::summary() const
+{
+    // Thousands separated by commas whatever the user's locale, as the game's own
+    // numbers are written.
+    const QLocale c(QLocale::English, QLocale::UnitedStates);
+    QStringList parts;
+    if (m_art.form() != GumpArt::Form::None)
+        parts.append(QStringLiteral("%1, %2 %3")
+                         .arg(m_art.fileName(), c.toString(m_art.entryCount()),
+                              m_art.entryCount() == 1 ? QStringLiteral("entry") : QStringLiteral("entries")));
+    if (m_hues.isOpen())
+        parts.append(QStringLiteral("%1 %2 %3")
+                         .arg(m_hues.fileName(), c.toString(m_hues.count()),
+                              m_hues.count() == 1 ? QStringLiteral("hue") : QStringLiteral("hues")));
+    if (parts.isEmpty())
+        return QStringLiteral("No game client files found");
+    return parts.join(QStringLiteral(", "));
+}
+
+std::shared_ptr<GameClient> openGameClient(const QString& folder)
+{
+    auto client = std::make_shared<GameClient>();
+    if (!client->open(folder))
+        throw Error(QStringLiteral("No game client files found in %1").arg(QDir::toNativeSeparators(folder)));
+    return client;
+}
+
+} // namespace morvane

@@ -1,0 +1,38 @@
+// One game client folder as the designer uses it: its gump art and its hues, with a
+// one-line account of what was found for the Options dialog and the command line.
+#pragma once
+
+#include "client/gump_art.h"
+#include "client/hue_table.h"
+
+#include <QString>
+#include <memory>
+
+namespace morvane {
+
+class GameClient {
+public:
+    // Opens what the folder has; false when it has neither gump art nor hues.
+    bool open(const QString& folder);
+    void close();
+    const QString& folder() const { return m_folder; }
+    bool isOpen() const { return m_art.form() != GumpArt::Form::None || m_hues.isOpen(); }
+
+    const GumpArt& art() const { return m_art; }
+    const HueTable& hues() const { return m_hues; }
+
+    // "gumpartLegacyMUL.uop, 65,535 entries, hues.mul 3,000 hues"; the parts not found
+    // are left out, and a folder with neither says so.
+    QString summary() const;
+
+private:
+    QString m_folder;
+    GumpArt m_art;
+    HueTable m_hues;
+};
+
+// A client folder opened for drawing. Throws "No game client files found in %s" when
+// the folder has neither gump art nor hues.
+std::shared_ptr<GameClient> openGameClient(const QString& folder);
+
+} // namespace morvane

@@ -1,0 +1,270 @@
+#include "client/gump_art.h"
+
+#include "client/gump_rows.h"
+#include "client/lookup3.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <algorithm>
+#include <limits>
+#include <zlib.h>
+
+namespace morvane {
+
+namespace {
+
+constexpr qint64 kPackedHeaderSize = 28;
+constexpr qint64 kTableHeaderSize = 12;
+constexpr qint64 kTableEntrySize = 34;
+constexpr qint64 kIndexEntrySize = 12;
+// An inflated picture never needs more than its size header, its row table and one run
+// per pixel.
+constexpr qint64 kMaxUnpacked = 8 + 4 * qint64(kMaxGumpSide) + 4 * qint64(kMaxGumpSide) * kMaxGumpSide;
+// Deflate cannot shrink data by more than about 1032 to 1.
+constexpr qint64 kMaxDeflateRatio = 1032;
+
+// Hash of every gump name -> gump number, made once per program run.
+const QHash<quint64, int>& gumpOfHash()
+{
+    static const QHash<quint64, int> table = [] {
+        QHash<quint64, int> t;
+        t.reserve(GumpArt::kMaxId + 1);
+        for (int id = 0; id <= GumpArt::kMaxId; ++id) {
+            const QByteArray name = packedGumpName(id);
+            t.insert(packedNameHash(name.constData(), std::size_t(name.size())), id);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// Inflates exactly `unpacked` bytes from src; false when the stream is damaged or its
+// length is not the one the entry claims.
+bool inflateExactly(const uchar* src, qint64 srcSize, QByteArray& out, qint64 unpacked)
+{
+    out.resize(unpacked);
+    z_stream s{};
+    if (inflateInit(&s) != Z_OK)
+        return false;
+    s.next_in = const_cast<Bytef*>(src);
+    s.avail_in = uInt(srcSize);
+    s.next_out = reinterpret_cast<Bytef*>(out.data());
+    s.avail_out = uInt(unpacked);
+    const int rc = inflate(&s, Z_FINISH);
+    const bool ok = rc == Z_STREAM_END && s.total_out == uLong(unpacked);
+    inflateEnd(&s);
+    return ok;
+}
+
+} // namespace
+
+QByteArray packedGumpName(int id)
+{
+    return QByteArray("build/gumpartlegacymul/") + QByteArray::number(quint32(id)).rightJustified(8, '0') +
+           QByteArray(".tga");
+}
+
+QString findClientFile(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return QString();
+    if (QFileInfo(dir.filePath(name)).isFile())
+        return dir.filePath(name);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& n : names)
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(n);
+    return QString();
+}
+
+bool GumpArt::open(const QString& folder)
+{
+    close();
+    const QString packed = findClientFile(folder, kPackedName);
+    if (!packed.isEmpty() && openPacked(packed))
+        return true;
+    close();
+    const QString index = findClientFile(folder, kIndexName);
+    const QString art = findClientFile(folder, kArtName);
+    if (!index.isEmpty() && !art.isEmpty() && openPair(index, art))
+        return true;
+    close();
+    return false;
+}
+
+void GumpArt::close()
+{
+    m_form = Form::None;
+    m_art.close();
+    m_entries.clear();
+    m_ids.clear();
+    m_entryCount = 0;
+    m_cache.clear();
+    m_damaged.clear();
+    m_problems.clear();
+}
+
+QString GumpArt::fileName() const
+{
+    return QFileInfo(m_art.path()).fileName();
+}
+
+bool GumpArt::contains(int id) const
+{
+    return id >= 0 && id < int(m_entries.size()) && m_entries[std::size_t(id)].present;
+}
+
+bool GumpArt::openPacked(const QString& path)
+{
+    if (!m_art.open(path) || !m_art.holds(0, kPackedHeaderSize))
+        return false;
+    const uchar* d = m_art.data();
+    if (d[0] != 'M' || d[1] != 'Y' || d[2] != 'P' || d[3] != 0)
+        return false;
+    m_form = Form::Packed;
+    m_entries.assign(std::size_t(kMaxId) + 1, Entry());
+    const auto& ids = gumpOfHash();
+
+    // The tables form a chain; a chain that loops or leaves the file ends there.
+    QSet<quint64> seen;
+    quint64 table = readU64(d + 12);
+    while (table != 0 && table <= quint64(m_art.size()) && !seen.contains(table) &&
+           m_art.holds(qint64(table), kTableHeaderSize)) {
+        seen.insert(table);
+        const qint64 at = qint64(table);
+        const quint32 count = readU32(d + at);
+        const quint64 next = readU64(d + at + 4);
+        const qint64 room = (m_art.size() - at - kTableHeaderSize) / kTableEntrySize;
+        const qint64 n = qMin<qint64>(count, room);
+        for (qint64 i = 0; i < n; ++i) {
+            const uchar* e = d + at + kTableHeaderSize + i * kTableEntrySize;
+            const qint64 offset = qint64(readU64(e));
+            const qint64 headerLength = qint32(readU32(e + 8));
+            const quint32 stored = readU32(e + 12);
+            const quint32 unpacked = readU32(e + 16);
+            const quint64 hash = readU64(e + 20);
+            const quint16 compression = readU16(e + 32);
+            if (offset == 0 && stored == 0)
+                continue; // an unused slot
+            ++m_entryCount;
+            const auto found = ids.constFind(hash);
+            if (found == ids.constEnd())
+                continue;
+            Entry& entry = m_entries[std::size_t(*found)];
+            if (entry.present)
+                continue; // the first entry of a name counts
+            entry.present = true;
+            entry.offset =
+                offset < 0 || headerLength < 0 || offset > std::numeric_limits<qint64>::max() - headerLength
+                    ? -1
+                    : offset + headerLength;
+            entry.stored = stored;
+            entry.unpacked = unpacked;
+            entry.compression = compression;
+        }
+        table = next;
+    }
+    for (int id = 0; id <= kMaxId; ++id)
+        if (m_entries[std::size_t(id)].present)
+            m_ids.push_back(id);
+    return true;
+}
+
+bool GumpArt::openPair(const QString& indexPath, const QString& artPath)
+{
+    MappedFile index;
+    if (!index.open(indexPath) || !m_art.open(artPath))
+        return false;
+    m_form = Form::Pair;
+    const qint64 count = qMin<qint64>(index.size() / kIndexEntrySize, kMaxId + 1);
+    m_entryCount = int(index.size() / kIndexEntrySize);
+    m_entries.assign(std::size_t(count), Entry());
+    const uchar* d = index.data();
+    for (qint64 id = 0; id < count; ++id) {
+        const uchar* e = d + id * kIndexEntrySize;
+        const qint32 offset = qint32(readU32(e));
+        const qint32 length = qint32(readU32(e + 4));
+        const quint32 extra = readU32(e + 8);
+        if (offset < 0 || length <= 0)
+            continue;
+        Entry& entry = m_entries[std::size_t(id)];
+        entry.present = true;
+        entry.offset = offset;
+        entry.stored = quint32(length);
+        entry.width = quint16(extra >> 16);
+        entry.height = quint16(extra & 0xFFFF);
+        m_ids.push_back(int(id));
+    }
+    return true;
+}
+
+QImage GumpArt::picture(int id) const
+{
+    if (!contains(id))
+        return QImage();
+    if (const QImage* held = m_cache.find(id))
+        return *held;
+    QString problem;
+    const QImage image = decode(id, &problem);
+    if (image.isNull())
+        addProblem(id, problem);
+    m_cache.insert(id, image);
+    return image;
+}
+
+QImage GumpArt::decode(int id, QString* problem) const
+{
+    const Entry& e = m_entries[std::size_t(id)];
+    if (!m_art.holds(e.offset, e.stored)) {
+        *problem = QStringLiteral("its data lies past the end of the file");
+        return QImage();
+    }
+    const uchar* data = m_art.data() + e.offset;
+    if (m_form == Form::Pair)
+        return decodeGumpRows(data, e.stored, e.width, e.height, problem);
+
+    QByteArray inflated;
+    qint64 size = e.stored;
+    if (e.compression == 1) {
+        if (e.unpacked > kMaxUnpacked || qint64(e.unpacked) > qint64(e.stored) * kMaxDeflateRatio + 64 ||
+            !inflateExactly(data, e.stored, inflated, e.unpacked)) {
+            *problem = QStringLiteral("its compressed data does not match its length");
+            return QImage();
+        }
+        data = reinterpret_cast<const uchar*>(inflated.constData());
+        size = inflated.size();
+    } else if (e.compression != 0) {
+        *problem = QStringLiteral("compression %1 is not known").arg(e.compression);
+        return QImage();
+    } else if (e.unpacked != e.stored) {
+        *problem = QStringLiteral("its lengths disagree");
+        return QImage();
+    }
+    if (size < 8) {
+        *problem = QStringLiteral("it is too short");
+        return QImage();
+    }
+    const qint32 width = qint32(readU32(data));
+    const qint32 height = qint32(readU32(data + 4));
+    return decodeGumpRows(data + 8, size - 8, width, height, problem);
+}
+
+void GumpArt::addProblem(int id, const QString& what) const
+{
+    if (m_damaged.contains(id))
+        return;
+    m_damaged.insert(id);
+    m_problems.append(QStringLiteral("Gump 0x%1 in %2 is damaged (%3)")
+                          .arg(QString::number(id, 16).toUpper(), fileName(), what));
+}
+
+QStringList GumpArt::takeProblems() const
+{
+    QStringList taken;
+    taken.swap(m_problems);
+    return taken;
+}
+
+} // namespace morvane

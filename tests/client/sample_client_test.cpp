@@ -1,0 +1,33 @@
+#include "client/game_client.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace morvane;
+
+// The sample client the build draws into the app folder, in both forms.
+TEST(SampleClient, BothFormsHoldTheSameArtAndHues)
+{
+    const QString samples = QStringLiteral(MORVANE_APP_DIR "/samples/");
+    GameClient packed;
+    GameClient pair;
+    ASSERT_TRUE(packed.open(samples + "client"));
+    ASSERT_TRUE(pair.open(samples + "client-mul"));
+    EXPECT_EQ(packed.art().form(), GumpArt::Form::Packed);
+    EXPECT_EQ(pair.art().form(), GumpArt::Form::Pair);
+    EXPECT_EQ(packed.hues().count(), 3000);
+    EXPECT_TRUE(packed.summary().endsWith("hues.mul 3,000 hues")) << packed.summary().toStdString();
+    ASSERT_EQ(packed.art().ids(), pair.art().ids());
+    EXPECT_GE(packed.art().ids().size(), 36u);
+    for (int id : packed.art().ids()) {
+        const QImage a = packed.art().picture(id);
+        ASSERT_FALSE(a.isNull()) << id;
+        EXPECT_EQ(a, pair.art().picture(id)) << id;
+    }
+    // The sample project's art: two frames and two pictures found in no library.
+    for (int id : {9300, 9308, 9350, 9358, 0x1F4, 0x1F5})
+        EXPECT_TRUE(packed.art().contains(id)) << id;
+    EXPECT_TRUE(packed.art().takeProblems().isEmpty());
+    for (int n : {1, 1200, 3000})
+        EXPECT_EQ(packed.hues().textColour(n), pair.hues().textColour(n)) << n;
+}

@@ -1,0 +1,49 @@
+// Writers of miniature game client folders for tests and the sample client: gump art
+// in the packed form and in the older index + art pair, and a hues file. They share no
+// code with the readers (the name hash included), so a reader is checked against an
+// independent account of the formats.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QMap>
+#include <QString>
+#include <QVector>
+#include <array>
+#include <cstdint>
+
+namespace morvane::test {
+
+// A picture's 15-bit colour at a pixel: the top five bits of each channel; black is 0,
+// the see-through colour.
+quint16 to15(QRgb pixel);
+
+// The rows of a gump picture: per row a 32-bit start in 4-byte units from the rows'
+// start, then runs of (15-bit colour, length). Equal neighbours share one run.
+QByteArray gumpRows(const QImage& picture);
+
+// The lookup3 hashlittle2 of a name with both seeds 0, the second result in the high
+// half; an implementation of its own for checking the reader's.
+std::uint64_t referenceNameHash(const QByteArray& name);
+// "build/gumpartlegacymul/%08u.tga"
+QByteArray referenceGumpName(int id);
+
+struct PackedOptions {
+    bool deflate = false;    // store entries deflated (compression 1)
+    int tableCapacity = 100; // entries per table of the chain
+    int headerLength = 0;    // bytes of entry header before each picture's data
+};
+
+// Writes folder/gumpartLegacyMUL.uop holding the pictures under their gump numbers.
+void writePackedGumps(const QString& folder, const QMap<int, QImage>& gumps,
+                      const PackedOptions& options = {});
+// Writes folder/gumpidx.mul and folder/gumpart.mul; the index has entries 0..maxId
+// (at least the highest gump number), -1 for the gumps that are not there.
+void writeGumpPair(const QString& folder, const QMap<int, QImage>& gumps, int indexEntries = 0);
+
+using HueRamp = std::array<quint16, 32>;
+// Writes folder/hues.mul: hue n is ramps[n - 1]; the last group is filled up with
+// black hues. Names are "Hue n".
+void writeHues(const QString& folder, const QVector<HueRamp>& ramps);
+
+} // namespace morvane::test
