@@ -3,7 +3,7 @@
 // the cost does not follow the number of elements. For contrast, the composition that
 // starts a drag (and follows its release) does. Runs on Qt's offscreen platform.
 #include "app/app_windows_window.h"
-#include "editing/main_window.h"
+#include "app/main_window.h"
 #include "gui_bench.h"
 
 #include <QApplication>
@@ -40,14 +40,14 @@ struct CrowdedPage {
         w->settingsPath = dir.filePath(QStringLiteral("Kestrin.INI"));
         w->resize(671, 518);
         w->show();
-        while (w->DATA.lines().isEmpty() || w->BOOT->isActive() || w->drawCache.DATACACHE.isEmpty())
+        while (w->document().lines().isEmpty() || w->BOOT->isActive() || w->drawCache.DATACACHE.isEmpty())
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         QStringList lines = {QStringLiteral("{BOP"), QStringLiteral("0")};
         for (int i = 0; i < elements; ++i)
             lines << QStringLiteral("gumppic") << QString::number(i % 20 * 20)
                   << QString::number(i / 20 % 12 * 25) << QStringLiteral("100.bmp");
         lines << QStringLiteral("}EOP");
-        w->DATA.setLines(lines);
+        w->document().reset(lines);
         w->DRAWClick();
     }
     ~CrowdedPage()
@@ -62,8 +62,8 @@ void BM_DragMove(benchmark::State& state)
     CrowdedPage page(int(state.range(0)));
     MainWindow* w = page.w;
     // The last element is on top wherever it overlaps others.
-    const QPoint grab(w->DATA.line(w->DATA.count() - 4).toInt() + 5,
-                      w->DATA.line(w->DATA.count() - 3).toInt() + 5);
+    const QPoint grab(w->document().list().line(w->document().list().count() - 4).toInt() + 5,
+                      w->document().list().line(w->document().list().count() - 3).toInt() + 5);
     w->Image1MouseDown(Qt::LeftButton, grab);
     if (!w->dragging) {
         state.SkipWithError("the press started no drag");
@@ -84,7 +84,7 @@ void BM_DragStartComposition(benchmark::State& state)
 {
     CrowdedPage page(int(state.range(0)));
     MainWindow* w = page.w;
-    w->selection = w->DATA.count() - 5; // the last element, lifted off the page
+    w->document().setSelection(w->document().list().count() - 5); // the last element, lifted off the page
     w->dragging = true;
     for (auto _ : state)
         w->forceFullRedraw();
@@ -95,4 +95,7 @@ BENCHMARK(BM_DragStartComposition)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosec
 
 } // namespace
 
-int main(int argc, char** argv) { return morvane::bench::runGuiBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return morvane::bench::runGuiBenchmarks(argc, argv);
+}

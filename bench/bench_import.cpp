@@ -1,6 +1,7 @@
-// Importing one dialog out of a 200,000-line script file of 2,000 dialogs, and one dialog
-// of 200,000 lines whose 40,000 buttons each have their own events block (the events
-// step must stay linear in the file size).
+// Importing one dialog out of a 200,000-line script file of 2,000 dialogs, and one huge
+// dialog of 10,000 to 80,000 buttons (and as many texts) whose buttons each have their own
+// events block, or share range blocks: every step must stay linear in the dialog's size,
+// so eight times the buttons must take about eight times as long.
 #include "rendering/image_library.h"
 #include "scripts/sphere_import.h"
 
@@ -15,8 +16,8 @@ namespace {
 
 constexpr int kButtonKinds = 20;
 
-// A library of kButtonKinds buttons with up numbers 0xFA5, 0xFA7, ..., written the way
-// the designer adds buttons.
+// A library of kButtonKinds buttons with the art pairs (0xFA5, 0xFA6), (0xFA7, 0xFA8),
+// ..., written the way the designer adds buttons.
 QString makeLibrary(const QTemporaryDir& dir)
 {
     const QString base = dir.path() + QLatin1Char('/');
@@ -55,8 +56,9 @@ void appendDialog(QByteArray& out, int d)
                 break;
             default:
                 ++buttons;
-                out += "button 10 10 " + QByteArray::number(0xFA5 + 2 * (buttons % kButtonKinds)) +
-                       " 4007 1 0 " + QByteArray::number(buttons) + "\r\n";
+                out += "button 10 10 " + QByteArray::number(0xFA5 + 2 * (buttons % kButtonKinds)) + " " +
+                       QByteArray::number(0xFA6 + 2 * (buttons % kButtonKinds)) + " 1 0 " +
+                       QByteArray::number(buttons) + "\r\n";
             }
         }
     }
@@ -110,8 +112,9 @@ void BM_ImportHugeDialog(benchmark::State& state)
     const int buttons = int(state.range(0));
     QByteArray bytes = "[DIALOG d_huge]\r\n";
     for (int b = 1; b <= buttons; ++b)
-        bytes += "button 1 2 " + QByteArray::number(0xFA5 + 2 * (b % kButtonKinds)) + " 0 1 0 " +
-                 QByteArray::number(b) + "\r\ntext 3 4 5 " + QByteArray::number(b % 1000) + "\r\n";
+        bytes += "button 1 2 " + QByteArray::number(0xFA5 + 2 * (b % kButtonKinds)) + " " +
+                 QByteArray::number(0xFA6 + 2 * (b % kButtonKinds)) + " 1 0 " + QByteArray::number(b) +
+                 "\r\ntext 3 4 5 " + QByteArray::number(b % 1000) + "\r\n";
     bytes += "[DIALOG d_huge TEXT]\r\n";
     for (int t = 0; t < 1000; ++t)
         bytes += "text line " + QByteArray::number(t) + "\r\n";
@@ -129,6 +132,32 @@ void BM_ImportHugeDialog(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 BENCHMARK(BM_ImportHugeDialog)->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond);
+
+// The same size as shard packs write it: hexadecimal numbers, inline texts, markers with
+// comments, and the buttons' blocks given as ranges of ten, the last range first.
+void BM_ImportHugeDialogWithRanges(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const ImageLibrary library(makeLibrary(dir));
+    const int buttons = int(state.range(0));
+    QByteArray bytes = "[DIALOG d_huge] // a long one\r\n0, 0\r\nnoclose\r\n";
+    for (int b = 1; b <= buttons; ++b)
+        bytes += "button 1 2 0" + QByteArray::number(0xFA5 + 2 * (b % kButtonKinds), 16) + " 0" +
+                 QByteArray::number(0xFA6 + 2 * (b % kButtonKinds), 16) + " 1 0 " + QByteArray::number(b) +
+                 "\r\ndtext 3 4 0480 Button " + QByteArray::number(b) + "\r\n";
+    bytes += "[DIALOG d_huge BUTTON]\r\nON=0\r\nsay closed\r\n";
+    for (int b = buttons - 9; b >= 1; b -= 10)
+        bytes += "ON=" + QByteArray::number(b) + " " + QByteArray::number(b + 9) + " // ten\r\nsay one\r\n";
+    SphereImport import(library);
+    for (auto _ : state) {
+        if (import.runOnScript(bytes, QStringLiteral("d_huge")) != ImportResult::Complete)
+            state.SkipWithError("dialog not imported");
+        benchmark::DoNotOptimize(import.importList().count());
+    }
+    state.counters["lines"] = double(import.fileLines().size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_ImportHugeDialogWithRanges)->Arg(10000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

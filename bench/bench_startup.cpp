@@ -2,7 +2,7 @@
 // windows created, the System Update stages run (settings, glyph font), the hue list
 // loaded and page 0 composed. Runs on Qt's offscreen platform.
 #include "app/app_windows_window.h"
-#include "editing/main_window.h"
+#include "app/main_window.h"
 #include "gui_bench.h"
 
 #include <QApplication>
@@ -24,7 +24,7 @@ void BM_StartUpToFirstDrawnPage(benchmark::State& state)
     for (auto _ : state) {
         AppWindows windows = createAppWindows(&questions);
         windows.TForm1->show();
-        while (windows.TForm1->DATA.lines().isEmpty() || windows.TForm1->BOOT->isActive() ||
+        while (windows.TForm1->document().lines().isEmpty() || windows.TForm1->BOOT->isActive() ||
                windows.TForm1->drawCache.DATACACHE.isEmpty())
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         delete windows.TForm1;
@@ -34,4 +34,7 @@ BENCHMARK(BM_StartUpToFirstDrawnPage)->Unit(benchmark::kMillisecond)->Iterations
 
 } // namespace
 
-int main(int argc, char** argv) { return morvane::bench::runGuiBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return morvane::bench::runGuiBenchmarks(argc, argv);
+}

@@ -2,7 +2,7 @@
 // expected (answered with Cancel) and a main that runs on Qt's offscreen platform.
 #pragma once
 
-#include "editing/questions_dialog.h"
+#include "widgets/questions_dialog.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -17,6 +17,7 @@ public:
     void showError(QWidget*, const QString&) override {}
     void warning(QWidget*, const QString&) override {}
     int exec(QDialog*) override { return 0; }
+    SaveChoice askSaveChanges(QWidget*, const QString&) override { return SaveChoice::Discard; }
 };
 
 inline int runGuiBenchmarks(int argc, char** argv)

@@ -16,24 +16,6 @@ int usageError(QIODevice& err, const Command& command, const QString& message)
     return Usage;
 }
 
-namespace {
-
-void printHelp(QIODevice& out)
-{
-    printLine(out, QStringLiteral("morvane %1 - the headless tool of the Morvane gump designer").arg(kVersion));
-    printLine(out, QString());
-    printLine(out, QStringLiteral("usage: morvane COMMAND [ARGUMENTS]"));
-    printLine(out, QStringLiteral("       morvane --help | --version"));
-    printLine(out, QString());
-    printLine(out, QStringLiteral("commands:"));
-    for (const Command& c : commands())
-        printLine(out, QStringLiteral("  %1 %2\n      %3").arg(c.name, c.usage, c.summary));
-    printLine(out, QString());
-    printLine(out, QStringLiteral("Exit status: 0 success, 1 error, 2 usage error."));
-}
-
-} // namespace
-
 int run(const QStringList& args, QIODevice& out, QIODevice& err)
 {
     if (args.isEmpty()) {
@@ -41,23 +23,38 @@ int run(const QStringList& args, QIODevice& out, QIODevice& err)
         return Usage;
     }
     const QString& first = args.first();
-    if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("help")) {
-        printHelp(out);
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
+        print(out, overviewHelp());
+        return Ok;
+    }
+    if (first == QLatin1String("help")) {
+        if (args.size() == 1) {
+            print(out, overviewHelp());
+            return Ok;
+        }
+        const Command* c = args.size() == 2 ? findCommand(args.at(1)) : nullptr;
+        if (!c) {
+            printLine(
+                err,
+                args.size() == 2
+                    ? QStringLiteral("morvane: unknown command '%1' (try morvane --help)").arg(args.at(1))
+                    : QStringLiteral("morvane help: one command expected"));
+            return Usage;
+        }
+        print(out, commandHelp(*c));
         return Ok;
     }
     if (first == QLatin1String("--version")) {
         printLine(out, QStringLiteral("morvane %1").arg(kVersion));
         return Ok;
     }
-    for (const Command& c : commands()) {
-        if (c.name == first) {
-            const QStringList rest = args.mid(1);
-            if (rest.contains(QLatin1String("--help"))) {
-                printLine(out, QStringLiteral("usage: morvane %1 %2\n%3").arg(c.name, c.usage, c.summary));
-                return Ok;
-            }
-            return c.run(rest, out, err);
+    if (const Command* c = findCommand(first)) {
+        const QStringList rest = args.mid(1);
+        if (rest.contains(QLatin1String("--help"))) {
+            print(out, commandHelp(*c));
+            return Ok;
         }
+        return c->run(rest, out, err);
     }
     printLine(err, QStringLiteral("morvane: unknown command '%1' (try morvane --help)").arg(first));
     return Usage;

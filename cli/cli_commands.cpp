@@ -14,4 +14,12 @@ const std::vector<Command>& commands()
     return table;
 }
 
+const Command* findCommand(const QString& name)
+{
+    for (const Command& c : commands())
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
 } // namespace morvane::cli

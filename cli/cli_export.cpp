@@ -32,7 +32,30 @@ const Command& command()
             "headers, flags or event markers); a missing location or misc record is taken from "
             "--location (default 0,0), --noclose and --nomove (default neither); DIR, where DATA/ "
             "is found, defaults to the current directory. The project file is not changed."),
-        runExport};
+        runExport,
+        {{QStringLiteral("--name NAME"),
+          QStringLiteral("The dialog's name in the script; default the project file's name without its "
+                         "extension.")},
+         {QStringLiteral("--dialect \"55i - 99g\"|\"48e - 51a\""),
+          QStringLiteral("The server version the script is written for; default \"55i - 99g\".")},
+         {QStringLiteral("--location X,Y"),
+          QStringLiteral("Where the dialog opens on the screen when the project holds no location record; "
+                         "default 0,0.")},
+         {QStringLiteral("--noclose"),
+          QStringLiteral("The dialog cannot be closed with the right mouse button, when the project holds no "
+                         "misc record.")},
+         {QStringLiteral("--nomove"),
+          QStringLiteral("The dialog cannot be moved, when the project holds no misc record.")},
+         {QStringLiteral("--base DIR"),
+          QStringLiteral("The library folder holding DATA/; default the current directory.")}},
+        {{QStringLiteral("export Shop.MVN > shop.scp"),
+          QStringLiteral(
+              "Writes the dialog of Shop.MVN, named Shop, as \"55i - 99g\" script into shop.scp.")},
+         {QStringLiteral(
+              "export Shop.MVN --name d_shop --dialect \"48e - 51a\" --base ~/.local/share/morvane"),
+          QStringLiteral(
+              "Writes the dialog as d_shop for an older server, with the button art numbers from the "
+              "user's own library.")}}};
     return c;
 }
 

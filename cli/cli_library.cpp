@@ -24,6 +24,12 @@ Parsed parse(const Command& self, const QStringList& args, const QStringList& kn
              const QStringList& required, QIODevice& err)
 {
     Parsed p;
+    // An unknown option is named first, wherever it stands among the arguments.
+    for (const QString& a : args)
+        if (a.startsWith(QLatin1String("--")) && !known.contains(a)) {
+            p.status = usageError(err, self, QStringLiteral("unknown option '%1'").arg(a));
+            return p;
+        }
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a.startsWith(QLatin1String("--"))) {
@@ -86,6 +92,13 @@ Command addButtonCommand()
     c.usage = QStringLiteral("PICTURE --name NAME --up HEX --down HEX [--base DIR]");
     c.summary = QStringLiteral("adds a button to the image library: the picture as DATA/buttons/NAME.Bmp and "
                                "its two art numbers as NAME.CS (as \"Create New Button\" does)");
+    c.options = {
+        {QStringLiteral("--name NAME"), QStringLiteral("The entry's name. Required.")},
+        {QStringLiteral("--up HEX"), QStringLiteral("The art number of the button's picture, hexadecimal. Required.")},
+        {QStringLiteral("--down HEX"),
+         QStringLiteral("The art number of the pressed button's picture, hexadecimal. Required.")},
+        {QStringLiteral("--base DIR"),
+         QStringLiteral("The library folder holding DATA/ and ColorLibary.INI; default the current directory.")}};
     c.run = [c](const QStringList& args, QIODevice&, QIODevice& err) {
         const Parsed p =
             parse(c, args, {"--name", "--up", "--down", "--base"}, 1, {"--name", "--up", "--down"}, err);
@@ -107,6 +120,10 @@ Command addGumppicCommand()
     c.usage = QStringLiteral("PICTURE --art HEX [--base DIR]");
     c.summary = QStringLiteral("adds a gump picture to the image library as DATA/HEX.Bmp (as \"Create New "
                                "GumpPic\" does)");
+    c.options = {
+        {QStringLiteral("--art HEX"), QStringLiteral("The gump's art number, hexadecimal. Required.")},
+        {QStringLiteral("--base DIR"),
+         QStringLiteral("The library folder holding DATA/ and ColorLibary.INI; default the current directory.")}};
     c.run = [c](const QStringList& args, QIODevice&, QIODevice& err) {
         const Parsed p = parse(c, args, {"--art", "--base"}, 1, {"--art"}, err);
         if (p.status != Ok)
@@ -126,6 +143,13 @@ Command addColorCommand()
     c.usage = QStringLiteral("--name NAME --sphere HUE --color COLOR [--base DIR]");
     c.summary = QStringLiteral("appends a hue to ColorLibary.INI; COLOR is a colour name such as clNavy or "
                                "\"$\" and eight hexadecimal digits 00BBGGRR (as \"Add Text Color\" does)");
+    c.options = {
+        {QStringLiteral("--name NAME"), QStringLiteral("The colour's name. Required.")},
+        {QStringLiteral("--sphere HUE"), QStringLiteral("The Sphere hue number, decimal. Required.")},
+        {QStringLiteral("--color COLOR"),
+         QStringLiteral("The colour: a name such as clNavy, or \"$\" and eight hexadecimal digits. Required.")},
+        {QStringLiteral("--base DIR"),
+         QStringLiteral("The library folder holding DATA/ and ColorLibary.INI; default the current directory.")}};
     c.run = [c](const QStringList& args, QIODevice&, QIODevice& err) {
         const Parsed p = parse(c, args, {"--name", "--sphere", "--color", "--base"}, 0,
                                {"--name", "--sphere", "--color"}, err);

@@ -41,9 +41,39 @@ const Command& command()
                        "every drawn element; --select highlights the element whose record starts at INDEX; "
                        "--no-page0 leaves page 0 from beneath other pages; the settings come from INI (default: "
                        "every setting at its default); DIR, where DATA/, ColorLibary.INI and UO0.CORE are found, "
-                       "defaults to the current directory. With --client, pictures and hues that DATA/ and ColorLibary.INI "
-                       "lack come from the game client's files in that folder."),
-        runRender};
+                       "defaults to the current directory. With --client, pictures and hues that DATA/ and "
+                       "ColorLibary.INI lack come from the game client's files in that folder."),
+        runRender,
+        {{QStringLiteral("--output IMAGE"),
+          QStringLiteral("The picture to write; its extension, .png or .bmp, names the format. Required.")},
+         {QStringLiteral("--page P"), QStringLiteral("The page to draw; default 0.")},
+         {QStringLiteral("--size WxH"),
+          QStringLiteral("The picture's size in pixels; default the smallest that holds every drawn "
+                         "element.")},
+         {QStringLiteral("--scroll X,Y"),
+          QStringLiteral("The document point drawn at the picture's top left corner, as the view's scroll "
+                         "bars set it; default 0,0.")},
+         {QStringLiteral("--select INDEX"),
+          QStringLiteral("Highlights the element whose record starts at line INDEX of the project, as the "
+                         "designer shows a selection; default none.")},
+         {QStringLiteral("--no-page0"),
+          QStringLiteral("Leaves out page 0, which is otherwise drawn beneath every other page.")},
+         {QStringLiteral("--settings INI"),
+          QStringLiteral("The designer's settings file to draw with (colours, transparency, Perfect Text); "
+                         "default every setting at its default.")},
+         {QStringLiteral("--base DIR"),
+          QStringLiteral("The library folder holding DATA/, ColorLibary.INI and UO0.CORE; default the "
+                         "current directory.")},
+         {QStringLiteral("--client DIR"),
+          QStringLiteral("The game client's folder: gump art and hues that the library lacks come from its "
+                         "files.")}},
+        {{QStringLiteral("render samples/Welcome.MVN --output welcome.png"),
+          QStringLiteral("Draws page 0 of the sample project, with the library in the current directory, "
+                         "into welcome.png.")},
+         {QStringLiteral("render Shop.MVN --output page2.bmp --page 2 --size 640x480 --base "
+                         "~/.local/share/morvane"),
+          QStringLiteral("Draws page 2 over page 0 into a 640 by 480 BMP picture, with the user's own "
+                         "library.")}}};
     return c;
 }
 

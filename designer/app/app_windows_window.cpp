@@ -1,21 +1,26 @@
 #include "app/app_windows_window.h"
 
 #include "app/about_dialog.h"
+#include "app/main_window.h"
 #include "app/placeholder_dialog.h"
 #include "app/system_update_window.h"
+#include "app/update_checks_window.h"
 #include "editing/button_options_dialog.h"
-#include "editing/main_window.h"
 #include "editing/picture_picker_dialog.h"
 #include "editing/settings_records_dialog.h"
-#include "editing/questions_dialog.h"
+#include "widgets/questions_dialog.h"
 #include "editing/text_entry_dialog.h"
 #include "hues/add_colour_dialog.h"
 #include "hues/capture_dialog.h"
 #include "hues/text_colour_dialog.h"
 #include "library/library_entry_dialog.h"
 #include "scripts/export_window.h"
+#include "settings/options_dialog.h"
 #include "scripts/import_dialog.h"
 #include "text/renderer_host_window.h"
+#include "update/news_window.h"
+
+#include <QAction>
 
 namespace morvane {
 
@@ -59,11 +64,11 @@ AppWindows createAppWindows(Questions* questions)
     w.TForm9 = new LocationDialog(main);
     w.TForm10 = new AboutDialog(main);
     w.TForm11 = new ButtonOptionsDialog(main);
-    w.TForm12 = placeholder("TForm12", "Options");
+    w.TForm12 = new OptionsDialog(&w.TForm1->settings, w.TForm1->settingsPath, main);
     w.TForm13 = new MiscDialog(main);
     w.TForm14 = new ImportDialog(main);
     w.TForm15 = new SystemUpdateWindow(main);
-    w.TForm16 = placeholder("TForm16", "News");
+    w.TForm16 = new NewsWindow(main);
     w.TForm17 = new AddColourDialog(main);
     w.TForm18 = new CaptureDialog(main);
     for (QWidget* window : std::initializer_list<QWidget*>{
@@ -88,6 +93,18 @@ AppWindows createAppWindows(Questions* questions)
     peers.TForm17 = w.TForm17;
     w.TForm1->setPeers(peers);
     wireLibraryDialogs(w);
+
+    // Updates: the network stage of start-up and Help > "Next Version". With no update
+    // URL (a plain build) start-up fetches nothing and "Next Version" says it cannot.
+    w.updates = new UpdateChecks(UpdateSource::fromBuild(), w.TForm1, w.TForm16, w.TForm1->questions());
+    UpdateChecks* updates = w.updates;
+    w.TForm1->networkChecks = [updates](SystemUpdateWindow* window) { updates->startupChecks(window); };
+    if (QAction* next = w.TForm1->findChild<QAction*>(QStringLiteral("NextVersion1"))) {
+        next->setEnabled(true);
+        MainWindow* mainWindow = w.TForm1;
+        QObject::connect(next, &QAction::triggered, updates,
+                         [mainWindow, updates] { mainWindow->guarded([updates] { updates->nextVersion(); }); });
+    }
     return w;
 }
 

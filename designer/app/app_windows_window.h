@@ -21,7 +21,10 @@ class ExportWindow;
 class ImportDialog;
 class LocationDialog;
 class MiscDialog;
+class NewsWindow;
+class OptionsDialog;
 class SystemUpdateWindow;
+class UpdateChecks;
 
 struct AppWindows {
     MainWindow* TForm1 = nullptr;
@@ -35,13 +38,16 @@ struct AppWindows {
     LocationDialog* TForm9 = nullptr;
     QDialog* TForm10 = nullptr; // about box
     ButtonOptionsDialog* TForm11 = nullptr; // "Button Options"
-    QDialog* TForm12 = nullptr; // "Options"
+    OptionsDialog* TForm12 = nullptr; // "Options"
     MiscDialog* TForm13 = nullptr;
     ImportDialog* TForm14 = nullptr;
     SystemUpdateWindow* TForm15 = nullptr;
-    QDialog* TForm16 = nullptr; // news window
+    NewsWindow* TForm16 = nullptr;      // "New Features and Fixs"
     AddColourDialog* TForm17 = nullptr; // "Add Text Color"
     CaptureDialog* TForm18 = nullptr;   // "Capture"
+
+    // The update client in these windows: start-up's network checks, "Next Version".
+    UpdateChecks* updates = nullptr;
 
     // The order the windows were created in, by object name.
     QStringList creationOrder;

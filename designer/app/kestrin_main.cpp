@@ -1,8 +1,9 @@
 // Kestrin, the designer: creates its windows and runs the message loop.
-#include "common/app_info.h"
 #include "app/app_windows_window.h"
+#include "app/main_window.h"
+#include "app/user_library.h"
+#include "common/app_info.h"
 #include "common/error.h"
-#include "editing/main_window.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -22,7 +23,8 @@ public:
         } catch (const morvane::Error& e) {
             QMessageBox::critical(activeWindow(), morvane::kApplicationTitle, e.message());
         } catch (const std::exception& e) {
-            QMessageBox::critical(activeWindow(), morvane::kApplicationTitle, QString::fromLocal8Bit(e.what()));
+            QMessageBox::critical(activeWindow(), morvane::kApplicationTitle,
+                                  QString::fromLocal8Bit(e.what()));
         }
         return false;
     }
@@ -34,13 +36,26 @@ int main(int argc, char* argv[])
 {
     DesignerApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrin"));
-    QApplication::setApplicationDisplayName(morvane::kApplicationTitle);
+    // No display name: the window system would append it to every caption.
     QApplication::setApplicationVersion(morvane::kVersion);
+    QStringList args = QApplication::arguments();
+    // A project named on the command line opens once the first page is drawn; its path
+    // is taken before the start folder changes.
+    const bool userLibrary = args.removeAll(QStringLiteral("--user-library")) > 0;
+    const QString project = args.size() > 1 ? QFileInfo(args.at(1)).absoluteFilePath() : QString();
+    // The installed designer's launcher asks for the user's own library: the designer
+    // then starts in it, seeded from the library shipped beside the program. Should
+    // that fail, it starts where it was started, as an unpacked app folder does.
+    if (userLibrary) {
+        try {
+            morvane::user_library::enter(QCoreApplication::applicationDirPath());
+        } catch (const morvane::Error& e) {
+            QMessageBox::critical(nullptr, morvane::kApplicationTitle, e.message());
+        }
+    }
     morvane::AppWindows windows = morvane::createAppWindows();
-    // A project named on the command line opens once the first page is drawn.
-    const QStringList args = QApplication::arguments();
-    if (args.size() > 1)
-        windows.TForm1->startupProject = QFileInfo(args.at(1)).absoluteFilePath();
+    if (!project.isEmpty())
+        windows.TForm1->startupProject = project;
     windows.TForm1->show();
     const int code = app.exec();
     delete windows.TForm1;

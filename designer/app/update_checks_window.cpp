@@ -2,8 +2,8 @@
 
 #include "app/system_update_window.h"
 #include "common/error.h"
-#include "editing/main_window.h"
-#include "editing/questions_dialog.h"
+#include "app/main_window.h"
+#include "widgets/questions_dialog.h"
 #include "update/news_window.h"
 
 #include <QDir>

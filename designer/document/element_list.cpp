@@ -16,10 +16,13 @@ const QString kNoPage = QStringLiteral("-1");
 bool isKeyword(const QString& line)
 {
     return line == kw::BOP || line == kw::EOP || isKindKeyword(line) || line == kw::LOCATION ||
-           line == kw::MISC;
+           line == kw::MISC || line == kw::ONCLOSE;
 }
 
-bool isKindKeyword(const QString& line) { return recordLength(line) > 0; }
+bool isKindKeyword(const QString& line)
+{
+    return recordLength(line) > 0;
+}
 
 int recordLength(const QString& kindLine)
 {
@@ -42,7 +45,10 @@ void checkValueIsNoKeyword(const QString& value)
                         .arg(value));
 }
 
-QStringList ElementList::initialLines(const QString& page) { return {kw::BOP, page, kw::EOP}; }
+QStringList ElementList::initialLines(const QString& page)
+{
+    return {kw::BOP, page, kw::EOP};
+}
 
 const QString& ElementList::line(int index) const
 {
@@ -132,6 +138,20 @@ QStringList ElementList::recordAt(int r) const
     return m_lines.mid(r, recordLength(m_lines[r]));
 }
 
+void ElementList::splice(int at, int removeCount, const QStringList& inserted)
+{
+    if (at < 0 || removeCount < 0 || at + removeCount > m_lines.size())
+        throw Error(listIndexOutOfBounds(at + removeCount));
+    if (removeCount == inserted.size()) {
+        for (int k = 0; k < removeCount; ++k)
+            m_lines[at + k] = inserted[k];
+        return;
+    }
+    m_lines.erase(m_lines.begin() + at, m_lines.begin() + at + removeCount);
+    for (int k = 0; k < inserted.size(); ++k)
+        m_lines.insert(at + k, inserted[k]);
+}
+
 void ElementList::removeRecord(int r)
 {
     if (r < 0 || r >= m_lines.size())
@@ -188,7 +208,25 @@ void ElementList::copyToPage(int r, const QString& page, bool offset)
         m_lines.insert(end + k, copy[k]);
 }
 
-int ElementList::findSettingsRecord(const QString& keyword) const { return m_lines.indexOf(keyword); }
+int ElementList::findSettingsRecord(const QString& keyword) const
+{
+    return m_lines.indexOf(keyword);
+}
+
+int ElementList::findDialogRecord(const QString& keyword) const
+{
+    bool inBlock = false;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const QString& line = m_lines[i];
+        if (line == kw::BOP)
+            inBlock = true;
+        else if (line == kw::EOP)
+            inBlock = false;
+        else if (!inBlock && line == keyword)
+            return i;
+    }
+    return -1;
+}
 
 void ElementList::setSettingsRecord(const QString& keyword, const QString& first,
                                     const QString& second)

@@ -16,6 +16,8 @@ inline const QString TEXT = QStringLiteral("text");
 inline const QString RESIZEPIC = QStringLiteral("resizepic");
 inline const QString LOCATION = QStringLiteral("LOCATION");
 inline const QString MISC = QStringLiteral("MISC");
+// The dialog's close events: the keyword, then the events text (the server's "ON=0").
+inline const QString ONCLOSE = QStringLiteral("ONCLOSE");
 } // namespace kw
 
 // Keywords are recognised by exact, case-sensitive equality of the whole line.
@@ -68,18 +70,26 @@ public:
     void copyToPage(int r, const QString& page, bool offset);
     // Index of the first line equal to keyword ("LOCATION" or "MISC"), or -1.
     int findSettingsRecord(const QString& keyword) const;
+    // Index of the first line equal to keyword that stands outside every page block, or
+    // -1. Used for the close events record, which older files never had: a text equal
+    // to its keyword inside a block is never taken for it.
+    int findDialogRecord(const QString& keyword) const;
     // Writes the two values of a settings record, appending the record when missing.
     void setSettingsRecord(const QString& keyword, const QString& first, const QString& second);
 
     // The lines of the record at r (its record length's worth, or fewer at the end).
     QStringList recordAt(int r) const;
 
-private:
+    // Replaces removeCount lines from `at` with `inserted`: the one edit the undo
+    // commands make, in either direction.
+    void splice(int at, int removeCount, const QStringList& inserted);
+
     // Index of the "}EOP" that closes page's block by the page walk, or -1.
     int findBlockEnd(const QString& page) const;
     // Index of the page line of page's block, or -1.
     int findPageLine(const QString& page) const;
 
+private:
     QStringList m_lines;
 };
 

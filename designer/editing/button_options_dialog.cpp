@@ -1,7 +1,7 @@
 #include "editing/button_options_dialog.h"
 
 #include "document/element_list.h"
-#include "editing/questions_dialog.h"
+#include "widgets/questions_dialog.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -57,9 +57,15 @@ QString ButtonOptionsDialog::closeOnClick() const
     return Check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-QString ButtonOptionsDialog::pageToSwitchTo() const { return QString::number(CSpinEdit1->value()); }
+QString ButtonOptionsDialog::pageToSwitchTo() const
+{
+    return QString::number(CSpinEdit1->value());
+}
 
-QString ButtonOptionsDialog::events() const { return Memo1->toPlainText(); }
+QString ButtonOptionsDialog::events() const
+{
+    return Memo1->toPlainText();
+}
 
 void ButtonOptionsDialog::okClick()
 {

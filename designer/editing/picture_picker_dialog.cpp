@@ -3,8 +3,8 @@
 #include "client/game_client.h"
 #include "common/error.h"
 #include "editing/client_gumps_widget.h"
-#include "editing/picture_widget.h"
-#include "editing/questions_dialog.h"
+#include "widgets/picture_widget.h"
+#include "widgets/questions_dialog.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -67,7 +67,8 @@ PicturePickerDialog::PicturePickerDialog(QWidget* parent) : QDialog(parent)
     column->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(683, 483)));
 
-    connect(FileListBox1, &QListWidget::itemSelectionChanged, this, [this] { guarded([this] { showPreview(); }); });
+    connect(FileListBox1, &QListWidget::itemSelectionChanged, this,
+            [this] { guarded([this] { showPreview(); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { okClick(); }); });
     // Cancel closes with the rejected result; the caller raises its cancelled flag on it.
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);

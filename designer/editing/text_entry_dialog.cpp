@@ -1,8 +1,8 @@
 #include "editing/text_entry_dialog.h"
 
 #include "document/element_list.h"
-#include "editing/picture_widget.h"
-#include "editing/questions_dialog.h"
+#include "widgets/picture_widget.h"
+#include "widgets/questions_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,9 +25,11 @@ TextEntryDialog::TextEntryDialog(QWidget* parent) : QDialog(parent)
     Image1 = new PictureWidget(QStringLiteral("Image1"), this);
     Image1->setFixedSize(361, 25);
     Image1->setTransparentWhite(true);
-    auto* note1 = new QLabel(QStringLiteral("Don't use | { } : or text will not be presented correctly"), this);
+    auto* note1 =
+        new QLabel(QStringLiteral("Don't use | { } : or text will not be presented correctly"), this);
     note1->setObjectName(QStringLiteral("Label1"));
-    auto* note2 = new QLabel(QStringLiteral("There is a small delay on the graphics so you may type faster."), this);
+    auto* note2 =
+        new QLabel(QStringLiteral("There is a small delay on the graphics so you may type faster."), this);
     note2->setObjectName(QStringLiteral("Label2"));
     Button1 = new QPushButton(QStringLiteral("Ok"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -64,7 +66,10 @@ void TextEntryDialog::guarded(const std::function<void()>& command)
         command();
 }
 
-void TextEntryDialog::clearPreview() { Image1->setPicture(QImage()); }
+void TextEntryDialog::clearPreview()
+{
+    Image1->setPicture(QImage());
+}
 
 void TextEntryDialog::Edit1Change()
 {

@@ -1,6 +1,6 @@
 #include "hues/add_colour_dialog.h"
 
-#include "editing/questions_dialog.h"
+#include "widgets/questions_dialog.h"
 #include "hues/capture_dialog.h"
 #include "hues/colour_library.h"
 #include "hues/colour_swatch_widget.h"

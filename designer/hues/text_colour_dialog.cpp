@@ -1,10 +1,10 @@
 #include "hues/text_colour_dialog.h"
 
 #include "common/numbers.h"
-#include "editing/picture_widget.h"
-#include "editing/questions_dialog.h"
 #include "hues/colour_library.h"
 #include "text/text_renderer.h"
+#include "widgets/picture_widget.h"
+#include "widgets/questions_dialog.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -22,9 +22,10 @@ const QString kDefaultPickedHue = QStringLiteral("95");
 
 QImage textColourPalette()
 {
-    static const QRgb colours[] = {qRgb(140, 198, 239), qRgb(189, 189, 189), qRgb(214, 214, 165), qRgb(0, 0, 8),
-                                   qRgb(247, 247, 247), qRgb(156, 156, 173), qRgb(214, 239, 239), qRgb(132, 123, 148),
-                                   qRgb(148, 189, 214), qRgb(99, 132, 156),  qRgb(156, 156, 156)};
+    static const QRgb colours[] = {qRgb(140, 198, 239), qRgb(189, 189, 189), qRgb(214, 214, 165),
+                                   qRgb(0, 0, 8),       qRgb(247, 247, 247), qRgb(156, 156, 173),
+                                   qRgb(214, 239, 239), qRgb(132, 123, 148), qRgb(148, 189, 214),
+                                   qRgb(99, 132, 156),  qRgb(156, 156, 156)};
     QImage palette(11, 1, QImage::Format_RGB32);
     for (int i = 0; i < 11; ++i)
         palette.setPixel(i, 0, colours[i]);
@@ -55,7 +56,8 @@ TextColourDialog::TextColourDialog(QWidget* parent) : QDialog(parent)
         group->addButton(radio, r + 1);
         RadioButton[r] = radio;
         // The first row's picture kept the name it was first given.
-        auto* row = new PictureWidget(r == 0 ? QStringLiteral("Image11") : QStringLiteral("Image%1").arg(r + 1), this);
+        auto* row = new PictureWidget(
+            r == 0 ? QStringLiteral("Image11") : QStringLiteral("Image%1").arg(r + 1), this);
         row->setGeometry(40, r * kRowPitch, 161, 21);
         row->setTransparentWhite(true);
         Rows[r] = row;
@@ -108,7 +110,10 @@ void TextColourDialog::selectRow(int row)
         RadioButton[row - 1]->setChecked(true);
 }
 
-int TextColourDialog::entryOfRow(int row) const { return ScrollBar1->value() + row - 1; }
+int TextColourDialog::entryOfRow(int row) const
+{
+    return ScrollBar1->value() + row - 1;
+}
 
 void TextColourDialog::refresh()
 {
@@ -127,7 +132,8 @@ void TextColourDialog::refresh()
         if (m_context.textColour)
             *m_context.textColour = colour;
         const QString name = library.entryName(entry);
-        Rows[r - 1]->setPicture(m_context.renderer ? m_context.renderer->render(name, colour, perfect) : QImage());
+        Rows[r - 1]->setPicture(m_context.renderer ? m_context.renderer->render(name, colour, perfect)
+                                                   : QImage());
     }
     if (m_context.hueList)
         *m_context.hueList = library.loadHueList();

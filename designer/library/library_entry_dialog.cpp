@@ -1,6 +1,6 @@
 #include "library/library_entry_dialog.h"
 
-#include "editing/questions_dialog.h"
+#include "widgets/questions_dialog.h"
 #include "library/library_entry.h"
 
 #include <QGridLayout>

@@ -41,24 +41,33 @@ ImportDialog::ImportDialog(QWidget* parent) : QDialog(parent)
     ProgressBar1->setValue(0);
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    m_dialogList = new QListWidget(this);
+    m_dialogList->setObjectName(QStringLiteral("DialogList"));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(label("Label1", "Sphere File"), 0, 0);
     grid->addWidget(Edit1, 0, 1);
     grid->addWidget(Button1, 0, 2);
-    grid->addWidget(label("Label2", "Dialog name"), 1, 0);
-    grid->addWidget(Edit2, 1, 1);
-    grid->addWidget(Button2, 1, 2);
-    grid->addWidget(label("Label3", "File scan"), 2, 0);
-    grid->addWidget(ProgressBar1, 2, 1);
-    grid->addWidget(Button3, 2, 2);
-    grid->addWidget(label("Label4", "Errors"), 3, 0, Qt::AlignTop);
-    grid->addWidget(ListBox1, 3, 1, 1, 2);
-    setFixedSize(QSize(420, 200).expandedTo(sizeHint()));
+    grid->addWidget(label("Label5", "Dialogs in file"), 1, 0, Qt::AlignTop);
+    grid->addWidget(m_dialogList, 1, 1, 1, 2);
+    grid->addWidget(label("Label2", "Dialog name"), 2, 0);
+    grid->addWidget(Edit2, 2, 1);
+    grid->addWidget(Button2, 2, 2);
+    grid->addWidget(label("Label3", "File scan"), 3, 0);
+    grid->addWidget(ProgressBar1, 3, 1);
+    grid->addWidget(Button3, 3, 2);
+    grid->addWidget(label("Label4", "Errors"), 4, 0, Qt::AlignTop);
+    grid->addWidget(ListBox1, 4, 1, 1, 2);
+    setFixedSize(QSize(480, 380).expandedTo(sizeHint()));
 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_dialogList, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        if (item)
+            Edit2->setText(item->data(Qt::UserRole).toString());
+    });
+    connect(m_dialogList, &QListWidget::itemActivated, this, [this] { Button2Click(); });
 }
 
 void ImportDialog::Button1Click()
@@ -66,8 +75,39 @@ void ImportDialog::Button1Click()
     if (!chooseFile)
         return;
     const QString path = chooseFile(kFilter);
-    if (!path.isEmpty())
-        Edit1->setText(path);
+    if (path.isEmpty())
+        return;
+    Edit1->setText(path);
+    listDialogs();
+}
+
+void ImportDialog::listDialogs()
+{
+    m_dialogList->clear();
+    ListBox1->clear();
+    std::vector<ScriptDialog> dialogs;
+    try {
+        dialogs = SphereImport::listDialogs(SphereImport::readScript(Edit1->text()));
+    } catch (const Error& e) {
+        ListBox1->addItem(e.message());
+        return;
+    }
+    QListWidgetItem* named = nullptr;
+    for (const ScriptDialog& dialog : dialogs) {
+        auto* item = new QListWidgetItem(
+            QStringLiteral("%1 (%2 elements)").arg(dialog.name).arg(dialog.elements), m_dialogList);
+        item->setData(Qt::UserRole, dialog.name);
+        if (!named && dialog.name.compare(Edit2->text().trimmed(), Qt::CaseInsensitive) == 0)
+            named = item;
+    }
+    if (dialogs.empty())
+        ListBox1->addItem(SphereImport::resultMessage(ImportResult::NoDialog, QString()));
+    // The name typed before stays when the script has that dialog; otherwise the first
+    // dialog is picked.
+    if (!named)
+        named = m_dialogList->item(0);
+    if (named)
+        m_dialogList->setCurrentItem(named);
 }
 
 void ImportDialog::Button2Click()
@@ -92,7 +132,18 @@ void ImportDialog::Button2Click()
     }
     ListBox1->addItems(import.errors());
     if (result == ImportResult::Complete) {
-        accept();
+        try {
+            import.addNewButtonEntries(*library);
+        } catch (const Error& e) {
+            // The document stays as it was when its buttons' pictures cannot be written.
+            if (showError)
+                showError(e.message());
+            return;
+        }
+        // With nothing to report the dialog closes at once; otherwise it stays open on
+        // the list of what was not imported, which the user would not see after it closed.
+        if (import.errors().isEmpty())
+            accept();
         if (replaceDocument)
             replaceDocument(import.importList());
     }

@@ -1,5 +1,6 @@
-// The "Import (55i - 99g only)" dialog (TForm14): the user picks a Sphere script and
-// names a dialog; the import reads it into a new document and lists what was missing.
+// The "Import (55i - 99g only)" dialog (TForm14): the user picks a Sphere script, picks
+// one of the dialogs found in it or types a name; the import reads it into a new
+// document and lists what it could not hold.
 #pragma once
 
 #include "document/element_list.h"
@@ -7,7 +8,6 @@
 #include <QDialog>
 #include <functional>
 
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QProgressBar;
@@ -25,7 +25,8 @@ public:
     explicit ImportDialog(QWidget* parent = nullptr);
 
     // Supplied by the main window.
-    const ImageLibrary* library = nullptr;
+    // Button entries the import makes up are written into it.
+    ImageLibrary* library = nullptr;
     std::function<QString(const QString& filter)> chooseFile;     // empty text: cancelled
     std::function<void(const ElementList& imported)> replaceDocument;
     std::function<void()> requestRedraw;
@@ -33,6 +34,8 @@ public:
 
     void Button1Click(); // Browse
     void Button2Click(); // Import
+    // Fills the list of dialogs from the script Edit1 names.
+    void listDialogs();
 
     QLineEdit* Edit1;    // the script's path, filled only by Browse
     QLineEdit* Edit2;    // the dialog's name
@@ -41,6 +44,11 @@ public:
     QPushButton* Button3;
     QProgressBar* ProgressBar1;
     QListWidget* ListBox1; // the error list
+
+private:
+    // The dialogs of the script (objectName "DialogList"), each with its element count;
+    // picking one puts its name into Edit2.
+    QListWidget* m_dialogList;
 };
 
 } // namespace morvane

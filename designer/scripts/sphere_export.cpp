@@ -15,6 +15,8 @@ struct Dialect {
     QString buttonHeader;
     QString eventMarker; // followed by the button number
     bool writesFlags = false;
+    // Texts the server would not count as lines of the text section are written inline.
+    bool inlineOddTexts = false;
 };
 
 Dialect dialectFor(const QString& version, const QString& name)
@@ -25,6 +27,7 @@ Dialect dialectFor(const QString& version, const QString& name)
         section = QStringLiteral("DIALOG");
         d.eventMarker = QStringLiteral("on=");
         d.writesFlags = true;
+        d.inlineOddTexts = true;
     } else if (version == sphere::kDialect48e) {
         section = QStringLiteral("GUMP");
         d.eventMarker = QStringLiteral("ONBUTTON=");
@@ -71,6 +74,15 @@ int descriptionArtNumber(const QStringList& description, int index)
 
 const QChar kBlank = QLatin1Char(' ');
 
+// Would the server skip this line of a text section, or take it for the next section?
+// It skips blank lines and comments when it counts texts, and a "[" begins a section; such
+// a text in the text section would give every later text the index of the one before it.
+bool isOddTextLine(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() || trimmed.startsWith(QLatin1String("//")) || trimmed.startsWith(QLatin1Char('['));
+}
+
 } // namespace
 
 void SphereExport::run(const ElementList& DATA, const QString& version, const QString& name,
@@ -86,6 +98,7 @@ void SphereExport::run(const ElementList& DATA, const QString& version, const QS
 
     const Dialect dialect = dialectFor(version, name);
     m_eventMarker = dialect.eventMarker;
+    m_inlineOddTexts = dialect.inlineOddTexts;
     if (!dialect.header.isEmpty())
         write(memo, dialect.header);
 
@@ -102,6 +115,15 @@ void SphereExport::run(const ElementList& DATA, const QString& version, const QS
             write(memo, QStringLiteral("noclose"));
         if (noMove == QLatin1String("1"))
             write(memo, QStringLiteral("nomove"));
+    }
+
+    // The dialog's close events come first in the button section, as the events of
+    // button 0.
+    const int close = DATA.findDialogRecord(kw::ONCLOSE);
+    if (close >= 0 && close + 1 < DATA.count() && !DATA.line(close + 1).isEmpty()) {
+        if (!m_eventMarker.isEmpty())
+            BUTTONHOLDER.append(m_eventMarker + QStringLiteral("0"));
+        BUTTONHOLDER.append(memoLines(DATA.line(close + 1)));
     }
 
     // Every line is examined: a value line would only be taken for a keyword if it equalled
@@ -136,6 +158,12 @@ void SphereExport::writeElement(const ElementList& DATA, int i, const ImageLibra
                         kBlank + field(4) + kBlank + field(5));
     } else if (line == kw::BUTTON) {
         writeButton(DATA, i, library, memo);
+    } else if (line == kw::TEXT && m_inlineOddTexts && isOddTextLine(field(4))) {
+        // Written inline, the text takes no line of the text section and no index, so the
+        // texts after it keep theirs; an empty text reads back as an empty text.
+        const QString text = field(4).trimmed();
+        write(memo, QStringLiteral("dtext ") + field(1) + kBlank + field(2) + kBlank + field(3) +
+                        (text.isEmpty() ? QString() : kBlank + text));
     } else if (line == kw::TEXT) {
         TEXTHOLDER.append(memoLines(field(4)));
         write(memo, QStringLiteral("text ") + field(1) + kBlank + field(2) + kBlank + field(3) +

@@ -31,6 +31,11 @@ public:
     // a message when the line that needs it is reached; a record cut short at the end of the
     // list stops it with "List index out of bounds (%d)".
     //
+    // The close events record, when there is one, is written as the first events block,
+    // that of button 0. In "55i - 99g" a text the server would not count as a line of the
+    // text section (blank, a comment, or beginning with "[") is written inline as
+    // "dtext x y hue text", so that it shifts no later text's index.
+    //
     // A failure throws morvane::Error at the point where it occurs ("Cannot open file %s" for
     // a missing button description, "'%s' is not a valid integer value" for a picture or
     // description line that is no hexadecimal number, "List index out of bounds (%d)" for a
@@ -52,6 +57,7 @@ private:
                      QStringList& memo);
 
     QString m_eventMarker; // the dialect's, followed by the button number; empty: none
+    bool m_inlineOddTexts = false;
     int m_textIndex = 0;
     int m_buttonNumber = 0;
     // Description files already read in this export, by picture field. A dialog with many

@@ -2,52 +2,30 @@
 
 #include "common/error.h"
 #include "common/numbers.h"
-#include "common/text_lines.h"
 #include "document/project_file.h"
 #include "rendering/image_library.h"
+#include "scripts/script_layout.h"
+#include "scripts/script_sections.h"
 #include "scripts/script_words.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 
 #include <algorithm>
+#include <numeric>
 
 namespace morvane {
 
 namespace {
 
-const QString kBlueDot = QStringLiteral("Blue dot.bmp");
 const QString kOnMarker = QStringLiteral("ON=");
 const QString kOnButtonMarker = QStringLiteral("ONBUTTON=");
-const QString kPage = QStringLiteral("page");
 
-// A section header as the scan compares it: the header text with every character
-// lower-cased one for one, so its length is the length the comparison takes from a line.
-QString lowerHeader(const QString& header)
-{
-    QString out = header;
-    for (QChar& c : out)
-        c = c.toLower();
-    return out;
-}
-
-// Does the line begin with the header in any mix of letter case? The first
-// header-length characters of the line are lower-cased and compared; a shorter line
-// cannot match, whatever follows the header in a longer one does not matter.
-bool beginsWithHeader(QStringView line, const QString& lowered)
-{
-    if (line.size() < lowered.size())
-        return false;
-    for (qsizetype i = 0; i < lowered.size(); ++i)
-        if (line[i].toLower() != lowered[i])
-            return false;
-    return true;
-}
-
-// The length of the event marker a line begins with, 0 when it begins with none. The
-// server reads "ON=" in any letter case, and the designer's own "55i - 99g" export writes
-// "on=": matching only upper case would lose the events of every dialog it exported.
-qsizetype eventMarkerLength(const QString& line)
+// The length of the event marker a trimmed line begins with, 0 when it begins with none.
+// The server reads "ON=" in any letter case, and the designer's own "55i - 99g" export
+// writes "on=".
+qsizetype eventMarkerLength(QStringView line)
 {
     if (line.startsWith(kOnButtonMarker, Qt::CaseInsensitive))
         return kOnButtonMarker.size();
@@ -56,292 +34,35 @@ qsizetype eventMarkerLength(const QString& line)
     return 0;
 }
 
+// A line the server skips: blank, or a comment.
+bool isNoKey(QStringView line)
+{
+    const QStringView trimmed = trimmedLine(line);
+    return trimmed.isEmpty() || trimmed.startsWith(QLatin1String("//"));
+}
+
 bool isBlank(const QString& line)
 {
-    return std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() <= 0x20; });
+    return trimmedLine(line).isEmpty();
 }
 
-} // namespace
-
-SphereImport::SphereImport(const ImageLibrary& library) : m_library(library) {}
-
-QString SphereImport::gumpPictureName(int artNumber)
+// Hexadecimal as library descriptions write art numbers; negative numbers as their
+// 32-bit pattern.
+QString hex(int number)
 {
-    // At least four digits first, then the leading zeros go one at a time: so 0 leaves
-    // nothing in front of the extension, as the picture folder has always named it.
-    QString hex = QString::number(static_cast<quint32>(artNumber), 16).toUpper();
-    hex = hex.rightJustified(4, QLatin1Char('0'));
-    qsizetype zeros = 0;
-    while (zeros < hex.size() && hex[zeros] == QLatin1Char('0'))
-        ++zeros;
-    return hex.mid(zeros) + QStringLiteral(".bmp");
+    return QString::number(quint32(number), 16).toUpper();
 }
 
-QString SphereImport::resultMessage(ImportResult result, int stage, const QString& scriptPath)
+int hexDigitValue(QChar c)
 {
-    switch (result) {
-    case ImportResult::NoFile:
-        return QStringLiteral("No such file (") + scriptPath + QStringLiteral(")");
-    case ImportResult::NoDialog:
-        return QStringLiteral("I found no dialog in file with such name");
-    case ImportResult::Incomplete:
-        if (stage == 0)
-            return QStringLiteral("Unable to find the text section");
-        if (stage == 1)
-            return QStringLiteral("Unable to find the buttons section");
-        return QStringLiteral("Unable to find the next dialog or [EOF] section");
-    case ImportResult::Complete:
-        break;
-    }
-    return QString();
+    const char16_t u = c.unicode();
+    return u <= u'9' ? u - u'0' : u - u'A' + 10;
 }
 
-void SphereImport::reset()
+quint64 artKey(int up, int down)
 {
-    DATA.clear();
-    FILEDATA.clear();
-    ListBox2.clear();
-    Memo1.clear();
-    BUTTONDECODER.clear();
-    m_errors.clear();
-    m_result = ImportResult::NoFile;
-    m_stage = 0;
-    m_firstLine = m_textHeader = m_buttonHeader = m_endLine = -1;
-    m_currentPage = 0;
-    m_blocks.clear();
-    m_blockOfPage.clear();
-    m_buttonRecords.clear();
-    m_textRecords.clear();
-    m_buttonPictures.clear();
-    m_buttonPicturesListed = false;
-    m_buttonPicturesRead = 0;
-    m_pictureOfUp.clear();
-    m_progress = nullptr;
-    m_progressStep = 1;
-    m_progressNext = 0;
+    return (quint64(quint32(up)) << 32) | quint32(down);
 }
-
-ImportResult SphereImport::run(const QString& scriptPath, const QString& dialogName, const Progress& progress)
-{
-    reset();
-    if (progress)
-        progress(0, 100);
-    const QFileInfo info(scriptPath);
-    if (scriptPath.isEmpty() || !info.exists() || info.isDir()) {
-        m_errors.append(resultMessage(ImportResult::NoFile, 0, scriptPath));
-        return m_result = ImportResult::NoFile;
-    }
-    QFile file(scriptPath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(cannotOpenFile(scriptPath));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(cannotOpenFile(scriptPath));
-    return runOnScript(bytes, dialogName, progress);
-}
-
-ImportResult SphereImport::runOnScript(const QByteArray& script, const QString& dialogName,
-                                       const Progress& progress)
-{
-    reset();
-    m_progress = progress ? &progress : nullptr;
-    FILEDATA = splitLines(script);
-    const int maximum = std::max(int(FILEDATA.size()) - 1, 0);
-    // A few hundred steps are all a progress bar can show.
-    m_progressStep = std::max(1, maximum / 256);
-    if (m_progress)
-        (*m_progress)(0, maximum);
-
-    if (!findHeader(dialogName)) {
-        m_result = ImportResult::NoDialog;
-    } else if (!findSections(dialogName)) {
-        m_result = ImportResult::Incomplete;
-    } else {
-        readElementCommands();
-        collectEvents();
-        fillTexts();
-        m_result = ImportResult::Complete;
-    }
-    if (m_progress)
-        (*m_progress)(maximum, maximum);
-    m_progress = nullptr;
-    if (m_result != ImportResult::Complete) {
-        DATA.clear();
-        m_errors.append(resultMessage(m_result, m_stage, QString()));
-    }
-    return m_result;
-}
-
-void SphereImport::reportProgress(int position)
-{
-    if (m_progress && position >= m_progressNext) {
-        (*m_progress)(position, std::max(int(FILEDATA.size()) - 1, 0));
-        m_progressNext = position + m_progressStep;
-    }
-}
-
-bool SphereImport::findHeader(const QString& name)
-{
-    const QString header = lowerHeader(QStringLiteral("[dialog ") + name + QStringLiteral("]"));
-    for (int i = 0; i < FILEDATA.size(); ++i) {
-        reportProgress(i);
-        if (beginsWithHeader(FILEDATA[i], header)) {
-            m_firstLine = i;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool SphereImport::findSections(const QString& name)
-{
-    const QString textHeader = lowerHeader(QStringLiteral("[dialog ") + name + QStringLiteral(" text]"));
-    const QString buttonHeader = lowerHeader(QStringLiteral("[dialog ") + name + QStringLiteral(" button]"));
-    const QString anyDialog = QStringLiteral("[dialog");
-    const QString endOfFile = QStringLiteral("[eof]");
-    m_stage = 0;
-    // The header line itself is looked at too; a line that moves the scan on to the
-    // next stage is not tested again for that stage.
-    for (int i = m_firstLine; i < FILEDATA.size(); ++i) {
-        reportProgress(i);
-        const QString& line = FILEDATA[i];
-        if (m_stage == 0) {
-            if (beginsWithHeader(line, textHeader)) {
-                m_textHeader = i;
-                m_stage = 1;
-            }
-        } else if (m_stage == 1) {
-            if (beginsWithHeader(line, buttonHeader)) {
-                m_buttonHeader = i;
-                m_stage = 2;
-            }
-        } else if (beginsWithHeader(line, anyDialog) || beginsWithHeader(line, endOfFile)) {
-            m_endLine = i;
-            return true;
-        }
-    }
-    return false;
-}
-
-void SphereImport::addToCurrentPage(const QStringList& record)
-{
-    // Blocks are kept apart while the commands are read, so adding is a lookup instead
-    // of a walk over everything built so far; the list is assembled in creation order.
-    auto found = m_blockOfPage.constFind(m_currentPage);
-    if (found == m_blockOfPage.constEnd()) {
-        found = m_blockOfPage.insert(m_currentPage, int(m_blocks.size()));
-        m_blocks.push_back({m_currentPage, {}});
-    }
-    m_blocks[*found].lines.append(record);
-}
-
-void SphereImport::readElementCommands()
-{
-    m_currentPage = 0;
-    m_blocks.push_back({0, {}});
-    m_blockOfPage.insert(0, 0);
-
-    for (int i = m_firstLine; i <= m_endLine; ++i) {
-        ScriptWords words(FILEDATA[i]);
-        const QStringView command = words.command();
-        if (command.size() == kPage.size() && beginsWithHeader(command, kPage)) {
-            m_currentPage = words.nextNumber();
-            if (!m_blockOfPage.contains(m_currentPage)) {
-                m_blockOfPage.insert(m_currentPage, int(m_blocks.size()));
-                m_blocks.push_back({m_currentPage, {}});
-            }
-        } else if (command == kw::GUMPPIC) {
-            const int x = words.nextNumber();
-            const int y = words.nextNumber();
-            const int art = words.nextNumber();
-            addToCurrentPage({kw::GUMPPIC, QString::number(x), QString::number(y), gumpPictureName(art)});
-        } else if (command == kw::TEXT) {
-            QStringList record{kw::TEXT};
-            for (int k = 0; k < 4; ++k)
-                record.append(QString::number(words.nextNumber()));
-            addToCurrentPage(record);
-        } else if (command == kw::BUTTON) {
-            const int x = words.nextNumber();
-            const int y = words.nextNumber();
-            const int up = words.nextNumber();
-            const int down = words.nextNumber(); // the library lookup goes by the up picture only
-            const int close = words.nextNumber();
-            const int page = words.nextNumber();
-            const int number = words.nextNumber();
-            // The button number stands in the events field until the events are found.
-            addToCurrentPage({kw::BUTTON, QString::number(x), QString::number(y), buttonPicture(up, down),
-                              QString::number(close), QString::number(page), QStringLiteral("0"),
-                              QString::number(number)});
-        } else if (command == kw::RESIZEPIC) {
-            QStringList record{kw::RESIZEPIC};
-            for (int k = 0; k < 5; ++k)
-                record.append(QString::number(words.nextNumber()));
-            record[3] += QStringLiteral(".bmp");
-            addToCurrentPage(record);
-        }
-    }
-
-    // The records are walked by their lengths, not by looking for keywords, so the
-    // record indices stay right whatever the values turn into later.
-    QStringList lines;
-    for (const Block& block : m_blocks) {
-        lines.append(kw::BOP);
-        lines.append(QString::number(block.page));
-        for (int k = 0; k < block.lines.size(); k += recordLength(block.lines[k])) {
-            if (block.lines[k] == kw::BUTTON)
-                m_buttonRecords.push_back(int(lines.size()) + k);
-            else if (block.lines[k] == kw::TEXT)
-                m_textRecords.push_back(int(lines.size()) + k);
-        }
-        lines.append(block.lines);
-        lines.append(kw::EOP);
-    }
-    m_blocks.clear();
-    m_blockOfPage.clear();
-    DATA.setLines(lines);
-}
-
-QString SphereImport::buttonPicture(int up, int down)
-{
-    if (!m_buttonPicturesListed) {
-        m_buttonPictures = m_library.listPictures(LibraryKind::Button);
-        m_buttonPicturesListed = true;
-    }
-    // The first picture in sorted order whose description names this up picture wins.
-    // Earlier lookups have read the descriptions up to m_buttonPicturesRead already, and
-    // every one of those was readable, so a lookup fails at exactly the file it would
-    // fail at if it started from the first picture again.
-    const auto known = m_pictureOfUp.constFind(up);
-    if (known != m_pictureOfUp.constEnd())
-        return *known;
-    while (m_buttonPicturesRead < m_buttonPictures.size()) {
-        const QString& picture = m_buttonPictures[m_buttonPicturesRead++];
-        try {
-            BUTTONDECODER = m_library.readButtonDescription(picture);
-        } catch (const Error&) {
-            throw Error(cannotOpenFile(m_library.base() + ImageLibrary::folder(LibraryKind::Button) +
-                                       ImageLibrary::replaceExtension(picture, QStringLiteral(".cs"))));
-        }
-        if (BUTTONDECODER.isEmpty())
-            throw Error(listIndexOutOfBounds(0));
-        const int value = toInt(QStringLiteral("0x") + BUTTONDECODER[0]);
-        const QString name = ImageLibrary::replaceExtension(picture, QStringLiteral(".BMP"));
-        if (!m_pictureOfUp.contains(value))
-            m_pictureOfUp.insert(value, name);
-        if (value == up)
-            return name;
-    }
-    if (m_newButton) {
-        const QString made = m_newButton(up, down);
-        if (!made.isEmpty()) {
-            m_pictureOfUp.insert(up, made);
-            return made;
-        }
-    }
-    return kBlueDot;
-}
-
-namespace {
 
 // A value taken from the script, made safe to stand as one line of the element list: a
 // line equal to a keyword would be taken for structure by every later page walk, and the
@@ -370,73 +91,547 @@ SafeValue makeSafe(QString value)
     return out;
 }
 
+// Walks the layout section of a dialog line by line as the server reads it: the first
+// line that is neither blank nor a comment is the position line when it looks like one.
+template <typename Visit> void walkLayout(const QStringList& lines, const ScriptSection& section, Visit visit)
+{
+    bool first = true;
+    for (int i = section.header + 1; i < section.end; ++i) {
+        const QString& text = lines[i];
+        if (isNoKey(text))
+            continue;
+        const LayoutLine line = first && looksLikeOrigin(text) ? readOriginLine(text) : readLayoutLine(text);
+        first = false;
+        visit(i, line);
+    }
+}
+
+// Hands every button number its events block: the first block, in file order, whose
+// marker names the number or a range holding it. Each number is handed out once, so the
+// work grows with the numbers and blocks, not with their product.
+class BlockAssignment {
+public:
+    explicit BlockAssignment(std::vector<int> numbers) : m_numbers(std::move(numbers))
+    {
+        std::sort(m_numbers.begin(), m_numbers.end());
+        m_numbers.erase(std::unique(m_numbers.begin(), m_numbers.end()), m_numbers.end());
+        m_block.assign(m_numbers.size(), -1);
+        m_next.resize(m_numbers.size() + 1);
+        std::iota(m_next.begin(), m_next.end(), 0);
+    }
+
+    // Gives block the numbers from low to high that have none yet; false when it got none.
+    bool give(int block, int low, int high)
+    {
+        bool given = false;
+        std::size_t k = std::lower_bound(m_numbers.begin(), m_numbers.end(), low) - m_numbers.begin();
+        for (k = unassigned(k); k < m_numbers.size() && m_numbers[k] <= high; k = unassigned(k + 1)) {
+            m_block[k] = block;
+            m_next[k] = k + 1;
+            given = true;
+        }
+        return given;
+    }
+
+    // The block of a number, -1 when none.
+    int blockOf(int number) const
+    {
+        const auto it = std::lower_bound(m_numbers.begin(), m_numbers.end(), number);
+        if (it == m_numbers.end() || *it != number)
+            return -1;
+        return m_block[std::size_t(it - m_numbers.begin())];
+    }
+
+private:
+    // The first index from k on that has no block yet, shortening the path as it goes.
+    std::size_t unassigned(std::size_t k)
+    {
+        std::size_t root = k;
+        while (m_next[root] != root)
+            root = m_next[root];
+        while (m_next[k] != root) {
+            const std::size_t up = m_next[k];
+            m_next[k] = root;
+            k = up;
+        }
+        return root;
+    }
+
+    std::vector<int> m_numbers;
+    std::vector<int> m_block;
+    std::vector<std::size_t> m_next;
+};
+
+// Digits 0-9 and A-F, three pixels wide and five high, one row per entry, bit 2 the left.
+const unsigned char kDigitRows[16][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7},
+                                         {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1},
+                                         {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}, {7, 5, 7, 5, 5}, {6, 5, 6, 5, 6},
+                                         {7, 4, 4, 4, 7}, {6, 5, 5, 5, 6}, {7, 4, 7, 4, 7}, {7, 4, 7, 4, 4}};
+
 } // namespace
 
-void SphereImport::collectEvents()
+SphereImport::SphereImport(const ImageLibrary& library) : m_library(library) {}
+
+QString SphereImport::gumpPictureName(int artNumber)
 {
-    // One pass over the dialog indexes its event markers. stops holds, in order, every
-    // line that ends an events block (a line beginning with a marker, then the end line);
-    // firstStop maps the text after a marker to the first stop that is exactly that
-    // marker, so each button finds its block without scanning the dialog again.
-    std::vector<int> stops;
-    QHash<QString, int> firstStop;
-    for (int i = m_firstLine; i < m_endLine; ++i) {
-        const QString& line = FILEDATA[i];
-        const qsizetype marker = eventMarkerLength(line);
-        if (marker == 0)
-            continue;
-        const QString key = line.mid(marker);
-        if (!firstStop.contains(key))
-            firstStop.insert(key, int(stops.size()));
-        stops.push_back(i);
+    // At least four digits first, then the leading zeros go one at a time: so 0 leaves
+    // nothing in front of the extension, as the picture folder has always named it.
+    QString name = hex(artNumber).rightJustified(4, QLatin1Char('0'));
+    qsizetype zeros = 0;
+    while (zeros < name.size() && name[zeros] == QLatin1Char('0'))
+        ++zeros;
+    return name.mid(zeros) + QStringLiteral(".bmp");
+}
+
+QString SphereImport::resultMessage(ImportResult result, const QString& scriptPath)
+{
+    switch (result) {
+    case ImportResult::NoFile:
+        return QStringLiteral("No such file (") + scriptPath + QStringLiteral(")");
+    case ImportResult::NoDialog:
+        return QStringLiteral("I found no dialog in file with such name");
+    case ImportResult::Complete:
+        break;
     }
-    stops.push_back(m_endLine);
+    return QString();
+}
+
+QByteArray SphereImport::readScript(const QString& scriptPath)
+{
+    const QFileInfo info(scriptPath);
+    if (scriptPath.isEmpty() || !info.exists() || info.isDir())
+        throw Error(resultMessage(ImportResult::NoFile, scriptPath));
+    QFile file(scriptPath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(cannotOpenFile(scriptPath));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Error(cannotOpenFile(scriptPath));
+    return bytes;
+}
+
+std::vector<ScriptDialog> SphereImport::listDialogs(const QByteArray& script)
+{
+    const QStringList lines = scriptLines(script);
+    const ScriptSections sections(lines);
+    std::vector<ScriptDialog> out;
+    for (const ScriptSection* section : sections.dialogs()) {
+        ScriptDialog dialog{section->name, section->header, 0};
+        walkLayout(lines, *section, [&](int, const LayoutLine& line) {
+            if (isElementCommand(line))
+                ++dialog.elements;
+        });
+        out.push_back(dialog);
+    }
+    return out;
+}
+
+QImage SphereImport::buttonPlaceholder(int up, int down)
+{
+    const QString rows[2] = {hex(up), hex(down)};
+    constexpr int kScale = 2;
+    constexpr int kCell = 4 * kScale; // three pixels of digit, one of gap
+    constexpr int kMargin = 3;
+    const int columns = int(std::max(rows[0].size(), rows[1].size()));
+    const int width = std::max(2 * kMargin + columns * kCell - kScale, 16);
+    const int height = 2 * kMargin + 2 * 5 * kScale + 2 * kScale;
+    QImage image(width, height, QImage::Format_RGB32);
+    // Grey with a darker border and dark blue digits: nothing is black, which the canvas
+    // draws as transparent.
+    image.fill(QColor(0xC0, 0xC0, 0xC0));
+    QPainter painter(&image);
+    painter.setPen(QColor(0x60, 0x60, 0x60));
+    painter.drawRect(0, 0, width - 1, height - 1);
+    for (int r = 0; r < 2; ++r) {
+        const int top = kMargin + r * (5 + 1) * kScale;
+        for (int c = 0; c < rows[r].size(); ++c) {
+            const int digit = hexDigitValue(rows[r][c]);
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 3; ++x)
+                    if (kDigitRows[digit][y] & (4 >> x))
+                        painter.fillRect(kMargin + c * kCell + x * kScale, top + y * kScale, kScale, kScale,
+                                         QColor(0x10, 0x10, 0x80));
+        }
+    }
+    painter.end();
+    return image;
+}
+
+void SphereImport::addNewButtonEntries(ImageLibrary& library) const
+{
+    for (const NewButtonEntry& entry : m_newButtons)
+        library.writeButtonEntry(entry.name, buttonPlaceholder(entry.up, entry.down), hex(entry.up),
+                                 hex(entry.down));
+}
+
+void SphereImport::reset()
+{
+    DATA.clear();
+    FILEDATA.clear();
+    ListBox2.clear();
+    Memo1.clear();
+    BUTTONDECODER.clear();
+    m_errors.clear();
+    m_result = ImportResult::NoFile;
+    m_firstLine = m_endLine = -1;
+    m_currentPage = 0;
+    m_blocks.clear();
+    m_blockOfPage.clear();
+    m_buttons.clear();
+    m_hasLocation = m_noClose = m_noMove = false;
+    m_locationX = m_locationY = 0;
+    m_closeEvents.clear();
+    m_buttonPictures.clear();
+    m_buttonPicturesListed = false;
+    m_buttonPicturesRead = 0;
+    m_pictureOfArt.clear();
+    m_newButtons.clear();
+    m_progress = nullptr;
+    m_progressStep = 1;
+    m_progressNext = 0;
+}
+
+ImportResult SphereImport::run(const QString& scriptPath, const QString& dialogName, const Progress& progress)
+{
+    reset();
+    if (progress)
+        progress(0, 100);
+    const QFileInfo info(scriptPath);
+    if (scriptPath.isEmpty() || !info.exists() || info.isDir()) {
+        m_errors.append(resultMessage(ImportResult::NoFile, scriptPath));
+        return m_result = ImportResult::NoFile;
+    }
+    return runOnScript(readScript(scriptPath), dialogName, progress);
+}
+
+ImportResult SphereImport::runOnScript(const QByteArray& script, const QString& dialogName,
+                                       const Progress& progress)
+{
+    reset();
+    m_progress = progress ? &progress : nullptr;
+    FILEDATA = scriptLines(script);
+    const int maximum = std::max(int(FILEDATA.size()) - 1, 0);
+    // A few hundred steps are all a progress bar can show.
+    m_progressStep = std::max(1, maximum / 256);
+    if (m_progress)
+        (*m_progress)(0, maximum);
+
+    const ScriptSections sections(FILEDATA, [this](int position) { reportProgress(position); });
+    const ScriptSection* layout = sections.find(dialogName, DialogPart::Layout);
+    if (!layout) {
+        m_result = ImportResult::NoDialog;
+    } else {
+        m_firstLine = layout->header;
+        m_endLine = layout->end;
+        readTexts(sections.find(dialogName, DialogPart::Text));
+        readLayout(*layout);
+        readEvents(sections.find(dialogName, DialogPart::Button));
+        assemble();
+        m_result = ImportResult::Complete;
+    }
+    if (m_progress)
+        (*m_progress)(maximum, maximum);
+    m_progress = nullptr;
+    if (m_result != ImportResult::Complete) {
+        DATA.clear();
+        m_errors.append(resultMessage(m_result, QString()));
+    }
+    return m_result;
+}
+
+void SphereImport::reportProgress(int position)
+{
+    if (m_progress && position >= m_progressNext) {
+        (*m_progress)(position, std::max(int(FILEDATA.size()) - 1, 0));
+        m_progressNext = position + m_progressStep;
+    }
+}
+
+void SphereImport::listLine(int index, const QString& why)
+{
+    m_errors.append(
+        QStringLiteral("Line %1 %2: %3").arg(index + 1).arg(why, trimmedLine(FILEDATA[index]).toString()));
+}
+
+void SphereImport::readTexts(const ScriptSection* section)
+{
+    // Blank lines and comments are no texts: the server skips them when it counts.
+    if (!section)
+        return;
+    for (int i = section->header + 1; i < section->end; ++i)
+        if (!isNoKey(FILEDATA[i]))
+            ListBox2.append(FILEDATA[i]);
+}
+
+void SphereImport::addToCurrentPage(QStringList record)
+{
+    // Blocks are kept apart while the commands are read, so adding is a lookup instead
+    // of a walk over everything built so far; the list is assembled in creation order.
+    auto found = m_blockOfPage.constFind(m_currentPage);
+    if (found == m_blockOfPage.constEnd()) {
+        found = m_blockOfPage.insert(m_currentPage, int(m_blocks.size()));
+        m_blocks.push_back({m_currentPage, {}});
+    }
+    QStringList& lines = m_blocks[*found].lines;
+    for (QString& line : record)
+        lines.append(std::move(line));
+}
+
+void SphereImport::readLayout(const ScriptSection& section)
+{
+    m_currentPage = 0;
+    m_blocks.push_back({0, {}});
+    m_blockOfPage.insert(0, 0);
+    QHash<int, SafeValue> safeTexts;
+
+    walkLayout(FILEDATA, section, [&](int i, const LayoutLine& line) {
+        if (line.problem == LayoutProblem::HueNotKept) {
+            listLine(i, QStringLiteral("imported without ") + layoutProblemText(line.problem));
+        } else if (line.problem != LayoutProblem::None) {
+            listLine(i, QStringLiteral("not imported (") + layoutProblemText(line.problem) +
+                            QStringLiteral(")"));
+            return;
+        }
+        const auto& v = line.values;
+        const auto number = [&](int k) { return QString::number(v[k]); };
+        switch (line.command) {
+        case LayoutCommand::None:
+        case LayoutCommand::Other:
+            break;
+        case LayoutCommand::Origin:
+            m_hasLocation = true;
+            m_locationX = v[0];
+            m_locationY = v[1];
+            break;
+        case LayoutCommand::NoClose:
+            m_noClose = true;
+            break;
+        case LayoutCommand::NoMove:
+            m_noMove = true;
+            break;
+        case LayoutCommand::Page:
+            m_currentPage = v[0];
+            if (!m_blockOfPage.contains(m_currentPage)) {
+                m_blockOfPage.insert(m_currentPage, int(m_blocks.size()));
+                m_blocks.push_back({m_currentPage, {}});
+            }
+            break;
+        case LayoutCommand::Gumppic:
+            addToCurrentPage({kw::GUMPPIC, number(0), number(1), gumpPictureName(v[2])});
+            break;
+        case LayoutCommand::Text: {
+            QString text = number(3);
+            if (v[3] < 0 || v[3] >= ListBox2.size()) {
+                m_errors.append(QStringLiteral("NO SUCH TEXT (") + text + QStringLiteral(")"));
+            } else {
+                auto safe = safeTexts.find(v[3]);
+                if (safe == safeTexts.end())
+                    safe = safeTexts.insert(v[3], makeSafe(ListBox2[v[3]]));
+                if (!safe->problem.isEmpty())
+                    m_errors.append(QStringLiteral("TEXT (") + text + QStringLiteral(")") + safe->problem);
+                text = safe->text;
+            }
+            addToCurrentPage({kw::TEXT, number(0), number(1), number(2), text});
+            break;
+        }
+        case LayoutCommand::DText: {
+            const SafeValue safe = makeSafe(line.text);
+            if (!safe.problem.isEmpty())
+                m_errors.append(QStringLiteral("TEXT (line %1)").arg(i + 1) + safe.problem);
+            addToCurrentPage({kw::TEXT, number(0), number(1), number(2), safe.text});
+            break;
+        }
+        case LayoutCommand::Button: {
+            const QString picture = buttonPicture(v[2], v[3]);
+            // The button number stands in the events field until the events are found.
+            addToCurrentPage({kw::BUTTON, number(0), number(1), picture, number(4), number(5),
+                              QStringLiteral("0"), number(6)});
+            const int block = m_blockOfPage.value(m_currentPage);
+            m_buttons.push_back({block, int(m_blocks[std::size_t(block)].lines.size()) - 8, v[6]});
+            break;
+        }
+        case LayoutCommand::Resizepic:
+            addToCurrentPage({kw::RESIZEPIC, number(0), number(1), number(2) + QStringLiteral(".bmp"),
+                              number(3), number(4)});
+            break;
+        }
+    });
+}
+
+QString SphereImport::buttonPicture(int up, int down)
+{
+    if (!m_buttonPicturesListed) {
+        m_buttonPictures = m_library.listPictures(LibraryKind::Button);
+        m_buttonPicturesListed = true;
+    }
+    // The first picture in sorted order whose description names both pictures wins.
+    // Earlier lookups have read the descriptions up to m_buttonPicturesRead already, and
+    // every one of those was readable, so a lookup fails at exactly the file it would
+    // fail at if it started from the first picture again.
+    const quint64 key = artKey(up, down);
+    const auto known = m_pictureOfArt.constFind(key);
+    if (known != m_pictureOfArt.constEnd())
+        return *known;
+    while (m_buttonPicturesRead < m_buttonPictures.size()) {
+        const QString& picture = m_buttonPictures[m_buttonPicturesRead++];
+        try {
+            BUTTONDECODER = m_library.readButtonDescription(picture);
+        } catch (const Error&) {
+            throw Error(cannotOpenFile(m_library.base() + ImageLibrary::folder(LibraryKind::Button) +
+                                       ImageLibrary::replaceExtension(picture, QStringLiteral(".cs"))));
+        }
+        for (int k = 0; k < 2; ++k)
+            if (BUTTONDECODER.size() <= k)
+                throw Error(listIndexOutOfBounds(k));
+        const quint64 art = artKey(toInt(QStringLiteral("0x") + BUTTONDECODER[0]),
+                                   toInt(QStringLiteral("0x") + BUTTONDECODER[1]));
+        const QString name = ImageLibrary::replaceExtension(picture, QStringLiteral(".BMP"));
+        if (!m_pictureOfArt.contains(art))
+            m_pictureOfArt.insert(art, name);
+        if (art == key)
+            return name;
+    }
+
+    // With the game client at hand, the pair gets an entry drawn from the client's art.
+    if (m_newButton) {
+        const QString made = m_newButton(up, down);
+        if (!made.isEmpty()) {
+            m_pictureOfArt.insert(key, made);
+            return made;
+        }
+    }
+
+    // No entry holds this pair: make one up, named by the two numbers, without taking
+    // the name of a picture that is there already.
+    const QString base = hex(up) + QLatin1Char(' ') + hex(down);
+    const QString folder = ImageLibrary::folder(LibraryKind::Button);
+    QString name = base;
+    for (int n = 2; !m_library.resolve(folder + name + QStringLiteral(".bmp")).isEmpty() ||
+                    !m_library.resolve(folder + name + QStringLiteral(".cs")).isEmpty();
+         ++n)
+        name = base + QStringLiteral(" %1").arg(n);
+    m_newButtons.push_back({name, up, down});
+    const QString picture = name + QStringLiteral(".BMP");
+    m_pictureOfArt.insert(key, picture);
+    m_errors.append(QStringLiteral("Button art %1 %2 is in no library entry: added as %3")
+                        .arg(hex(up), hex(down), picture));
+    return picture;
+}
+
+void SphereImport::readEvents(const ScriptSection* section)
+{
+    if (!section)
+        return;
+    // The markers in file order; a block runs from its marker to the next marker or the
+    // end of the section.
+    struct Marker {
+        int line;
+        int low;
+        int high;
+        bool readable;
+        QString names; // what follows the marker, for messages
+    };
+    std::vector<Marker> markers;
+    for (int i = section->header + 1; i < section->end; ++i) {
+        const QStringView line = trimmedLine(FILEDATA[i]);
+        const qsizetype marker = eventMarkerLength(line);
+        if (marker == 0) {
+            if (markers.empty() && !isNoKey(line))
+                listLine(i, QStringLiteral("not imported (no event marker before it)"));
+            continue;
+        }
+        // "ON=3", "ON=3 // travel", or a range "ON=4 9".
+        ScriptWords words(withoutComment(line.mid(marker)));
+        const QStringView first = words.command();
+        const QStringView second = words.nextWord();
+        Marker m{i, 0, 0, isWholeScriptNumber(first) && (second.isEmpty() || isWholeScriptNumber(second)),
+                 trimmedLine(withoutComment(line.mid(marker))).toString()};
+        if (m.readable) {
+            m.low = *scriptNumber(first);
+            m.high = second.isEmpty() ? m.low : *scriptNumber(second);
+        }
+        markers.push_back(m);
+    }
+    const auto blockEnd = [&](std::size_t k) {
+        return k + 1 < markers.size() ? markers[k + 1].line : section->end;
+    };
+
+    std::vector<int> numbers{0}; // 0: the dialog's close event
+    numbers.reserve(m_buttons.size() + 1);
+    for (const ButtonRef& b : m_buttons)
+        numbers.push_back(b.number);
+    BlockAssignment assignment(std::move(numbers));
+    for (std::size_t k = 0; k < markers.size(); ++k) {
+        const Marker& m = markers[k];
+        if (!m.readable)
+            listLine(m.line, QStringLiteral("not imported (an event marker the designer cannot read)"));
+        else if (!assignment.give(int(k), m.low, m.high))
+            listLine(m.line, QStringLiteral("not imported (the events of no button)"));
+    }
 
     // Buttons of the same number share their events text (QString shares its data), so
     // memory stays within the size of the script however many buttons name one block.
-    QHash<int, SafeValue> eventsOfStop;
-    for (const int b : m_buttonRecords) {
-        const QString number = DATA.line(b + 7);
-        const auto found = firstStop.constFind(number);
-        if (found == firstStop.constEnd())
+    QHash<int, QString> eventsOfBlock;
+    const auto events = [&](int k) -> const QString& {
+        auto found = eventsOfBlock.find(k);
+        if (found != eventsOfBlock.end())
+            return *found;
+        Memo1.clear();
+        for (int i = markers[k].line + 1; i < blockEnd(std::size_t(k)); ++i)
+            Memo1.append(FILEDATA[i]);
+        // Blank lines at the end of a block are the gap before the next section, not
+        // part of the events: the designer's own events texts never end in one.
+        while (!Memo1.isEmpty() && isBlank(Memo1.last()))
+            Memo1.removeLast();
+        const SafeValue safe = makeSafe(Memo1.join(QLatin1Char('\n')));
+        if (!safe.problem.isEmpty())
+            m_errors.append(QStringLiteral("EVENTS (") + markers[k].names + QStringLiteral(")") +
+                            safe.problem);
+        return *eventsOfBlock.insert(k, safe.text);
+    };
+
+    const int closeBlock = assignment.blockOf(0);
+    if (closeBlock >= 0)
+        m_closeEvents = events(closeBlock);
+    for (const ButtonRef& b : m_buttons) {
+        // A button numbered 0 closes the dialog like the close box; the close events are
+        // the dialog's, not the button's.
+        const int k = b.number == 0 ? -1 : assignment.blockOf(b.number);
+        if (k < 0)
             continue; // no events: the number stays in the events field
-        auto events = eventsOfStop.find(*found);
-        if (events == eventsOfStop.end()) {
-            Memo1.clear();
-            for (int i = stops[*found] + 1; i < stops[*found + 1]; ++i)
-                Memo1.append(FILEDATA[i]);
-            // Blank lines at the end of a block are the gap before the next section, not
-            // part of the events: the designer's own events texts never end in one.
-            while (!Memo1.isEmpty() && isBlank(Memo1.last()))
-                Memo1.removeLast();
-            events = eventsOfStop.insert(*found, makeSafe(Memo1.join(QLatin1Char('\n'))));
-        }
-        if (!events->problem.isEmpty())
-            m_errors.append(QStringLiteral("EVENTS (") + number + QStringLiteral(")") + events->problem);
-        DATA.setLine(b + 6, events->text.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
-        DATA.setLine(b + 7, events->text);
+        const QString& text = events(k);
+        QStringList& lines = m_blocks[std::size_t(b.block)].lines;
+        lines[b.offset + 6] = text.isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
+        lines[b.offset + 7] = text;
     }
     Memo1.clear();
 }
 
-void SphereImport::fillTexts()
+void SphereImport::assemble()
 {
-    ListBox2 = FILEDATA.mid(m_textHeader + 1, m_buttonHeader - m_textHeader - 1);
-    QHash<int, SafeValue> safeTexts;
-    for (const int t : m_textRecords) {
-        const QString index = DATA.line(t + 4);
-        const std::optional<int> k = tryToInt(index);
-        if (!k || *k < 0 || *k >= ListBox2.size()) {
-            m_errors.append(QStringLiteral("NO SUCH TEXT (") + index + QStringLiteral(")"));
-            continue;
-        }
-        auto text = safeTexts.find(*k);
-        if (text == safeTexts.end())
-            text = safeTexts.insert(*k, makeSafe(ListBox2[*k]));
-        if (!text->problem.isEmpty())
-            m_errors.append(QStringLiteral("TEXT (") + index + QStringLiteral(")") + text->problem);
-        DATA.setLine(t + 4, text->text);
+    // The lines are moved, not copied: a copy touches every string's shared data, which
+    // for a dialog of a million lines is a walk all over memory.
+    qsizetype size = 9;
+    for (const Block& block : m_blocks)
+        size += block.lines.size() + 3;
+    QStringList lines;
+    lines.reserve(size);
+    for (Block& block : m_blocks) {
+        lines.append(kw::BOP);
+        lines.append(QString::number(block.page));
+        for (QString& line : block.lines)
+            lines.append(std::move(line));
+        lines.append(kw::EOP);
     }
+    m_blocks.clear();
+    m_blockOfPage.clear();
+    if (m_hasLocation)
+        lines << kw::LOCATION << QString::number(m_locationX) << QString::number(m_locationY);
+    lines << kw::MISC << (m_noClose ? QStringLiteral("1") : QStringLiteral("0"))
+          << (m_noMove ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!m_closeEvents.isEmpty())
+        lines << kw::ONCLOSE << m_closeEvents;
+    DATA.setLines(lines);
 }
 
 } // namespace morvane

@@ -1,11 +1,13 @@
-// Importing one dialog definition ("[DIALOG name]" with its TEXT and BUTTON sections)
-// from a Sphere server script into a new element list, with the list of what was missing.
+// Importing one dialog definition of a Sphere server script ("[DIALOG name]" with its
+// TEXT and BUTTON sections) into a new element list, reading the script as the server
+// does, with the list of everything the designer could not hold.
 #pragma once
 
 #include "document/element_list.h"
 
 #include <QByteArray>
 #include <QHash>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,14 +16,29 @@
 namespace morvane {
 
 class ImageLibrary;
+struct ScriptSection;
 
 // How a run ended. Only Complete produces an element list worth taking over; every
 // other kind leaves the caller's document as it is.
 enum class ImportResult {
-    NoFile,     // the script path names no existing file
-    NoDialog,   // no line begins with the dialog's header
-    Incomplete, // a section header was not found; sectionStage() says which
-    Complete,   // the dialog was read (texts may still be missing, see errors())
+    NoFile,   // the script path names no existing file
+    NoDialog, // the script has no "[DIALOG name]" section
+    Complete, // the dialog was read (errors() lists what it could not hold)
+};
+
+// A dialog found in a script: its name as the header writes it, the index of its header
+// line and the number of elements its import makes.
+struct ScriptDialog {
+    QString name;
+    int line = 0;
+    int elements = 0;
+};
+
+// A button whose up and down art match no library entry gets an entry of its own.
+struct NewButtonEntry {
+    QString name; // the picture's name without extension: the two numbers in hexadecimal
+    int up = 0;
+    int down = 0;
 };
 
 class SphereImport {
@@ -31,42 +48,45 @@ public:
     // most, however long the file is.
     using Progress = std::function<void(int position, int maximum)>;
 
-    // library: where button pictures are looked up by their up art number.
+    // library: where button pictures are looked up by their art numbers.
     explicit SphereImport(const ImageLibrary& library);
 
-    // Asked for a button whose up art no library button describes, with its up and down
-    // art numbers: returns the picture field of a library entry made for it, or an empty
-    // text to fall back on "Blue dot.bmp". Unset: always "Blue dot.bmp".
+    // Asked for a button whose art pair no library button describes, with its up and
+    // down art numbers: returns the picture field of a library entry made for it, or an
+    // empty text to fall back on a placeholder entry named by the two numbers.
     using NewButton = std::function<QString(int up, int down)>;
     void setNewButton(NewButton newButton) { m_newButton = std::move(newButton); }
 
-    // Imports the dialog typed as dialogName (matched without regard to letter case)
-    // from the script file at scriptPath. Messages go to errors(); the new element list
-    // is importList() when the result is Complete.
+    // Imports the dialog typed as dialogName (any letter case; blanks around it do not
+    // matter) from the script file at scriptPath. Messages go to errors(); the new
+    // element list is importList() when the result is Complete.
     //
-    // Event markers ("ON=n", "ONBUTTON=n") are found in any letter case; a button whose
-    // events were found gets has-events "1", blank lines closing its block are dropped.
-    // A text or events text that equals a keyword of the element list is stored with a
-    // blank after it, the byte 0x1F in one becomes a blank; both are listed in errors().
+    // The dialog's layout section runs to the next section header; its TEXT and BUTTON
+    // sections may stand anywhere in the file, and a missing one is an empty one. The
+    // position line and the flags fill the location and misc records, the close events
+    // ("ON=0") the close events record; lines the designer cannot hold are listed with
+    // their line number and the rest is imported.
+    //
+    // A button whose art pair is in no library entry gets a new one, listed in
+    // newButtonEntries() and errors(); the caller writes it with addNewButtonEntries()
+    // once it takes the import over.
     //
     // A failure of the button lookup in the library throws morvane::Error with the
     // user's text ("Cannot open file %s" for a button picture without its description,
-    // "'%s' is not a valid integer value" for a description whose first line is no
-    // hexadecimal number, "List index out of bounds (0)" for an empty one); the run stops
-    // there, result() is not Complete and importList() is empty. A script file that
-    // exists but cannot be read throws "Cannot open file %s".
+    // "'%s' is not a valid integer value" for a description line that is no hexadecimal
+    // number, "List index out of bounds (%d)" for a description of fewer than two lines);
+    // the run stops there and importList() is empty. A script file that exists but
+    // cannot be read throws "Cannot open file %s".
     ImportResult run(const QString& scriptPath, const QString& dialogName, const Progress& progress = {});
 
-    // The same on the script's bytes (single-byte text, CR LF, LF or CR line ends).
+    // The same on the script's bytes (single-byte text, CR LF, LF or CR line ends, a
+    // UTF-8 byte order mark skipped).
     ImportResult runOnScript(const QByteArray& script, const QString& dialogName,
                              const Progress& progress = {});
 
     ImportResult result() const { return m_result; }
-    // The section stage the scan reached: 0 looking for the text section, 1 for the
-    // button section, 2 for the line that ends the dialog.
-    int sectionStage() const { return m_stage; }
-    // Indices into fileLines() of the dialog header and of the line that ends the
-    // dialog; -1 when not found.
+    // Indices into fileLines() of the dialog header and of the line that ends its layout
+    // section (the next section header, or the line count); -1 when not found.
     int firstLine() const { return m_firstLine; }
     int endLine() const { return m_endLine; }
 
@@ -74,9 +94,15 @@ public:
     const ElementList& importList() const { return DATA; }
     // The Import dialog's error list, one message per entry, in the order they arose.
     const QStringList& errors() const { return m_errors; }
-    // The script's lines and the dialog's text section, as read by the last run.
+    // The script's lines and the dialog's texts (entry k has text index k), as read by
+    // the last run.
     const QStringList& fileLines() const { return FILEDATA; }
     const QStringList& textList() const { return ListBox2; }
+
+    const std::vector<NewButtonEntry>& newButtonEntries() const { return m_newButtons; }
+    // Writes the library entries the last run made up (picture and description file);
+    // throws "Cannot create file %s" when one cannot be written.
+    void addNewButtonEntries(ImageLibrary& library) const;
 
     // The file name of a gump picture with this art number: upper-case hexadecimal, at
     // least four digits, leading zeros then removed, ".bmp" appended. 5054 gives
@@ -84,18 +110,39 @@ public:
     static QString gumpPictureName(int artNumber);
 
     // The message a run that ended without a dialog adds to the error list.
-    static QString resultMessage(ImportResult result, int stage, const QString& scriptPath);
+    static QString resultMessage(ImportResult result, const QString& scriptPath);
+
+    // The dialogs of a script, in file order.
+    static std::vector<ScriptDialog> listDialogs(const QByteArray& script);
+
+    // The bytes of a script file: "No such file (%s)" when it does not exist, "Cannot
+    // open file %s" when it cannot be read.
+    static QByteArray readScript(const QString& scriptPath);
+
+    // The picture of a button entry the import makes up: a plain grey plate showing the
+    // two art numbers in hexadecimal, one above the other.
+    static QImage buttonPlaceholder(int up, int down);
 
 private:
+    struct Block {
+        int page;
+        QStringList lines;
+    };
+    struct ButtonRef {
+        int block;
+        int offset;
+        int number;
+    };
+
     void reset();
     void reportProgress(int position);
-    bool findHeader(const QString& name);
-    bool findSections(const QString& name);
-    void readElementCommands();
-    void addToCurrentPage(const QStringList& record);
+    void readTexts(const ScriptSection* section);
+    void readLayout(const ScriptSection& section);
+    void readEvents(const ScriptSection* section);
+    void assemble();
+    void listLine(int index, const QString& why);
+    void addToCurrentPage(QStringList record);
     QString buttonPicture(int up, int down);
-    void collectEvents();
-    void fillTexts();
 
     const ImageLibrary& m_library;
     NewButton m_newButton;
@@ -107,39 +154,39 @@ private:
     QStringList FILEDATA;
     // The import list: an element list of its own into which the dialog is built.
     ElementList DATA;
-    // The dialog's text section; entry k is the text with text index k.
+    // The dialog's texts; entry k is the text with text index k.
     QStringList ListBox2;
-    // The lines of one button's events while they are collected.
+    // The lines of one events block while they are collected.
     QStringList Memo1;
     // The lines of one library button description file.
     QStringList BUTTONDECODER;
     QStringList m_errors;
 
     ImportResult m_result = ImportResult::NoFile;
-    int m_stage = 0;
     int m_firstLine = -1;
-    int m_textHeader = -1;
-    int m_buttonHeader = -1;
     int m_endLine = -1;
     int m_currentPage = 0;
 
     // Page blocks in creation order while the commands are read; each page has one.
-    struct Block {
-        int page;
-        QStringList lines;
-    };
     std::vector<Block> m_blocks;
     QHash<int, int> m_blockOfPage;
-    // Indices into DATA of the kind lines of the button and text records, in list order.
-    std::vector<int> m_buttonRecords;
-    std::vector<int> m_textRecords;
+    std::vector<ButtonRef> m_buttons;
+    // The dialog-wide records: position (when the script has a position line), flags,
+    // close events.
+    bool m_hasLocation = false;
+    int m_locationX = 0;
+    int m_locationY = 0;
+    bool m_noClose = false;
+    bool m_noMove = false;
+    QString m_closeEvents;
 
     // The library's button pictures in lookup order, read lazily: a description file
     // is read at most once per run, and only as far as the lookups need.
     QStringList m_buttonPictures;
     bool m_buttonPicturesListed = false;
     int m_buttonPicturesRead = 0;
-    QHash<int, QString> m_pictureOfUp;
+    QHash<quint64, QString> m_pictureOfArt;
+    std::vector<NewButtonEntry> m_newButtons;
 };
 
 } // namespace morvane

@@ -1,8 +1,10 @@
 #include "settings/settings.h"
 
 #include "common/numbers.h"
+#include "common/user_folders.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <variant>
@@ -151,7 +153,7 @@ bool Settings::operator==(const Settings& other) const
     return true;
 }
 
-QString settingsFilePath(const QString& programPath)
+QString settingsFileBesideProgram(const QString& programPath)
 {
     const QFileInfo info(programPath);
     const QString name = info.fileName();
@@ -159,6 +161,23 @@ QString settingsFilePath(const QString& programPath)
     const QString stem = dot < 0 ? name : name.left(dot);
     const QString folder = programPath.left(programPath.size() - name.size());
     return folder + stem + QStringLiteral(".INI");
+}
+
+QString settingsFilePath(const QString& programPath, bool programFolderWritable, const QString& configHome)
+{
+    const QString beside = settingsFileBesideProgram(programPath);
+    if (programFolderWritable)
+        return beside;
+    return QDir::cleanPath(configHome) + QStringLiteral("/morvane/") + QFileInfo(beside).fileName();
+}
+
+QString settingsFilePath(const QString& programPath)
+{
+    const bool writable = QFileInfo(QFileInfo(programPath).absolutePath()).isWritable();
+    const QString path = settingsFilePath(programPath, writable, userConfigHome());
+    if (!writable)
+        QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
 }
 
 QString settingsFilePath() { return settingsFilePath(QCoreApplication::applicationFilePath()); }

@@ -83,10 +83,17 @@ struct Settings {
     bool operator!=(const Settings& other) const { return !(*this == other); }
 };
 
-// The settings file of a program: its path with the extension changed to ".INI", or
-// ".INI" appended when the file name has none (/opt/morvane/Kestrin -> Kestrin.INI).
+// The settings file beside a program: its path with the extension changed to ".INI",
+// or ".INI" appended when the file name has none (/opt/morvane/Kestrin -> Kestrin.INI).
+QString settingsFileBesideProgram(const QString& programPath);
+// Where a program keeps its settings: beside it when its folder is writable (an
+// unpacked app folder), otherwise under the user's configuration folder with the same
+// name (configHome/morvane/Kestrin.INI for a designer installed under /opt).
+QString settingsFilePath(const QString& programPath, bool programFolderWritable, const QString& configHome);
+// The settings file of a program by that rule, with $XDG_CONFIG_HOME. When the file
+// lives under the configuration folder, that folder is made, so the first save finds it.
 QString settingsFilePath(const QString& programPath);
-// The settings file of the running program.
+// The settings file of the running program; the one every reader and writer uses.
 QString settingsFilePath();
 
 } // namespace morvane

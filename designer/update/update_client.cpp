@@ -154,7 +154,8 @@ void UpdateClient::transferFailed(const QString& reason)
     case Step::File:
         discardStaged();
         m_updating = false;
-        m_host.downloadFailed(reason);
+        m_host.downloadFailed(QStringLiteral("Error On update: %1 - %2")
+                                  .arg(m_version.pairs.at((m_index - 1) / 2).remote, reason));
         return;
     case Step::FileSignature:
         return refuse(stagingPath(m_version.pairs.at((m_index - 1) / 2).local));

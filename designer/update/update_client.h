@@ -33,7 +33,8 @@ public:
     // The next download is due; it is started by calling downloadNext() from the
     // message loop (Timer3), not from inside the last transfer's event.
     virtual void scheduleNextDownload() = 0;
-    // A listed file could not be downloaded or stored; nothing of the update was kept.
+    // A listed file could not be downloaded or stored ("Error On update: NAME - why");
+    // nothing of the update was kept.
     virtual void downloadFailed(const QString& reason) = 0;
     // Every listed file is in place: the designer ends and UPDATE runs.
     virtual void install() = 0;

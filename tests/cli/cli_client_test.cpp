@@ -3,6 +3,8 @@
 #include "test_support.h"
 
 #include <QFile>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -106,12 +108,17 @@ TEST(CliClient, ImportMakesLibraryButtonsFromClientArt)
     // Without a client the button falls back on Blue dot, as before.
     ASSERT_EQ(runCli(args), 0);
     EXPECT_FALSE(morvane::test::readBytes(b.path("p.MVN")).contains("Gump"));
+    // That import made placeholder entries for the two pairs; without them the client
+    // is asked again.
+    for (const QString& made : QDir(b.path("DATA/buttons")).entryList({"FA5 FA7.*", "777 778.*"}))
+        QFile::remove(b.path("DATA/buttons/" + made));
 
     QByteArray err;
     ASSERT_EQ(runCli(args + QStringList{"--client", b.client.path()}, nullptr, &err), 0) << err.constData();
     const QByteArray project = morvane::test::readBytes(b.path("p.MVN"));
     EXPECT_TRUE(project.contains("\r\nGump FA5.BMP\r\n")) << project.constData();
-    EXPECT_TRUE(project.contains("\r\nBlue dot.bmp\r\n")) << project.constData(); // 1911 is in no file
+    // 1911 is in no file: the pair gets a placeholder entry named by its numbers.
+    EXPECT_TRUE(project.contains("\r\n777 778.BMP\r\n")) << project.constData();
     EXPECT_EQ(morvane::test::readBytes(b.path("DATA/buttons/Gump FA5.CS")), QByteArray("FA5\r\nFA7\r\n"));
     EXPECT_EQ(QImage(b.path("DATA/buttons/Gump FA5.Bmp")).pixel(3, 3), widen15(0x03E0));
     // The export then writes the button's own art numbers.

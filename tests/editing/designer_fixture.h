@@ -3,8 +3,9 @@
 #pragma once
 
 #include "app/app_windows_window.h"
+#include "app/main_window.h"
 #include "app/system_update_window.h"
-#include "editing/main_window.h"
+#include "document/replace_list_command.h"
 #include "scripted_questions.h"
 #include "test_support.h"
 
@@ -22,7 +23,10 @@
 #include <ostream>
 
 // Readable failure messages for Qt's text types.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& list, std::ostream* os)
 {
     *os << '{';
@@ -34,6 +38,21 @@ inline void PrintTo(const QStringList& list, std::ostream* os)
 }
 
 namespace morvane::test {
+
+// A test's own edit of the document (a damaged line, a prepared list), made as one
+// step of its history like any other change.
+inline void replaceLines(MainWindow& w, const QStringList& lines)
+{
+    w.document().push(new ReplaceListCommand(w.document(), lines, QStringLiteral("Test")));
+}
+inline void replaceLine(MainWindow& w, int index, const QString& text)
+{
+    QStringList lines = w.document().lines();
+    lines[index] = text;
+    const int selection = w.document().selection();
+    replaceLines(w, lines);
+    w.document().setSelection(selection);
+}
 
 struct Designer {
     QTemporaryDir dir;
@@ -60,7 +79,8 @@ struct Designer {
                          [this](const QString& s) { statuses.append(s); });
         w->resize(671, 518);
         w->show();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !w->DATA.lines().isEmpty() && !w->BOOT->isActive(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return !w->document().lines().isEmpty() && !w->BOOT->isActive(); }, 5000));
     }
     ~Designer()
     {
@@ -71,7 +91,10 @@ struct Designer {
     Designer& operator=(const Designer&) = delete;
 
     QString base() const { return dir.path() + "/"; }
-    template <typename T> T* find(const char* name) const { return w->findChild<T*>(QString::fromLatin1(name)); }
+    template <typename T> T* find(const char* name) const
+    {
+        return w->findChild<T*>(QString::fromLatin1(name));
+    }
     QAction* action(const char* name) const { return find<QAction>(name); }
     QPushButton* button(const char* name) const { return find<QPushButton>(name); }
 
@@ -86,10 +109,16 @@ struct Designer {
     // Replaces the document and draws it, as Open does.
     void load(const QStringList& lines)
     {
-        w->DATA.setLines(lines);
-        w->DRAWClick();
+        // A fresh, unmodified document that keeps the page and the selection, whatever
+        // they now name.
+        const QString page = w->currentPage();
+        const int selection = w->document().selection();
+        w->document().reset(lines);
+        w->document().setCurrentPage(page);
+        w->document().setSelection(selection);
+        w->forceFullRedraw();
     }
-    QStringList lines() const { return w->DATA.lines(); }
+    QStringList lines() const { return w->document().lines(); }
     QStringList labels() const
     {
         QStringList out;

@@ -25,8 +25,8 @@ using morvane::test::Designer;
 
 namespace {
 
-const QStringList kThree = {"{BOP", "0",   "gumppic", "1", "2",  "A.bmp", "text", "3",  "4",
-                            "95",   "Hi",  "gumppic", "5", "6",  "B.bmp", "}EOP"};
+const QStringList kThree = {"{BOP", "0",  "gumppic", "1",       "2", "A.bmp", "text",  "3",
+                            "4",    "95", "Hi",      "gumppic", "5", "6",     "B.bmp", "}EOP"};
 
 // Highlights a file in the picker and confirms, as a user would.
 std::function<int(QDialog*)> pick(const QString& file, QString* modeSeen = nullptr)
@@ -52,10 +52,11 @@ TEST(ElementCommands, RemoveOfATextDeletesFiveLinesAndHidesThePanel)
     Designer d;
     d.load(kThree);
     d.choose(1);
-    ASSERT_EQ(d.w->selection, 6);
+    ASSERT_EQ(d.w->document().selection(), 6);
     d.w->REMOVEBUT->click();
-    EXPECT_EQ(d.lines(), QStringList({"{BOP", "0", "gumppic", "1", "2", "A.bmp", "gumppic", "5", "6", "B.bmp", "}EOP"}));
-    EXPECT_EQ(d.w->selection, 0);
+    EXPECT_EQ(d.lines(),
+              QStringList({"{BOP", "0", "gumppic", "1", "2", "A.bmp", "gumppic", "5", "6", "B.bmp", "}EOP"}));
+    EXPECT_EQ(d.w->document().selection(), 0);
     EXPECT_FALSE(d.labels().join(",").contains("Text at"));
     EXPECT_EQ(d.w->ComboBox1->currentIndex(), -1);
     EXPECT_FALSE(d.w->REMOVEBUT->isEnabled());
@@ -97,9 +98,10 @@ TEST(ElementCommands, CloneCopiesToTheEndOfTheBlockWithTheOffsetSetting)
         d.choose(0);
         d.w->Clone1->trigger();
         const QStringList copy = offset ? QStringList{"resizepic", "10", "10", "F.bmp", "100", "100"} : frame;
-        const QStringList expected = QStringList{"{BOP", "0"} + frame + other + copy + QStringList{"}EOP", "{BOP", "1", "}EOP"};
+        const QStringList expected =
+            QStringList{"{BOP", "0"} + frame + other + copy + QStringList{"}EOP", "{BOP", "1", "}EOP"};
         EXPECT_EQ(d.lines(), expected) << offset;
-        EXPECT_EQ(d.w->selection, 2);
+        EXPECT_EQ(d.w->document().selection(), 2);
         EXPECT_EQ(d.w->ComboBox1->currentIndex(), 0);
         EXPECT_EQ(d.labels().size(), 3);
     }
@@ -115,13 +117,13 @@ TEST(ElementCommands, SendToFrontAndBackFollowTheirCaptions)
     d.w->SemdSelectedtoBack1->trigger(); // "Send Selected to Front"
     EXPECT_EQ(d.lines(), QStringList({"{BOP", "0", "text", "3", "4", "95", "Hi", "gumppic", "5", "6", "B.bmp",
                                       "gumppic", "1", "2", "A.bmp", "}EOP"}));
-    EXPECT_EQ(d.w->selection, 0);
+    EXPECT_EQ(d.w->document().selection(), 0);
     EXPECT_EQ(d.w->ComboBox1->currentIndex(), -1);
     EXPECT_FALSE(d.w->REMOVEBUT->isEnabled());
     d.choose(2);
     d.w->SendSelectedtoFront1->trigger(); // "Send Selected to Back"
     EXPECT_EQ(d.lines(), kThree);
-    EXPECT_EQ(d.w->selection, 0);
+    EXPECT_EQ(d.w->document().selection(), 0);
 }
 
 TEST(ElementCommands, PopupMenuHoldsItsEntriesInOrder)
@@ -130,9 +132,11 @@ TEST(ElementCommands, PopupMenuHoldsItsEntriesInOrder)
     QStringList captions;
     for (QAction* a : d.w->PopupMenu1->actions())
         captions.append(a->isSeparator() ? "-" : a->text());
-    EXPECT_EQ(captions, QStringList({"Clone", "Remove Selected", "Send Selected to Back", "Send Selected to Front", "-",
-                                     "Highlight Selected", "Always Draw Page 0", "-", "Show", "-", "AutoSave"}));
-    for (QAction* a : {d.w->Clone1, d.w->RemoveSelected1, d.w->SendSelectedtoFront1, d.w->SemdSelectedtoBack1})
+    EXPECT_EQ(captions,
+              QStringList({"Clone", "Remove Selected", "Send Selected to Back", "Send Selected to Front", "-",
+                           "Highlight Selected", "Always Draw Page 0", "-", "Show", "-", "AutoSave"}));
+    for (QAction* a :
+         {d.w->Clone1, d.w->RemoveSelected1, d.w->SendSelectedtoFront1, d.w->SemdSelectedtoBack1})
         EXPECT_FALSE(a->isEnabled());
 }
 
@@ -196,14 +200,16 @@ TEST(InsertPanel, AddCommandsAppendTheirRecordsToTheCurrentPage)
 TEST(InsertPanel, AddTextAsksForTheHueThenTheText)
 {
     Designer d([](Designer& d) {
-        test::writeBytes(d.base() + "ColorLibary.INI", "[NORMALS]\r\nTOTAL=2\r\n[1]\r\nNAME=Blue\r\nCOLOR=clBlue\r\n"
-                                                         "SPHERE=95\r\n[2]\r\nNAME=Red\r\nCOLOR=clRed\r\nSPHERE=33\r\n");
+        test::writeBytes(d.base() + "ColorLibary.INI",
+                         "[NORMALS]\r\nTOTAL=2\r\n[1]\r\nNAME=Blue\r\nCOLOR=clBlue\r\n"
+                         "SPHERE=95\r\n[2]\r\nNAME=Red\r\nCOLOR=clRed\r\nSPHERE=33\r\n");
     });
     d.questions.dialogs["TForm3"] = answer<TextColourDialog>([](TextColourDialog* c) {
         c->RadioButton[1]->setChecked(true);
         c->okClick();
     });
-    d.questions.dialogs["TForm4"] = answer<TextEntryDialog>([](TextEntryDialog* t) { t->Edit1->setText("Welcome"); });
+    d.questions.dialogs["TForm4"] =
+        answer<TextEntryDialog>([](TextEntryDialog* t) { t->Edit1->setText("Welcome"); });
     d.button("AddText")->click();
     EXPECT_EQ(d.questions.shown, QStringList({"TForm3", "TForm4"}));
     EXPECT_EQ(d.lines(), QStringList({"{BOP", "0", "text", "0", "0", "33", "Welcome", "}EOP"}));
@@ -211,7 +217,8 @@ TEST(InsertPanel, AddTextAsksForTheHueThenTheText)
     EXPECT_EQ(d.w->TEXTINDEX, QStringList({"95", "33"}));
 
     // A text that is a structure word is refused; the document stays as it was.
-    d.questions.dialogs["TForm4"] = answer<TextEntryDialog>([](TextEntryDialog* t) { t->Edit1->setText("}EOP"); });
+    d.questions.dialogs["TForm4"] =
+        answer<TextEntryDialog>([](TextEntryDialog* t) { t->Edit1->setText("}EOP"); });
     EXPECT_THROW(d.w->addText(1, 1), Error);
     EXPECT_EQ(d.lines(), QStringList({"{BOP", "0", "text", "0", "0", "33", "Welcome", "}EOP"}));
 }
@@ -219,7 +226,8 @@ TEST(InsertPanel, AddTextAsksForTheHueThenTheText)
 TEST(InsertPanel, AKeywordTextIsRefusedWithAMessage)
 {
     Designer d;
-    d.questions.dialogs["TForm4"] = answer<TextEntryDialog>([](TextEntryDialog* t) { t->Edit1->setText("button"); });
+    d.questions.dialogs["TForm4"] =
+        answer<TextEntryDialog>([](TextEntryDialog* t) { t->Edit1->setText("button"); });
     d.button("AddText")->click();
     EXPECT_EQ(d.lines(), QStringList({"{BOP", "0", "}EOP"}));
     ASSERT_EQ(d.questions.errors.size(), 1);
@@ -233,8 +241,8 @@ TEST(ChangeImage, PicksFromTheFolderOfTheSelectedKind)
     d.writePicture("DATA/0A00.bmp");
     d.writePicture("DATA/buttons/Up.bmp");
     d.writePicture("DATA/resizepic/Stone.bmp");
-    d.load({"{BOP", "0", "gumppic", "1", "1", "13BE.bmp", "button", "2", "2", "Old.bmp", "0", "0", "0", "",
-            "resizepic", "3", "3", "Old.bmp", "10", "10", "}EOP"});
+    d.load({"{BOP", "0", "gumppic", "1",         "1", "13BE.bmp", "button",  "2",  "2",  "Old.bmp", "0",
+            "0",    "0", "",        "resizepic", "3", "3",        "Old.bmp", "10", "10", "}EOP"});
     const struct {
         int position;
         int line;
@@ -244,14 +252,14 @@ TEST(ChangeImage, PicksFromTheFolderOfTheSelectedKind)
         d.choose(c.position);
         d.questions.dialogs["TForm2"] = pick(c.file);
         d.w->CHANGEIMAGE->click();
-        EXPECT_EQ(d.w->DATA.line(c.line), c.file);
+        EXPECT_EQ(d.w->document().list().line(c.line), c.file);
         EXPECT_EQ(d.w->ComboBox1->currentIndex(), c.position); // the selection stays
     }
     // Cancel leaves the record as it was.
     d.choose(0);
     d.questions.dialogs["TForm2"] = [](QDialog*) { return int(QDialog::Rejected); };
     d.w->CHANGEIMAGE->click();
-    EXPECT_EQ(d.w->DATA.line(5), "0A00.bmp");
+    EXPECT_EQ(d.w->document().list().line(5), "0A00.bmp");
 }
 
 TEST(OptionsCommand, TextWithAPresetHueChecksItsRowBeforeThePickerOpens)
@@ -287,7 +295,8 @@ TEST(OptionsCommand, TextWithAPresetHueChecksItsRowBeforeThePickerOpens)
         EXPECT_EQ(textWhenShown, "Hello");
         // The row's entry gives the hue written back.
         const char* hues[] = {"95", "995", "455", "0", "1152", "1101", "1153", "1250", "1345", "1350"};
-        EXPECT_EQ(d.lines(), QStringList({"{BOP", "0", "text", "5", "7", hues[row - 1], "Hello!", "}EOP"})) << c.hue;
+        EXPECT_EQ(d.lines(), QStringList({"{BOP", "0", "text", "5", "7", hues[row - 1], "Hello!", "}EOP"}))
+            << c.hue;
     }
 }
 
@@ -317,12 +326,13 @@ TEST(OptionsCommand, ButtonOptionsAreFilledFromTheRecordAndWrittenBack)
     d.questions.dialogs["TForm11"] =
         answer<ButtonOptionsDialog>([](ButtonOptionsDialog* o) { o->Memo1->setPlainText("a\nb"); });
     d.w->EDITOPTIONS->click();
-    EXPECT_EQ(d.lines(), QStringList({"{BOP", "0", "button", "1", "2", "B.bmp", "0", "0", "1", "a\nb", "}EOP"}));
+    EXPECT_EQ(d.lines(),
+              QStringList({"{BOP", "0", "button", "1", "2", "B.bmp", "0", "0", "1", "a\nb", "}EOP"}));
     // An events text that is a structure word is refused.
     d.questions.dialogs["TForm11"] =
         answer<ButtonOptionsDialog>([](ButtonOptionsDialog* o) { o->Memo1->setPlainText("MISC"); });
     d.w->EDITOPTIONS->click();
-    EXPECT_EQ(d.w->DATA.line(9), "a\nb");
+    EXPECT_EQ(d.w->document().list().line(9), "a\nb");
     EXPECT_EQ(d.questions.errors.size(), 1);
 }
 
@@ -348,7 +358,8 @@ TEST(ShowSwitches, MenusCarryTheFlagsAndFlippingWaitsForTheNextFullRedraw)
     const struct {
         const char* action;
         bool ShowFlags::*flag;
-    } entries[] = {{"Buttons1", &ShowFlags::buttons}, {"GumpPics2", &ShowFlags::gumppics},
+    } entries[] = {{"Buttons1", &ShowFlags::buttons},
+                   {"GumpPics2", &ShowFlags::gumppics},
                    {"ResizePics1", &ShowFlags::frames}};
     for (const auto& e : entries) {
         d.find<QAction>(e.action)->trigger();

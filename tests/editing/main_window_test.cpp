@@ -1,13 +1,13 @@
-#include "designer_fixture.h"
 #include "app/app_windows_window.h"
+#include "app/main_window.h"
 #include "app/system_update_window.h"
+#include "designer_fixture.h"
 #include "document/project_file.h"
-#include "editing/main_window.h"
-#include "editing/picture_widget.h"
 #include "editing/settings_records_dialog.h"
 #include "scripted_questions.h"
 #include "scripts/export_window.h"
 #include "test_support.h"
+#include "widgets/picture_widget.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,14 +35,14 @@ TEST(MainWindow, StartUpReachesTheDrawnEmptyPage)
 {
     Designer d;
     EXPECT_EQ(d.windows.creationOrder,
-              QStringList({"TForm1", "TForm2", "TForm3", "TForm4", "TForm5", "TForm6", "TForm7", "TForm8", "TForm9",
-                           "TForm10", "TForm11", "TForm12", "TForm13", "TForm14", "TForm15", "TForm16", "TForm17",
-                           "TForm18"}));
+              QStringList({"TForm1", "TForm2", "TForm3", "TForm4", "TForm5", "TForm6", "TForm7", "TForm8",
+                           "TForm9", "TForm10", "TForm11", "TForm12", "TForm13", "TForm14", "TForm15",
+                           "TForm16", "TForm17", "TForm18"}));
     EXPECT_EQ(d.statuses, QStringList({"Loading Saved data", "Checking Data", "Loading Font engine..."}));
     EXPECT_EQ(d.windows.TForm15->ProgressBar2->value(), 3);
     EXPECT_FALSE(d.windows.TForm15->isVisible());
     EXPECT_EQ(d.w->baseFolder, QDir::currentPath() + "/");
-    EXPECT_EQ(d.w->DATA.lines(), ElementList::initialLines());
+    EXPECT_EQ(d.w->document().lines(), ElementList::initialLines());
     EXPECT_EQ(d.w->windowTitle(), "Morvane 1.4 - Final Edit (Rereleased by demand)");
     // The first redraw composed the empty page at the canvas's size.
     const QImage page = d.w->Image1->picture();
@@ -62,16 +62,16 @@ TEST(MainWindow, LayoutNamesAndStartStates)
         bool visible;
         bool enabled;
     } controls[] = {
-        {"ComboBox1", true, true},   {"REMOVEBUT", true, false},  {"CheckBox1", true, true},
+        {"ComboBox1", true, true},   {"REMOVEBUT", true, false},   {"CheckBox1", true, true},
         {"CSpinEdit3", true, true},  {"ToolButton13", true, true}, {"ToolButton15", true, true},
-        {"GroupBox1", true, true},   {"CSpinEdit1", false, true}, {"CSpinEdit2", false, true},
-        {"Label4", false, true},     {"CSpinEdit6", false, true}, {"Label5", false, true},
+        {"GroupBox1", true, true},   {"CSpinEdit1", false, true},  {"CSpinEdit2", false, true},
+        {"Label4", false, true},     {"CSpinEdit6", false, true},  {"Label5", false, true},
         {"CSpinEdit5", false, true}, {"EDITOPTIONS", false, true}, {"CHANGEIMAGE", false, true},
-        {"CSpinEdit4", true, true},  {"Insert", false, true},     {"Brush", true, true},
-        {"GroupBox3", true, true},   {"Panel1", true, true},      {"Panel3", true, true},
-        {"Image1", true, true},      {"Image6", true, true},      {"Image7", true, true},
-        {"Image8", true, true},      {"ScrollBar1", true, true},  {"ScrollBar2", true, true},
-        {"Button22", true, true},    {"Label8", true, true},      {"Label9", true, true},
+        {"CSpinEdit4", true, true},  {"Insert", false, true},      {"Brush", true, true},
+        {"GroupBox3", true, true},   {"Panel1", true, true},       {"Panel3", true, true},
+        {"Image1", true, true},      {"Image6", true, true},       {"Image7", true, true},
+        {"Image8", true, true},      {"ScrollBar1", true, true},   {"ScrollBar2", true, true},
+        {"Button22", true, true},    {"Label8", true, true},       {"Label9", true, true},
         {"DrawMeter", true, true},
     };
     for (const auto& c : controls) {
@@ -92,9 +92,9 @@ TEST(MainWindow, LayoutNamesAndStartStates)
         EXPECT_EQ(bar->pageStep(), 100);
     }
     EXPECT_EQ(d.find<QToolButton>("ToolButton15")->toolTip(), "Show");
-    EXPECT_FALSE(d.action("Save1")->isVisible());
-    EXPECT_FALSE(d.action("Save1")->isEnabled());
-    EXPECT_FALSE(d.find<QMenu>("Edit1")->menuAction()->isVisible());
+    EXPECT_TRUE(d.action("Save1")->isVisible());
+    EXPECT_TRUE(d.action("Save1")->isEnabled());
+    EXPECT_TRUE(d.find<QMenu>("Edit1")->menuAction()->isVisible());
     EXPECT_EQ(d.action("SaveAs1")->text(), "Save As...");
     EXPECT_EQ(d.action("Import1")->text(), "Import (55i - 99g only)");
     // Start-up draws the rulers: the first tick of the top ruler is large.
@@ -107,11 +107,11 @@ TEST(MainWindow, NewRestoresTheInitialListOnPageZero)
 {
     Designer d;
     d.w->CSpinEdit3->setValue(3);
-    d.w->DATA.setLines({"{BOP", "0", "}EOP", "{BOP", "3", "gumppic", "1", "1", "A.bmp", "}EOP"});
+    test::replaceLines(*d.w, {"{BOP", "0", "}EOP", "{BOP", "3", "gumppic", "1", "1", "A.bmp", "}EOP"});
     d.w->Label8->setText("x");
     d.action("New1")->trigger();
     EXPECT_EQ(d.w->currentPage(), "0");
-    EXPECT_EQ(d.w->DATA.lines(), QStringList({"{BOP", "0", "}EOP"}));
+    EXPECT_EQ(d.w->document().lines(), QStringList({"{BOP", "0", "}EOP"}));
     EXPECT_EQ(d.w->Label8->text(), "New Project");
 }
 
@@ -121,11 +121,11 @@ TEST(MainWindow, OpenReadsEveryLineBreakAndKeepsTheDocumentOnFailure)
     const QStringList expected = {"{BOP", "0", "text", "5", "7", "95", "Hello", "}EOP"};
     for (const QByteArray& bytes : {QByteArray("{BOP\n0\ntext\n5\n7\n95\nHello\n}EOP\n"),
                                     QByteArray("{BOP\r0\rtext\r5\r7\r95\rHello\r}EOP\r")}) {
-        d.w->DATA.setLines(ElementList::initialLines());
+        test::replaceLines(*d.w, ElementList::initialLines());
         test::writeBytes(d.base() + "p.MVN", bytes);
         d.questions.openFiles.enqueue(d.base() + "p.MVN");
         d.action("Open1")->trigger();
-        EXPECT_EQ(d.w->DATA.lines(), expected);
+        EXPECT_EQ(d.w->document().lines(), expected);
         EXPECT_EQ(d.w->Label8->text(), "Project Opened");
         EXPECT_EQ(d.questions.lastFilter, "Morvane file|*.MVN");
         EXPECT_EQ(d.w->ComboBox1->itemText(0), "Text at 5 7 Saying Hello");
@@ -134,11 +134,11 @@ TEST(MainWindow, OpenReadsEveryLineBreakAndKeepsTheDocumentOnFailure)
     d.questions.openFiles.enqueue(d.base() + "missing.MVN");
     d.action("Open1")->trigger();
     EXPECT_EQ(d.questions.errors, QStringList{"Cannot open file " + d.base() + "missing.MVN"});
-    EXPECT_EQ(d.w->DATA.lines(), expected);
+    EXPECT_EQ(d.w->document().lines(), expected);
     EXPECT_EQ(d.w->Label8->text(), "before");
     // Cancel leaves everything as it was.
     d.action("Open1")->trigger();
-    EXPECT_EQ(d.w->DATA.lines(), expected);
+    EXPECT_EQ(d.w->document().lines(), expected);
 }
 
 TEST(MainWindow, SaveAsWritesTheProjectWithItsDefaultExtension)
@@ -158,7 +158,7 @@ TEST(MainWindow, SaveAsWritesTheProjectWithItsDefaultExtension)
 TEST(MainWindow, ViewChangesRedrawAndResetViewComposesOnce)
 {
     Designer d;
-    d.w->DATA.setLines({"{BOP", "0", "text", "60", "12", "95", "Hi", "}EOP"});
+    test::replaceLines(*d.w, {"{BOP", "0", "text", "60", "12", "95", "Hi", "}EOP"});
     d.w->DRAWClick();
     d.countCompositions();
     d.w->DRAWClick(); // unchanged: nothing composed
@@ -182,8 +182,8 @@ TEST(MainWindow, ExportAsksForMissingRecordsThenTheName)
 {
     Designer d;
     test::writeBytes(d.base() + "DATA/buttons/Blue dot.CS", "FA5\r\nFA7\r\n");
-    d.w->DATA.setLines({"{BOP", "0", "button", "100", "150", "Blue dot.bmp", "1", "0", "1", "say Hello",
-                        "text", "40", "60", "95", "Welcome", "}EOP"});
+    test::replaceLines(*d.w, {"{BOP", "0", "button", "100", "150", "Blue dot.bmp", "1", "0", "1", "say Hello",
+                              "text", "40", "60", "95", "Welcome", "}EOP"});
     d.questions.dialogs["TForm9"] = [](QDialog* dialog) {
         auto* location = static_cast<LocationDialog*>(dialog);
         location->CSpinEdit1->setValue(100);
@@ -203,11 +203,12 @@ TEST(MainWindow, ExportAsksForMissingRecordsThenTheName)
     d.action("Export1")->trigger();
     EXPECT_EQ(d.questions.shown, QStringList({"TForm9", "TForm13", "TForm8"}));
     EXPECT_EQ(d.questions.asked, QStringList{"Dialog|Enter Gump Name/Number:"});
-    EXPECT_EQ(script, "[DIALOG d_test]\r\n100, 120\r\nnoclose\r\nPAGE 0\r\nbutton 100 150 4005 4007 1 0 1\r\n"
-                      "text 40 60 95 0\r\n\r\n[DIALOG d_test TEXT]\r\nWelcome\r\n\r\n\r\n[DIALOG d_test BUTTON]\r\n"
-                      "on=1\r\nsay Hello\r\n\r\n");
+    EXPECT_EQ(script,
+              "[DIALOG d_test]\r\n100, 120\r\nnoclose\r\nPAGE 0\r\nbutton 100 150 4005 4007 1 0 1\r\n"
+              "text 40 60 95 0\r\n\r\n[DIALOG d_test TEXT]\r\nWelcome\r\n\r\n\r\n[DIALOG d_test BUTTON]\r\n"
+              "on=1\r\nsay Hello\r\n\r\n");
     EXPECT_EQ(d.w->Label8->text(), "Export To Sphere");
-    EXPECT_EQ(d.w->DATA.lines().mid(16), QStringList({"LOCATION", "100", "120", "MISC", "1", "0"}));
+    EXPECT_EQ(d.w->document().lines().mid(16), QStringList({"LOCATION", "100", "120", "MISC", "1", "0"}));
 
     // With both records present no dialog opens; Cancel at the prompt ends silently.
     d.questions.shown.clear();
@@ -219,7 +220,7 @@ TEST(MainWindow, ExportAsksForMissingRecordsThenTheName)
     EXPECT_TRUE(d.questions.errors.isEmpty());
 
     // A failure shows its message and not the window.
-    d.w->DATA.setLine(5, "Nothing.bmp");
+    test::replaceLine(*d.w, 5, "Nothing.bmp");
     d.questions.inputs.enqueue(QString("x"));
     d.action("Export1")->trigger();
     EXPECT_EQ(d.questions.errors, QStringList{"Cannot open file " + d.base() + "DATA/buttons/Nothing.CS"});
@@ -240,7 +241,7 @@ TEST(MainWindow, LocationDialogDrivenForReal)
         return dialog->exec();
     };
     QTest::mouseClick(d.find<QPushButton>("LOCATIONBUT"), Qt::LeftButton);
-    EXPECT_EQ(d.w->DATA.lines(), QStringList({"{BOP", "0", "}EOP", "LOCATION", "100", "50"}));
+    EXPECT_EQ(d.w->document().lines(), QStringList({"{BOP", "0", "}EOP", "LOCATION", "100", "50"}));
     // Opening it again shows the record and rewrites it in place.
     d.questions.dialogs["TForm9"] = [](QDialog* dialog) {
         auto* location = static_cast<LocationDialog*>(dialog);
@@ -249,7 +250,7 @@ TEST(MainWindow, LocationDialogDrivenForReal)
         return int(QDialog::Accepted);
     };
     QTest::mouseClick(d.find<QPushButton>("LOCATIONBUT"), Qt::LeftButton);
-    EXPECT_EQ(d.w->DATA.lines(), QStringList({"{BOP", "0", "}EOP", "LOCATION", "100", "60"}));
+    EXPECT_EQ(d.w->document().lines(), QStringList({"{BOP", "0", "}EOP", "LOCATION", "100", "60"}));
 }
 
 TEST(MainWindow, AProjectNamedOnTheCommandLineOpensAfterStartUp)
@@ -258,12 +259,12 @@ TEST(MainWindow, AProjectNamedOnTheCommandLineOpensAfterStartUp)
         test::writeBytes(self.base() + "named.MVN", "{BOP\r\n0\r\ntext\r\n1\r\n2\r\n95\r\nHi\r\n}EOP\r\n");
         self.startupProject = self.base() + "named.MVN";
     });
-    EXPECT_EQ(d.w->DATA.lines(), QStringList({"{BOP", "0", "text", "1", "2", "95", "Hi", "}EOP"}));
+    EXPECT_EQ(d.w->document().lines(), QStringList({"{BOP", "0", "text", "1", "2", "95", "Hi", "}EOP"}));
     EXPECT_EQ(d.w->Label8->text(), "Project Opened");
     EXPECT_EQ(d.w->ComboBox1->itemText(0), "Text at 1 2 Saying Hi");
 
     // A file that cannot be read is reported; the empty page stays.
     Designer missing([](Designer& self) { self.startupProject = self.base() + "gone.MVN"; });
     EXPECT_EQ(missing.questions.errors, QStringList{"Cannot open file " + missing.base() + "gone.MVN"});
-    EXPECT_EQ(missing.w->DATA.lines(), ElementList::initialLines());
+    EXPECT_EQ(missing.w->document().lines(), ElementList::initialLines());
 }

@@ -4,9 +4,9 @@
 
 #include "editing/button_options_dialog.h"
 #include "editing/picture_picker_dialog.h"
-#include "editing/picture_widget.h"
 #include "editing/text_entry_dialog.h"
 #include "hues/text_colour_dialog.h"
+#include "widgets/picture_widget.h"
 
 #include <QCheckBox>
 #include <QCursor>
@@ -131,11 +131,11 @@ TEST(MouseTools, APressPicksTheTopmostElementUnderThePointer)
         d.w->settings.transparent = c.transparent;
         d.load(kOverlapping);
         d.choose(0);
-        ASSERT_EQ(d.w->selection, kLower);
+        ASSERT_EQ(d.w->document().selection(), kLower);
         d.choose(1);
         click(d, c.at);
         const int expected = c.selected ? c.selected : kUpper;
-        EXPECT_EQ(d.w->selection, expected) << c.what;
+        EXPECT_EQ(d.w->document().selection(), expected) << c.what;
         EXPECT_EQ(d.w->ComboBox1->currentText(), d.labels().value(expected == kLower ? 0 : 1)) << c.what;
         EXPECT_FALSE(d.w->dragging) << c.what;
     }
@@ -149,7 +149,7 @@ TEST(MouseTools, AScrolledViewPicksAndDragsInDocumentPoints)
     move(d, {10, 12});
     EXPECT_EQ(d.w->Label8->text(), "X = 60, Y = 12");
     press(d, {10, 12});
-    EXPECT_EQ(d.w->selection, 2);
+    EXPECT_EQ(d.w->document().selection(), 2);
     EXPECT_TRUE(d.w->dragging);
     EXPECT_EQ(d.w->grabOffset, QPoint(0, 7));
     move(d, {30, 22}, Qt::LeftButton);
@@ -171,7 +171,7 @@ TEST(MouseTools, ADragMovesTheRecordWithoutComposingAndStopsAtTheEdges)
     press(d, {25, 27});                    // 100.bmp, grabbed 5 right and 7 down of its corner
     EXPECT_EQ(d.compositions, before + 1); // the page without the element
     ASSERT_TRUE(d.w->dragging);
-    EXPECT_EQ(d.w->selection, kLower);
+    EXPECT_EQ(d.w->document().selection(), kLower);
     EXPECT_FALSE(d.w->Timer1->isActive());
     EXPECT_EQ(d.w->Image2.pixel(25, 27) | 0xFF000000, kWhite); // the snapshot lacks the element
     EXPECT_EQ(canvasPixel(d, {25, 27}), kGrey);                // the drag picture is over it
@@ -196,7 +196,7 @@ TEST(MouseTools, ADragMovesTheRecordWithoutComposingAndStopsAtTheEdges)
     EXPECT_FALSE(d.w->dragging);
     EXPECT_TRUE(d.w->Timer1->isActive());
     EXPECT_EQ(d.compositions, before + 2);
-    EXPECT_EQ(d.w->selection, kLower);
+    EXPECT_EQ(d.w->document().selection(), kLower);
     EXPECT_EQ(d.labels().value(0), "Gumppic at 0 0 Useing 256");
     EXPECT_EQ(d.w->drawCache.lastPicture.pixel(5, 5) | 0xFF000000, kGrey);
 }
@@ -208,7 +208,7 @@ TEST(MouseTools, AReleaseComposesAnewOnlyWhenThePressChangedTheSelection)
     int count = d.countCompositions();
     click(d, {45, 35}); // selects the upper picture: press and release both compose
     EXPECT_EQ(d.compositions, count + 2);
-    EXPECT_EQ(d.w->selection, kUpper);
+    EXPECT_EQ(d.w->document().selection(), kUpper);
     count = d.compositions;
     click(d, {45, 35}); // the same element, not moved: the last picture stands again
     EXPECT_EQ(d.compositions, count + 1);
@@ -391,7 +391,7 @@ TEST(MouseTools, EachButtonRunsItsTool)
         EXPECT_EQ(d.w->PopupMenu1->isVisible(), c.menu) << what.toStdString();
         d.w->PopupMenu1->close();
         release(d, {25, 25}, c.button);
-        EXPECT_EQ(d.w->selection, c.selection) << what.toStdString();
+        EXPECT_EQ(d.w->document().selection(), c.selection) << what.toStdString();
         EXPECT_EQ(d.lines() == onePicture, !c.removed) << what.toStdString();
         EXPECT_EQ(autosaves, c.autosaves) << what.toStdString();
         EXPECT_FALSE(d.w->dragging) << what.toStdString();
@@ -407,7 +407,7 @@ TEST(MouseTools, NoToolDoesNothingButEmptyTheDrawCache)
     const int count = d.countCompositions();
     click(d, {25, 25});
     EXPECT_EQ(d.compositions, count);
-    EXPECT_EQ(d.w->selection, 0);
+    EXPECT_EQ(d.w->document().selection(), 0);
     EXPECT_EQ(d.w->Image1->picture(), shown);
     // The next redraw composes, even though the list did not change.
     d.w->DRAWClick();
@@ -511,18 +511,18 @@ TEST(MouseTools, APressAfterAFailedDrawPicksAmongTheElementsAsTheyNowStand)
     // listed for the upper picture, is now the lower one.
     QStringList lines = {"{BOP", "0",       "gumppic", "40", "30", "200.bmp", "gumppic", "20",
                          "20",   "100.bmp", "gumppic", "x",  "0",  "100.bmp", "}EOP"};
-    d.w->DATA.setLines(lines);
+    test::replaceLines(*d.w, lines);
     d.w->guarded([&] { d.w->DRAWClick(); });
     ASSERT_EQ(d.questions.errors, QStringList{"'x' is not a valid integer value"});
     // The press draws first; the broken record stops it with the same message and
     // selects nothing rather than what record 6 now holds.
     click(d, {45, 35});
     EXPECT_EQ(d.questions.errors.value(1), "'x' is not a valid integer value");
-    EXPECT_EQ(d.w->selection, 0);
+    EXPECT_EQ(d.w->document().selection(), 0);
     // Mended, the press picks the picture now on top at its new record index.
     lines[11] = "200";
-    d.w->DATA.setLines(lines);
+    test::replaceLines(*d.w, lines);
     click(d, {45, 35});
-    EXPECT_EQ(d.w->selection, 6);
+    EXPECT_EQ(d.w->document().selection(), 6);
     EXPECT_EQ(d.labels().size(), 3);
 }

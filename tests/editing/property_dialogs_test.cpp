@@ -5,9 +5,9 @@
 #include "../text/font_fixture.h"
 #include "editing/button_options_dialog.h"
 #include "editing/picture_picker_dialog.h"
-#include "editing/picture_widget.h"
 #include "editing/text_entry_dialog.h"
 #include "hues/text_colour_dialog.h"
+#include "widgets/picture_widget.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -40,12 +40,16 @@ void writeLibrary(Designer& d, int total, const QByteArray& sphereOfFirst = QByt
 {
     QByteArray ini = "[NORMALS]\r\nTOTAL=" + QByteArray::number(total) + "\r\n";
     for (int e = 1; e <= total; ++e)
-        ini += "[" + QByteArray::number(e) + "]\r\nNAME=A\r\nCOLOR=" + QByteArray::number(e * 8) + "\r\nSPHERE=" +
+        ini += "[" + QByteArray::number(e) + "]\r\nNAME=A\r\nCOLOR=" + QByteArray::number(e * 8) +
+               "\r\nSPHERE=" +
                (e == 1 && !sphereOfFirst.isEmpty() ? sphereOfFirst : QByteArray::number(1000 + e)) + "\r\n";
     test::writeBytes(d.base() + "ColorLibary.INI", ini);
 }
 
-QRgb sample(const PictureWidget* row) { return row->picture().isNull() ? 0 : row->picture().pixel(2, 5); }
+QRgb sample(const PictureWidget* row)
+{
+    return row->picture().isNull() ? 0 : row->picture().pixel(2, 5);
+}
 
 } // namespace
 
@@ -138,7 +142,8 @@ TEST(PicturePicker, DrivenForRealFromAddGumppic)
             QTest::mouseClick(picker->Button1, Qt::LeftButton); // nothing highlighted yet
             stayedOpen = picker->isVisible();
             QListWidget* list = picker->FileListBox1;
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(0)).center());
             preview = picker->Image1->picture().size();
             QTest::mouseClick(picker->Button1, Qt::LeftButton);
         });
@@ -166,7 +171,8 @@ TEST(TextEntry, FiveQuickKeystrokesDrawOnePreviewAfter350Ms)
 {
     Designer d([](Designer& d) {
         writeFont(d);
-        test::writeBytes(d.base() + "ColorLibary.INI", "[NORMALS]\r\nTOTAL=1\r\n[1]\r\nCOLOR=clLime\r\nSPHERE=0\r\n");
+        test::writeBytes(d.base() + "ColorLibary.INI",
+                         "[NORMALS]\r\nTOTAL=1\r\n[1]\r\nCOLOR=clLime\r\nSPHERE=0\r\n");
     });
     TextEntryDialog* entry = d.windows.TForm4;
     QTimer* timer = entry->UPDATER;
@@ -250,7 +256,8 @@ TEST(TextColourPicker, ScrollsThroughTwentyFiveEntries)
     EXPECT_EQ(d.w->TEXTINDEX.value(24), "1025");
     auto rowsShow = [&](int first) {
         for (int r = 1; r <= 10; ++r)
-            EXPECT_EQ(qRed(sample(picker->Rows[r - 1])), (first + r - 1) * 8) << "row " << r << " from " << first;
+            EXPECT_EQ(qRed(sample(picker->Rows[r - 1])), (first + r - 1) * 8)
+                << "row " << r << " from " << first;
     };
     rowsShow(1);
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -343,7 +350,8 @@ TEST(TextColourPicker, DrivenForRealFromAddText)
         });
         return dialog->exec();
     };
-    d.questions.dialogs["TForm4"] = answer<TextEntryDialog>([](TextEntryDialog* t) { t->Edit1->setText("Gold"); });
+    d.questions.dialogs["TForm4"] =
+        answer<TextEntryDialog>([](TextEntryDialog* t) { t->Edit1->setText("Gold"); });
     d.button("AddText")->click();
     // Twelve entries: the view can start at 1 to 3; row 2 of view 3 is entry 4.
     EXPECT_EQ(d.lines(), QStringList({"{BOP", "0", "text", "0", "0", "1004", "Gold", "}EOP"}));

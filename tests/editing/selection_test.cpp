@@ -12,13 +12,16 @@ using morvane::test::Designer;
 namespace {
 
 // One element of each kind on page 0, in this order.
-const QStringList kFourKinds = {"{BOP",  "0",     "gumppic", "10",     "20",      "13BE.bmp", "button", "30",
-                                "40",    "B.bmp", "1",       "0",      "1",       "say hi",   "text",   "5",
-                                "7",     "95",    "Hello",   "resizepic", "2",    "3",        "F.bmp",  "100",
-                                "60",    "}EOP"};
+const QStringList kFourKinds = {"{BOP", "0",     "gumppic", "10", "20",    "13BE.bmp",  "button",
+                                "30",   "40",    "B.bmp",   "1",  "0",     "1",         "say hi",
+                                "text", "5",     "7",       "95", "Hello", "resizepic", "2",
+                                "3",    "F.bmp", "100",     "60", "}EOP"};
 constexpr int kGumppic = 2, kButton = 6, kText = 14, kResizepic = 19;
 
-bool shown(Designer& d, const char* name) { return d.find<QWidget>(name)->isVisible(); }
+bool shown(Designer& d, const char* name)
+{
+    return d.find<QWidget>(name)->isVisible();
+}
 
 } // namespace
 
@@ -41,7 +44,7 @@ TEST(Selection, ChoosingAnEntryShowsTheControlsOfItsKind)
     };
     for (const auto& c : cases) {
         d.choose(c.position);
-        EXPECT_EQ(d.w->selection, c.record);
+        EXPECT_EQ(d.w->document().selection(), c.record);
         for (const char* name : {"CSpinEdit1", "CSpinEdit2", "Label1", "Label2"}) {
             EXPECT_TRUE(shown(d, name)) << name;
             EXPECT_TRUE(d.find<QWidget>(name)->isEnabled()) << name;
@@ -51,7 +54,8 @@ TEST(Selection, ChoosingAnEntryShowsTheControlsOfItsKind)
         EXPECT_EQ(shown(d, "CHANGEIMAGE"), c.changeImage) << c.position;
         EXPECT_EQ(shown(d, "EDITOPTIONS"), c.options) << c.position;
         EXPECT_TRUE(d.w->REMOVEBUT->isEnabled());
-        for (QAction* a : {d.w->Clone1, d.w->RemoveSelected1, d.w->SendSelectedtoFront1, d.w->SemdSelectedtoBack1})
+        for (QAction* a :
+             {d.w->Clone1, d.w->RemoveSelected1, d.w->SendSelectedtoFront1, d.w->SemdSelectedtoBack1})
             EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
         // The list still shows the chosen entry after the redraw the choice made.
         EXPECT_EQ(d.w->ComboBox1->currentIndex(), c.position);
@@ -64,10 +68,10 @@ TEST(Selection, ASelectionIsFoundByItsRecordIndex)
     d.load(kFourKinds);
     EXPECT_TRUE(d.w->selectRecord(kText));
     EXPECT_EQ(d.w->ComboBox1->currentIndex(), 2);
-    EXPECT_EQ(d.w->selection, kText);
+    EXPECT_EQ(d.w->document().selection(), kText);
     EXPECT_TRUE(d.w->EDITOPTIONS->isVisible());
     EXPECT_FALSE(d.w->selectRecord(kText + 1)); // a value line, not a record
-    EXPECT_EQ(d.w->selection, kText);
+    EXPECT_EQ(d.w->document().selection(), kText);
 }
 
 TEST(Selection, TheShownEntryIsKeptByPosition)
@@ -94,22 +98,24 @@ TEST(ModifyPanel, SpinEditsWriteIntoTheRecordAndNegativesBecomeZero)
     const struct {
         const char* edit;
         int line;
-    } edits[] = {{"CSpinEdit1", kResizepic + 1}, {"CSpinEdit2", kResizepic + 2},
-                 {"CSpinEdit6", kResizepic + 4}, {"CSpinEdit5", kResizepic + 5}};
+    } edits[] = {{"CSpinEdit1", kResizepic + 1},
+                 {"CSpinEdit2", kResizepic + 2},
+                 {"CSpinEdit6", kResizepic + 4},
+                 {"CSpinEdit5", kResizepic + 5}};
     for (const auto& e : edits) {
         QSpinBox* edit = d.find<QSpinBox>(e.edit);
         edit->setValue(42);
-        EXPECT_EQ(d.w->DATA.line(e.line), "42") << e.edit;
+        EXPECT_EQ(d.w->document().list().line(e.line), "42") << e.edit;
         edit->setValue(-3);
         EXPECT_EQ(edit->text(), "0") << e.edit;
-        EXPECT_EQ(d.w->DATA.line(e.line), "0") << e.edit;
+        EXPECT_EQ(d.w->document().list().line(e.line), "0") << e.edit;
     }
     // Typing into the edit works the same way.
     d.w->CSpinEdit1->setValue(7);
     d.w->CSpinEdit1->selectAll();
     QTest::keyClicks(d.w->CSpinEdit1, "-3");
     EXPECT_EQ(d.w->CSpinEdit1->text(), "0");
-    EXPECT_EQ(d.w->DATA.line(kResizepic + 1), "0");
+    EXPECT_EQ(d.w->document().list().line(kResizepic + 1), "0");
     // The change is drawn: the label of the frame follows.
     d.w->CSpinEdit2->setValue(9);
     EXPECT_EQ(d.w->ComboBox1->itemText(3), "Resizepic at 0 9 Useing F");
@@ -124,7 +130,7 @@ TEST(ModifyPanel, NoSelectionOrAnotherKindLeavesTheRecordsAlone)
     // A width edit changed while a text is selected must not overwrite its text line.
     d.choose(2);
     d.w->CSpinEdit6->setValue(77);
-    EXPECT_EQ(d.w->DATA.line(kText + 4), "Hello");
+    EXPECT_EQ(d.w->document().list().line(kText + 4), "Hello");
 }
 
 TEST(ModifyPanel, TheRefreshCopiesTheRecordIntoThePanel)
@@ -136,8 +142,8 @@ TEST(ModifyPanel, TheRefreshCopiesTheRecordIntoThePanel)
     EXPECT_EQ(d.w->CSpinEdit6->value(), 100);
     EXPECT_TRUE(d.w->Timer1->isActive());
     EXPECT_EQ(d.w->Timer1->interval(), 100);
-    d.w->DATA.setLine(kResizepic + 2, "33");
-    d.w->DATA.setLine(kResizepic + 5, "44");
+    test::replaceLine(*d.w, kResizepic + 2, "33");
+    test::replaceLine(*d.w, kResizepic + 5, "44");
     d.w->Timer1Timer();
     EXPECT_EQ(d.w->CSpinEdit2->value(), 33);
     EXPECT_EQ(d.w->CSpinEdit5->value(), 44);
@@ -153,10 +159,10 @@ TEST(ModifyPanel, AFieldThatIsNoNumberIsLeftToTheCommandsThatUseIt)
     Designer d;
     d.load({"{BOP", "0", "gumppic", "4", "5", "A.bmp", "}EOP"});
     d.choose(0);
-    d.w->DATA.setLine(3, "abc");
+    test::replaceLine(*d.w, 3, "abc");
     d.w->Timer1Timer(); // ten times a second: no message
     EXPECT_TRUE(d.questions.errors.isEmpty());
-    EXPECT_EQ(d.w->DATA.line(3), "abc");
+    EXPECT_EQ(d.w->document().list().line(3), "abc");
     EXPECT_EQ(d.w->CSpinEdit1->value(), 4);
     d.activate();
     d.key(d.w->ComboBox1, Qt::Key_Left);
@@ -171,7 +177,7 @@ TEST(ModifyPanel, AStaleSelectionIsNeverWrittenThrough)
     // The list was replaced behind the selection's back.
     d.load({"{BOP", "0", "gumppic", "1", "1", "A.bmp", "}EOP"});
     d.w->ComboBox1->setCurrentIndex(0);
-    ASSERT_EQ(d.w->selection, kResizepic);
+    ASSERT_EQ(d.w->document().selection(), kResizepic);
     const QStringList before = d.lines();
     d.w->Timer1Timer();
     d.w->CSpinEdit1->setValue(9);
@@ -201,9 +207,9 @@ TEST(KeyboardNudge, FourLeftPressesGoBelowZeroUntilTheRefresh)
     d.activate();
     for (int i = 0; i < 4; ++i)
         d.key(d.w->ComboBox1, Qt::Key_Left);
-    EXPECT_EQ(d.w->DATA.line(3), "-2");
+    EXPECT_EQ(d.w->document().list().line(3), "-2");
     d.w->Timer1Timer();
-    EXPECT_EQ(d.w->DATA.line(3), "0");
+    EXPECT_EQ(d.w->document().list().line(3), "0");
     EXPECT_EQ(d.w->CSpinEdit1->text(), "0");
 }
 
@@ -219,12 +225,13 @@ TEST(KeyboardNudge, ArrowsMoveOnePixelWhateverTheRateOnEveryListedControl)
         int line;
         int by;
     } arrows[] = {{Qt::Key_Right, 3, 1}, {Qt::Key_Left, 3, -1}, {Qt::Key_Down, 4, 1}, {Qt::Key_Up, 4, -1}};
-    for (const char* name : {"ComboBox1", "REMOVEBUT", "CHANGEIMAGE", "AddText", "AddResizepic", "LOCATIONBUT",
-                             "ABOUTBUT", "Button22"}) {
+    for (const char* name : {"ComboBox1", "REMOVEBUT", "CHANGEIMAGE", "AddText", "AddResizepic",
+                             "LOCATIONBUT", "ABOUTBUT", "Button22"}) {
         for (const auto& a : arrows) {
             d.load({"{BOP", "0", "gumppic", "20", "20", "A.bmp", "}EOP"});
             d.key(d.find<QWidget>(name), a.key);
-            EXPECT_EQ(d.w->DATA.line(a.line), QString::number(20 + a.by)) << name << " key " << a.key;
+            EXPECT_EQ(d.w->document().list().line(a.line), QString::number(20 + a.by))
+                << name << " key " << a.key;
         }
     }
 }
@@ -237,12 +244,12 @@ TEST(KeyboardNudge, TheKeyStillReachesTheControlAndEveryKeyRedraws)
     d.activate();
     // Down moves the element and the list goes on to the next entry, which is chosen.
     d.key(d.w->ComboBox1, Qt::Key_Down);
-    EXPECT_EQ(d.w->DATA.line(4), "21");
+    EXPECT_EQ(d.w->document().list().line(4), "21");
     EXPECT_EQ(d.w->ComboBox1->currentIndex(), 1);
-    EXPECT_EQ(d.w->selection, 6);
+    EXPECT_EQ(d.w->document().selection(), 6);
     // Any other key requests a redraw: a change made behind the panel's back is drawn.
     d.countCompositions();
-    d.w->DATA.setLine(7, "15");
+    test::replaceLine(*d.w, 7, "15");
     d.key(d.w->ComboBox1, Qt::Key_A);
     EXPECT_EQ(d.compositions, 1);
     EXPECT_EQ(d.w->ComboBox1->itemText(1), "Gumppic at 15 1 Useing 11");
@@ -266,7 +273,7 @@ TEST(PageSwitch, AFirstVisitAppendsOneBlockAndClearsTheSelection)
     d.w->CSpinEdit3->stepUp();
     EXPECT_EQ(d.w->currentPage(), "1");
     EXPECT_EQ(d.lines(), kFourKinds + QStringList({"{BOP", "1", "}EOP"}));
-    EXPECT_EQ(d.w->selection, 0);
+    EXPECT_EQ(d.w->document().selection(), 0);
     EXPECT_EQ(d.w->ComboBox1->currentIndex(), -1);
     EXPECT_EQ(d.w->ComboBox1->count(), 0); // page 0's elements drawn beneath are not listed
     for (QWidget* w : std::initializer_list<QWidget*>{d.w->REMOVEBUT, d.w->EDITOPTIONS, d.w->CHANGEIMAGE,
@@ -275,7 +282,8 @@ TEST(PageSwitch, AFirstVisitAppendsOneBlockAndClearsTheSelection)
     for (QAction* a : {d.w->SendSelectedtoFront1, d.w->SemdSelectedtoBack1, d.w->RemoveSelected1})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_TRUE(d.w->Clone1->isEnabled());
-    for (QWidget* w : std::initializer_list<QWidget*>{d.w->Label4, d.w->CSpinEdit6, d.w->Label5, d.w->CSpinEdit5})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{d.w->Label4, d.w->CSpinEdit6, d.w->Label5, d.w->CSpinEdit5})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
     // Back to page 0 and to page 1 again: both blocks exist, nothing is added.
     d.w->CSpinEdit3->stepDown();

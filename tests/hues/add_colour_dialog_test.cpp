@@ -4,7 +4,7 @@
 #include "../editing/designer_fixture.h"
 #include "../text/font_fixture.h"
 
-#include "editing/picture_widget.h"
+#include "widgets/picture_widget.h"
 #include "hues/add_colour_dialog.h"
 #include "hues/capture_dialog.h"
 #include "hues/colour_library.h"

@@ -4,7 +4,7 @@
 
 #include "document/project_file.h"
 #include "editing/picture_picker_dialog.h"
-#include "editing/questions_dialog.h"
+#include "widgets/questions_dialog.h"
 #include "library/library_entry_dialog.h"
 
 #include <QLabel>

@@ -11,14 +11,35 @@
 namespace morvane::test {
 
 // Empty when the list is well formed; otherwise what is wrong, for the failure message.
-// Well formed: nothing but page blocks, each "{BOP", a decimal page number, whole element
-// records and "}EOP"; no page twice; no value line equal to a keyword or holding the
-// byte 0x1F; and a save and read back gives the same lines.
+// Well formed: page blocks, each "{BOP", a decimal page number, whole element records and
+// "}EOP", then the dialog-wide records (LOCATION and MISC with two numbers, ONCLOSE with
+// its events), each at most once; no page twice; no value line equal to a keyword or
+// holding the byte 0x1F; and a save and read back gives the same lines.
 inline QString importStructureProblem(const QStringList& lines)
 {
     QStringList pages;
+    QStringList records;
     int i = 0;
     while (i < lines.size()) {
+        if (lines[i] == kw::LOCATION || lines[i] == kw::MISC || lines[i] == kw::ONCLOSE) {
+            const int length = lines[i] == kw::ONCLOSE ? 2 : 3;
+            if (records.contains(lines[i]))
+                return QStringLiteral("record %1 twice").arg(lines[i]);
+            records.append(lines[i]);
+            if (i + length > lines.size())
+                return QStringLiteral("record at %1 is cut short").arg(i);
+            for (int k = 1; k < length; ++k) {
+                const QString& value = lines[i + k];
+                if (isKeyword(value) || value.contains(QLatin1Char(project_file::kLineBreakInValue)))
+                    return QStringLiteral("record value line %1 reads '%2'").arg(i + k).arg(value);
+                if (length == 3 && QString::number(value.toInt()) != value)
+                    return QStringLiteral("record value line %1 is no number").arg(i + k);
+            }
+            i += length;
+            continue;
+        }
+        if (!records.isEmpty())
+            return QStringLiteral("line %1 follows the dialog-wide records").arg(i);
         if (lines[i] != kw::BOP)
             return QStringLiteral("line %1 is no block start").arg(i);
         if (i + 1 >= lines.size())

@@ -2,6 +2,9 @@
 #include "common/error.h"
 #include "test_support.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -219,7 +222,7 @@ TEST_F(SettingsTest, FailedWriteSaysUnableToWrite)
     }
 }
 
-TEST(SettingsFilePath, IsTheProgramPathWithTheExtensionINI)
+TEST(SettingsFilePath, BesideTheProgramIsItsPathWithTheExtensionINI)
 {
     const struct {
         const char* program;
@@ -232,5 +235,46 @@ TEST(SettingsFilePath, IsTheProgramPathWithTheExtensionINI)
         {"Kestrin", "Kestrin.INI"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(settingsFilePath(c.program), c.settings) << c.program;
+        EXPECT_EQ(settingsFileBesideProgram(c.program), c.settings) << c.program;
+}
+
+TEST(SettingsFilePath, BesideTheProgramOnlyWhenItsFolderIsWritable)
+{
+    const struct {
+        const char* program;
+        bool writable;
+        const char* configHome;
+        const char* settings;
+    } cases[] = {
+        {"/home/me/morvane/Kestrin", true, "/home/me/.config", "/home/me/morvane/Kestrin.INI"},
+        {"/opt/morvane/Kestrin", false, "/home/me/.config", "/home/me/.config/morvane/Kestrin.INI"},
+        {"/opt/morvane/Kestrin", false, "/srv/cfg/", "/srv/cfg/morvane/Kestrin.INI"},
+        {"/opt/morvane/Kestrin.exe", false, "/srv/cfg", "/srv/cfg/morvane/Kestrin.INI"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(settingsFilePath(c.program, c.writable, c.configHome), c.settings) << c.program;
+}
+
+TEST(SettingsFilePath, FollowsTheProgramFolderOnDisk)
+{
+    QTemporaryDir dir;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + "/config"));
+    // An unpacked app folder the user owns.
+    EXPECT_EQ(settingsFilePath(dir.path() + "/Kestrin"), dir.path() + "/Kestrin.INI");
+    // A folder the user cannot write (here: one that does not exist; the tests may run
+    // as root, who writes anywhere): the configuration folder, made ready for a save.
+    const QString settings = settingsFilePath(dir.path() + "/opt/morvane/Kestrin");
+    EXPECT_EQ(settings, dir.path() + "/config/morvane/Kestrin.INI");
+    EXPECT_TRUE(QFileInfo(dir.path() + "/config/morvane").isDir());
+    ProfileFile file(settings);
+    Settings::defaults().write(file);
+    EXPECT_TRUE(file.exists());
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    // The running program: the test's folder in the build is writable, as an unpacked
+    // app folder is.
+    EXPECT_EQ(settingsFilePath(), settingsFileBesideProgram(QCoreApplication::applicationFilePath()));
 }

@@ -2,25 +2,27 @@
 // records what was asked and shown.
 #pragma once
 
-#include "editing/questions_dialog.h"
+#include "widgets/questions_dialog.h"
 
 #include <QDialog>
-#include <QQueue>
 #include <QHash>
+#include <QQueue>
 #include <QStringList>
-#include <optional>
 #include <functional>
+#include <optional>
 
 namespace morvane::test {
 
 class ScriptedQuestions : public Questions {
 public:
-    QQueue<QString> openFiles;  // an empty text answers Cancel
+    QQueue<QString> openFiles; // an empty text answers Cancel
     QQueue<QString> saveFiles;
     QQueue<std::optional<QString>> inputs; // nothing answers Cancel
     // How a modal dialog is answered: set its controls, return the result code. A
     // dialog without a handler is accepted as it stands.
     QHash<QString, std::function<int(QDialog*)>> dialogs;
+    // Answers to "Save changes to NAME?"; none left answers Discard.
+    QQueue<SaveChoice> saveChanges;
 
     QStringList errors;
     QStringList warnings;
@@ -57,6 +59,12 @@ public:
         const int result = handler ? handler(dialog) : QDialog::Accepted;
         dialog->setResult(result);
         return result;
+    }
+
+    SaveChoice askSaveChanges(QWidget*, const QString& name) override
+    {
+        asked.append(saveChangesQuestion(name));
+        return saveChanges.isEmpty() ? SaveChoice::Discard : saveChanges.dequeue();
     }
 
     QString lastFilter;

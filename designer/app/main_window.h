@@ -3,14 +3,14 @@
 // core's operations. Handlers keep the names users of the designer know them by.
 #pragma once
 
-#include "settings/settings.h"
-#include "document/element_list.h"
+#include "document/document.h"
 #include "hues/colour_library.h"
 #include "rendering/compositor.h"
 #include "rendering/draw_cache.h"
 #include "rendering/image_cache.h"
 #include "rendering/image_library.h"
 #include "scripts/sphere_export.h"
+#include "settings/settings.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -81,12 +81,14 @@ public:
     void guarded(const std::function<void()>& command);
 
     // --- document and editing state ---
-    ElementList DATA;
-    DrawCache drawCache;     // DATACACHE, the last picture Image4, the draw time text
-    ImageCache imageCache;   // CACHE / CACHEINDEX
-    QStringList TEXTINDEX;   // the hue list
-    SphereExport exporter;   // TEXTHOLDER, BUTTONHOLDER, BUTTONDECODER
-    Settings settings;       // the live settings
+    // The document: element list, file, current page, selection and undo history.
+    Document& document() { return m_document; }
+    const Document& document() const { return m_document; }
+    DrawCache drawCache;   // DATACACHE, the last picture Image4, the draw time text
+    ImageCache imageCache; // CACHE / CACHEINDEX
+    QStringList TEXTINDEX; // the hue list
+    SphereExport exporter; // TEXTHOLDER, BUTTONHOLDER, BUTTONDECODER
+    Settings settings;     // the live settings
     ImageLibrary library;
     // The game client of the settings' "Game Client" folder, when one is set and found.
     std::shared_ptr<GameClient> gameClient;
@@ -94,8 +96,7 @@ public:
     // makes the next redraw compose anew.
     void applyGameClient();
     ColourLibrary colourLibrary{QString()};
-    QString baseFolder;      // the working directory at start-up followed by "/"
-    int selection = 0;       // record index of the selected element, 0 = none
+    QString baseFolder; // the working directory at start-up followed by "/"
     bool dragging = false;
     ShowFlags showFlags;
     QRgb textColour = 0xFF000000;
@@ -104,15 +105,15 @@ public:
     bool shuttingDown = false;
     int locationLine = -1;
     int miscLine = -1;
-    QImage Image2;  // the canvas snapshot under a drag or a rubber band
-    QImage Image3;  // the drag picture
-    QRgb dragKeyColour = 0;      // the drag picture's transparent colour (black, or white for text)
+    QImage Image2;                // the canvas snapshot under a drag or a rubber band
+    QImage Image3;                // the drag picture
+    QRgb dragKeyColour = 0;       // the drag picture's transparent colour (black, or white for text)
     bool dragTransparent = false; // whether the drag picture is drawn keyed
-    QImage Image9;  // clean copy of the top ruler
-    QImage Image10; // clean copy of the left ruler
+    QImage Image9;                // clean copy of the top ruler
+    QImage Image10;               // clean copy of the left ruler
 
     // Seams for features that arrive with their own windows.
-    std::function<void()> autosave;          // one autosave (on redraw, or from the pop-up menu)
+    std::function<void()> autosave; // one autosave (on redraw, or from the pop-up menu)
     std::function<void(SystemUpdateWindow*)> networkChecks; // news and version checks
 
     // --- operations, by the names the designer's handlers have always had ---
@@ -131,7 +132,16 @@ public:
     void openProjectFile(const QString& path);
     // A project to open once start-up has drawn the first page.
     QString startupProject;
-    void saveProjectAs();
+    // Save writes to the document's file, or asks like Save As when it has none; both
+    // return false when the user cancelled the file question.
+    bool saveProject();
+    bool saveProjectAs();
+    // Before New, Open, Import and Exit: a modified document asks "Save changes to
+    // NAME?". True when the work may be set aside (saved or discarded), false on Cancel.
+    bool maySetDocumentAside();
+    // Undo and Redo of the Edit menu: the list, page and selection as they were, drawn.
+    void undo();
+    void redo();
     void exportToSphere();
     void importFromSphere();
     void locationOnScreen();
@@ -170,6 +180,8 @@ public:
     // Selection 0, the list showing no entry, the selection's commands disabled and
     // the size controls hidden (page switch, Send Selected to Back/Front).
     void releaseSelection();
+    // The selection list, Modify panel and highlight show the document's selection.
+    void followSelection();
     // Timer1: copies the selected record's position (and a frame's size) into the
     // Modify panel every 100 ms. A drag stops it while it lasts.
     void Timer1Timer();
@@ -186,8 +198,8 @@ public:
     void sendSelectedToFront(); // drawn last, over all others
     void switchPage();          // the page spin edit changed
     void changeImage();
-    void editOptions();         // "Options" of the Modify panel
-    void setRate();             // "X Y rate" changed
+    void editOptions(); // "Options" of the Modify panel
+    void setRate();     // "X Y rate" changed
     // The add commands at a document point; each asks its dialogs and adds its record
     // to the current page. They return whether a record was added (false when the
     // picture picker was cancelled). The Insert panel adds at 0, 0 (a frame 100 by 100).
@@ -286,7 +298,18 @@ private:
     void writeCoordinate(QSpinBox* edit, int offset);
     bool isNudgeReceiver(QObject* watched) const;
 
-    QList<QWidget*> m_modifyLabels; // "X" and "Y"
+    // After an undo or a redo: the page spin edit, the selection and the picture
+    // follow the document.
+    void showHistoryStep();
+    void updateDocumentStatus();
+    void updateEditActions();
+
+    Document m_document;
+    int m_dragNumber = 0; // the moves of one drag share its number and merge
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
+    QLabel* m_documentStatus = nullptr;
+    QList<QWidget*> m_modifyLabels;  // "X" and "Y"
     QList<QObject*> m_nudgeControls; // the controls that share the keyboard nudge
     Questions* m_questions;
     std::unique_ptr<Questions> m_ownQuestions;

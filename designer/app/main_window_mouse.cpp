@@ -1,13 +1,14 @@
 // The main window's mouse tools on the canvas: picking, dragging, removing, the
 // brushes that place new elements, the rubber band of a new frame, the canvas menu and
 // the pointer feedback on the status line and the rulers.
-#include "editing/main_window.h"
+#include "app/main_window.h"
 
 #include "common/numbers.h"
+#include "document/move_element_command.h"
 #include "editing/hit_test.h"
 #include "editing/mouse_tools.h"
-#include "editing/picture_widget.h"
 #include "text/renderer_host_window.h"
+#include "widgets/picture_widget.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -77,7 +78,7 @@ QPoint MainWindow::scrollOffset() const
 
 void MainWindow::Image1MouseDown(Qt::MouseButton button, const QPoint& at)
 {
-    selectionAtPress = selection;
+    selectionAtPress = m_document.selection();
     const QPoint document = documentPosition(at, scrollOffset());
     if (!Brush->isHidden()) {
         if (QPushButton* brush = downBrush()) {
@@ -111,11 +112,11 @@ void MainWindow::Image1MouseDown(Qt::MouseButton button, const QPoint& at)
     // A composition that failed leaves the selection list of the one before it, whose
     // record indices may no longer name the same elements: draw first, so the press
     // picks among the elements as they now stand.
-    if (!dragging && m_listedLines != DATA.lines())
+    if (!dragging && m_listedLines != m_document.lines())
         DRAWClick();
 
     HitTestInputs in;
-    in.lines = &DATA.lines();
+    in.lines = &m_document.lines();
     QStringList candidates;
     for (int i = 0; i < ComboBox2->count(); ++i)
         candidates.append(ComboBox2->itemText(i));
@@ -143,10 +144,11 @@ void MainWindow::Image1MouseDown(Qt::MouseButton button, const QPoint& at)
 
 void MainWindow::startDrag(int record, const QPoint& document)
 {
-    const QPoint place(toInt(DATA.line(record + 1)), toInt(DATA.line(record + 2)));
+    const QPoint place(toInt(m_document.list().line(record + 1)), toInt(m_document.list().line(record + 2)));
     // The drag state is on before the redraw, so the page is composed without the
     // element and its picture is handed over for the drag.
     dragging = true;
+    ++m_dragNumber;
     grabOffset = document - place;
     try {
         if (!selectRecord(record)) {
@@ -219,10 +221,9 @@ void MainWindow::moveDraggedElement(const QPoint& at)
     QImage canvas = Image2;
     blit(canvas, Image3, place.view.x(), place.view.y(), dragTransparent, dragKeyColour);
     Image1->setPicture(canvas);
-    if (const int s = selectedRecord()) {
-        DATA.setLine(s + 1, QString::number(place.document.x()));
-        DATA.setLine(s + 2, QString::number(place.document.y()));
-    }
+    if (const int s = selectedRecord())
+        m_document.push(new MoveElementCommand(m_document, s, place.document.x(), place.document.y(),
+                                               MoveElementCommand::Origin::Drag, m_dragNumber));
     if (settings.rulerDragCorners)
         showRulerMarks(edgeMarks(place.view, Image3.size(), Image7->width()));
     Label9->setText(drawTimeText(clock.elapsed()));
@@ -234,7 +235,7 @@ void MainWindow::Image1MouseUp(Qt::MouseButton, const QPoint& at)
     if (dragging) {
         // Re-dragging the element that was already selected and not moving it leaves
         // the list as it was; the picture from before the press is then right again.
-        if (selection != selectionAtPress)
+        if (m_document.selection() != selectionAtPress)
             drawCache.clear();
         endDrag();
         DRAWClick();

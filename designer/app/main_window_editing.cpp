@@ -1,18 +1,28 @@
 // The main window's editing surface apart from the mouse: the selection list and the
 // Modify panel, the element commands, the add commands with their dialogs, the Show
 // switches, the pop-up menu and the keyboard nudge.
-#include "editing/main_window.h"
+#include "app/main_window.h"
 
 #include "client/game_client.h"
 #include "common/numbers.h"
+#include "document/add_element_command.h"
+#include "document/add_page_block_command.h"
+#include "document/change_button_options_command.h"
+#include "document/change_picture_command.h"
+#include "document/change_text_command.h"
+#include "document/clone_element_command.h"
+#include "document/move_element_command.h"
+#include "document/remove_element_command.h"
+#include "document/reorder_element_command.h"
+#include "document/resize_frame_command.h"
 #include "editing/button_options_dialog.h"
 #include "editing/element_records.h"
 #include "editing/picture_picker_dialog.h"
-#include "editing/questions_dialog.h"
 #include "editing/text_entry_dialog.h"
 #include "hues/text_colour_dialog.h"
 #include "rendering/text_hues.h"
 #include "text/renderer_host_window.h"
+#include "widgets/questions_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -119,8 +129,10 @@ void MainWindow::buildPopupMenus()
     Clone1 = action(QStringLiteral("Clone"), QStringLiteral("Clone1"));
     RemoveSelected1 = action(QStringLiteral("Remove Selected"), QStringLiteral("RemoveSelected1"));
     // These two kept each other's names; each does what its caption says.
-    SendSelectedtoFront1 = action(QStringLiteral("Send Selected to Back"), QStringLiteral("SendSelectedtoFront1"));
-    SemdSelectedtoBack1 = action(QStringLiteral("Send Selected to Front"), QStringLiteral("SemdSelectedtoBack1"));
+    SendSelectedtoFront1 =
+        action(QStringLiteral("Send Selected to Back"), QStringLiteral("SendSelectedtoFront1"));
+    SemdSelectedtoBack1 =
+        action(QStringLiteral("Send Selected to Front"), QStringLiteral("SemdSelectedtoBack1"));
     enableAll<QAction>({Clone1, RemoveSelected1, SendSelectedtoFront1, SemdSelectedtoBack1}, false);
     PopupMenu1->addSeparator();
     HighlightSelected1 = action(QStringLiteral("Highlight Selected"), QStringLiteral("HighlightSelected1"));
@@ -139,8 +151,10 @@ void MainWindow::buildPopupMenus()
     });
     connect(Clone1, &QAction::triggered, this, [this] { guarded([this] { cloneSelected(); }); });
     connect(RemoveSelected1, &QAction::triggered, this, [this] { guarded([this] { removeSelected(); }); });
-    connect(SendSelectedtoFront1, &QAction::triggered, this, [this] { guarded([this] { sendSelectedToBack(); }); });
-    connect(SemdSelectedtoBack1, &QAction::triggered, this, [this] { guarded([this] { sendSelectedToFront(); }); });
+    connect(SendSelectedtoFront1, &QAction::triggered, this,
+            [this] { guarded([this] { sendSelectedToBack(); }); });
+    connect(SemdSelectedtoBack1, &QAction::triggered, this,
+            [this] { guarded([this] { sendSelectedToFront(); }); });
     // From the menu the switches only request a redraw: the press that opened the menu
     // already emptied the draw cache.
     connect(HighlightSelected1, &QAction::triggered, this, [this] {
@@ -164,19 +178,24 @@ void MainWindow::connectEditing()
     connect(ComboBox1, qOverload<int>(&QComboBox::activated), this,
             [this](int position) { guarded([this, position] { chooseEntry(position); }); });
     connect(REMOVEBUT, &QPushButton::clicked, this, [this] { guarded([this] { removeSelected(); }); });
-    connect(CSpinEdit3, qOverload<int>(&QSpinBox::valueChanged), this, [this] { guarded([this] { switchPage(); }); });
+    connect(CSpinEdit3, qOverload<int>(&QSpinBox::valueChanged), this,
+            [this] { guarded([this] { switchPage(); }); });
     connect(CSpinEdit4, qOverload<int>(&QSpinBox::valueChanged), this, [this] { setRate(); });
     connect(ToolButton15, &QToolButton::clicked, this, [this] { showMenuUnderButton(); });
     connect(CHANGEIMAGE, &QPushButton::clicked, this, [this] { guarded([this] { changeImage(); }); });
     connect(EDITOPTIONS, &QPushButton::clicked, this, [this] { guarded([this] { editOptions(); }); });
-    const std::pair<QSpinBox*, int> coordinates[] = {{CSpinEdit1, 1}, {CSpinEdit2, 2}, {CSpinEdit6, 4}, {CSpinEdit5, 5}};
+    const std::pair<QSpinBox*, int> coordinates[] = {
+        {CSpinEdit1, 1}, {CSpinEdit2, 2}, {CSpinEdit6, 4}, {CSpinEdit5, 5}};
     for (const auto& [edit, offset] : coordinates) {
         QSpinBox* e = edit;
         const int o = offset;
-        connect(e, qOverload<int>(&QSpinBox::valueChanged), this, [this, e, o] { guarded([this, e, o] { writeCoordinate(e, o); }); });
+        connect(e, qOverload<int>(&QSpinBox::valueChanged), this,
+                [this, e, o] { guarded([this, e, o] { writeCoordinate(e, o); }); });
     }
 
-    auto insertButton = [this](const char* name) { return Insert->findChild<QPushButton*>(QString::fromLatin1(name)); };
+    auto insertButton = [this](const char* name) {
+        return Insert->findChild<QPushButton*>(QString::fromLatin1(name));
+    };
     QPushButton* addTextButton = insertButton("AddText");
     QPushButton* addButtonButton = insertButton("AddButton");
     QPushButton* addGumppicButton = insertButton("AddGumppic");
@@ -184,19 +203,13 @@ void MainWindow::connectEditing()
     connect(addTextButton, &QPushButton::clicked, this, [this] { guarded([this] { addText(0, 0); }); });
     connect(addButtonButton, &QPushButton::clicked, this, [this] { guarded([this] { addButton(0, 0); }); });
     connect(addGumppicButton, &QPushButton::clicked, this, [this] { guarded([this] { addGumppic(0, 0); }); });
-    connect(addResizepicButton, &QPushButton::clicked, this, [this] { guarded([this] { addResizepic(0, 0, 100, 100); }); });
-
-    // Delete removes the selected element, as users expect of an editor.
-    auto* deleteKey = new QAction(QStringLiteral("Remove"), this);
-    deleteKey->setObjectName(QStringLiteral("DeleteKey"));
-    deleteKey->setShortcut(QKeySequence::Delete);
-    deleteKey->setShortcutContext(Qt::WindowShortcut);
-    addAction(deleteKey);
-    connect(deleteKey, &QAction::triggered, this, [this] { guarded([this] { removeSelected(); }); });
+    connect(addResizepicButton, &QPushButton::clicked, this,
+            [this] { guarded([this] { addResizepic(0, 0, 100, 100); }); });
 
     // One key handler for the window and these controls.
-    m_nudgeControls = {ComboBox1, REMOVEBUT, CHANGEIMAGE, EDITOPTIONS, CSpinEdit1, CSpinEdit2, CSpinEdit5,
-                       CSpinEdit6, addTextButton, addButtonButton, addGumppicButton, addResizepicButton};
+    m_nudgeControls = {ComboBox1,     REMOVEBUT,       CHANGEIMAGE,      EDITOPTIONS,
+                       CSpinEdit1,    CSpinEdit2,      CSpinEdit5,       CSpinEdit6,
+                       addTextButton, addButtonButton, addGumppicButton, addResizepicButton};
     for (const char* name : {"LOCATIONBUT", "MISCBUT", "OPTIONSBUT", "ABOUTBUT"})
         m_nudgeControls.append(GroupBox3->findChild<QPushButton*>(QString::fromLatin1(name)));
     m_nudgeControls.append(Button22);
@@ -233,22 +246,28 @@ void MainWindow::nudgeKey(int key)
 {
     const int s = ComboBox1->currentIndex() >= 0 ? selectedRecord() : 0;
     if (s) {
-        auto move = [this](int line, int by) { DATA.setLine(line, QString::number(toInt(DATA.line(line)) + by)); };
+        QPoint by;
         switch (key) {
         case Qt::Key_Down:
-            move(s + 2, 1);
+            by = QPoint(0, 1);
             break;
         case Qt::Key_Up:
-            move(s + 2, -1);
+            by = QPoint(0, -1);
             break;
         case Qt::Key_Left:
-            move(s + 1, -1);
+            by = QPoint(-1, 0);
             break;
         case Qt::Key_Right:
-            move(s + 1, 1);
+            by = QPoint(1, 0);
             break;
         default:
             break;
+        }
+        if (!by.isNull()) {
+            const ElementList& list = m_document.list();
+            const int x = toInt(list.line(s + 1)) + by.x();
+            const int y = toInt(list.line(s + 2)) + by.y();
+            m_document.push(new MoveElementCommand(m_document, s, x, y, MoveElementCommand::Origin::Nudge));
         }
     }
     DRAWClick();
@@ -256,9 +275,10 @@ void MainWindow::nudgeKey(int key)
 
 int MainWindow::selectedRecord() const
 {
-    if (selection <= 0 || selection >= DATA.count())
+    const int selection = m_document.selection();
+    if (selection <= 0 || selection >= m_document.list().count())
         return 0;
-    return isKindKeyword(DATA.line(selection)) ? selection : 0;
+    return isKindKeyword(m_document.list().line(selection)) ? selection : 0;
 }
 
 void MainWindow::showSelectionControls(const QString& kind)
@@ -273,7 +293,7 @@ void MainWindow::chooseEntry(int position)
 {
     if (position < 0 || position >= ComboBox2->count())
         return;
-    selection = toInt(ComboBox2->itemText(position));
+    m_document.setSelection(toInt(ComboBox2->itemText(position)));
     ComboBox2->setCurrentIndex(position);
     forceFullRedraw();
     GroupBox1->show();
@@ -284,7 +304,9 @@ void MainWindow::chooseEntry(int position)
     }
     enableAll<QWidget>({REMOVEBUT, CHANGEIMAGE, EDITOPTIONS}, true);
     enableAll<QAction>({SendSelectedtoFront1, SemdSelectedtoBack1, Clone1, RemoveSelected1}, true);
-    showSelectionControls(selection < DATA.count() ? DATA.line(selection) : QString());
+    const int selection = m_document.selection();
+    showSelectionControls(selection < m_document.list().count() ? m_document.list().line(selection)
+                                                                : QString());
     // The panel shows the element's place at once rather than at the next tick; a
     // drag that is starting stops the refresh until it ends, as the timer does.
     if (!dragging)
@@ -304,9 +326,16 @@ bool MainWindow::selectRecord(int recordIndex)
     return true;
 }
 
+void MainWindow::followSelection()
+{
+    const int s = m_document.selection();
+    if (!s || !selectRecord(s))
+        releaseSelection();
+}
+
 void MainWindow::releaseSelection()
 {
-    selection = 0;
+    m_document.setSelection(0);
     ComboBox1->setCurrentIndex(-1);
     ComboBox2->setCurrentIndex(-1);
     enableAll<QWidget>({REMOVEBUT, EDITOPTIONS, CHANGEIMAGE, CSpinEdit1, CSpinEdit2}, false);
@@ -323,17 +352,18 @@ void MainWindow::Timer1Timer()
         return;
     // A field that holds no number is left for the commands that use it to report;
     // the refresh runs ten times a second and must not raise a message each time.
-    auto copy = [this](QSpinBox* edit, int line) {
-        if (line >= DATA.count())
+    const ElementList& list = m_document.list();
+    auto copy = [&list](QSpinBox* edit, int line) {
+        if (line >= list.count())
             return;
-        const auto value = tryToInt(DATA.line(line));
+        const auto value = tryToInt(list.line(line));
         // The same value is not set again: that would rewrite a text being typed.
         if (value && (*value != edit->value() || *value < 0))
             edit->setValue(*value);
     };
     copy(CSpinEdit1, s + 1);
     copy(CSpinEdit2, s + 2);
-    if (DATA.line(s) == kw::RESIZEPIC) {
+    if (list.line(s) == kw::RESIZEPIC) {
         copy(CSpinEdit6, s + 4);
         copy(CSpinEdit5, s + 5);
     }
@@ -349,18 +379,39 @@ void MainWindow::writeCoordinate(QSpinBox* edit, int offset)
     const int s = selectedRecord();
     if (!s)
         return;
+    const ElementList& list = m_document.list();
     // Width and height belong to frames only; another kind's lines there are not sizes.
-    if (offset >= 4 && DATA.line(s) != kw::RESIZEPIC)
+    if (offset >= 4 && list.line(s) != kw::RESIZEPIC)
         return;
-    if (s + offset >= DATA.count())
+    if (s + offset >= list.count())
         return;
-    DATA.setLine(s + offset, QString::number(edit->value()));
+    const QString value = QString::number(edit->value());
+    // The panel's refresh sets the value it read: that is no edit.
+    if (list.line(s + offset) == value)
+        return;
+    if (offset <= 2) {
+        const int x = offset == 1 ? edit->value() : toInt(list.line(s + 1));
+        const int y = offset == 2 ? edit->value() : toInt(list.line(s + 2));
+        m_document.push(new MoveElementCommand(m_document, s, x, y, MoveElementCommand::Origin::Panel));
+    } else {
+        if (s + 5 >= list.count())
+            return;
+        const int width = offset == 4 ? edit->value() : toInt(list.line(s + 4));
+        const int height = offset == 5 ? edit->value() : toInt(list.line(s + 5));
+        m_document.push(new ResizeFrameCommand(m_document, s, width, height));
+    }
     DRAWClick();
 }
 
-void MainWindow::pausePanelRefresh() { Timer1->stop(); }
+void MainWindow::pausePanelRefresh()
+{
+    Timer1->stop();
+}
 
-void MainWindow::resumePanelRefresh() { Timer1->start(); }
+void MainWindow::resumePanelRefresh()
+{
+    Timer1->start();
+}
 
 void MainWindow::setRate()
 {
@@ -373,7 +424,10 @@ void MainWindow::switchPage()
 {
     ComboBox1->setFocus();
     endDrag();
-    DATA.ensurePageBlock(currentPage());
+    const QString page = QString::number(CSpinEdit3->value());
+    if (m_document.list().findPageLine(page) < 0)
+        m_document.push(new AddPageBlockCommand(m_document, page));
+    m_document.setCurrentPage(page);
     releaseSelection();
     forceFullRedraw();
 }
@@ -383,8 +437,7 @@ void MainWindow::removeSelected()
     const int s = selectedRecord();
     if (!s)
         return;
-    DATA.removeRecord(s);
-    selection = 0;
+    m_document.push(new RemoveElementCommand(m_document, s));
     endDrag();
     ComboBox1->setCurrentIndex(-1);
     ComboBox2->setCurrentIndex(-1);
@@ -401,8 +454,9 @@ void MainWindow::cloneSelected()
     const int s = selectedRecord();
     if (!s)
         return;
-    DATA.copyToPage(s, currentPage(), settings.offsetClone);
+    m_document.push(new CloneElementCommand(m_document, s, currentPage(), settings.offsetClone));
     DRAWClick();
+    followSelection();
 }
 
 void MainWindow::sendSelectedToBack()
@@ -410,7 +464,8 @@ void MainWindow::sendSelectedToBack()
     const int s = selectedRecord();
     if (!s)
         return;
-    DATA.moveToBlockStart(s, currentPage());
+    m_document.push(
+        new ReorderElementCommand(m_document, s, currentPage(), ReorderElementCommand::Placement::Back));
     releaseSelection();
     endDrag();
     DRAWClick();
@@ -421,7 +476,8 @@ void MainWindow::sendSelectedToFront()
     const int s = selectedRecord();
     if (!s)
         return;
-    DATA.moveToBlockEnd(s, currentPage());
+    m_document.push(
+        new ReorderElementCommand(m_document, s, currentPage(), ReorderElementCommand::Placement::Front));
     releaseSelection();
     endDrag();
     DRAWClick();
@@ -452,12 +508,12 @@ void MainWindow::changeImage()
     const int s = selectedRecord();
     if (!s)
         return;
-    const auto kind = pictureKindOf(DATA.line(s));
+    const auto kind = pictureKindOf(m_document.list().line(s));
     if (!kind)
         return;
     dialogCancelled = false;
     if (const auto chosen = pickPicture(*kind))
-        DATA.setLine(s + 3, *chosen);
+        m_document.push(new ChangePictureCommand(m_document, s, *chosen));
     DRAWClick();
     endDrag();
 }
@@ -476,8 +532,10 @@ bool MainWindow::addText(int x, int y)
     m_questions->exec(entry);
     const QString text = entry->Edit1->text();
     checkValueIsNoKeyword(text);
-    DATA.addToPage(currentPage(), textRecord(x, y, QString::number(colours->pickedHue()), text));
+    m_document.push(new AddElementCommand(m_document, currentPage(),
+                                          textRecord(x, y, QString::number(colours->pickedHue()), text)));
     DRAWClick();
+    followSelection();
     return true;
 }
 
@@ -492,9 +550,11 @@ bool MainWindow::addButton(int x, int y)
     m_questions->exec(options);
     const QString events = options->events();
     checkValueIsNoKeyword(events);
-    DATA.addToPage(currentPage(), buttonRecord(x, y, *picture, options->Check1->isChecked(),
-                                               options->pageToSwitchTo(), events));
+    m_document.push(new AddElementCommand(
+        m_document, currentPage(),
+        buttonRecord(x, y, *picture, options->Check1->isChecked(), options->pageToSwitchTo(), events)));
     DRAWClick();
+    followSelection();
     return true;
 }
 
@@ -505,8 +565,9 @@ bool MainWindow::addGumppic(int x, int y)
     const auto picture = pickPicture(LibraryKind::Gumppic);
     if (!picture)
         return false;
-    DATA.addToPage(currentPage(), gumppicRecord(x, y, *picture));
+    m_document.push(new AddElementCommand(m_document, currentPage(), gumppicRecord(x, y, *picture)));
     DRAWClick();
+    followSelection();
     return true;
 }
 
@@ -517,8 +578,10 @@ bool MainWindow::addResizepic(int x, int y, int width, int height)
     const auto frame = pickPicture(LibraryKind::Resizepic);
     if (!frame)
         return false;
-    DATA.addToPage(currentPage(), resizepicRecord(x, y, *frame, width, height));
+    m_document.push(
+        new AddElementCommand(m_document, currentPage(), resizepicRecord(x, y, *frame, width, height)));
     DRAWClick();
+    followSelection();
     return true;
 }
 
@@ -527,41 +590,46 @@ void MainWindow::editOptions()
     const int s = selectedRecord();
     if (!s)
         return;
-    const QString kind = DATA.line(s);
+    const ElementList& list = m_document.list();
+    const QString kind = list.line(s);
     if (kind == kw::TEXT && m_peers.TForm3 && m_peers.TForm4) {
         TextColourDialog* colours = m_peers.TForm3;
         // The picker is shown as it was last drawn; a preset hue checks its row.
-        if (const int row = presetHueRow(DATA.line(s + 3)))
+        if (const int row = presetHueRow(list.line(s + 3)))
             colours->selectRow(row);
         m_questions->exec(colours);
-        DATA.setLine(s + 3, QString::number(colours->pickedHue()));
+        const QString hue = QString::number(colours->pickedHue());
         TextEntryDialog* entry = m_peers.TForm4;
-        entry->Edit1->setText(DATA.line(s + 4));
+        entry->Edit1->setText(list.line(s + 4));
         entry->clearPreview();
         m_questions->exec(entry);
         const QString text = entry->Edit1->text();
-        checkValueIsNoKeyword(text);
-        DATA.setLine(s + 4, text);
+        // A refused text keeps the hue picked before it was typed, as one step.
+        try {
+            m_document.push(new ChangeTextCommand(m_document, s, hue, text));
+        } catch (...) {
+            m_document.push(new ChangeTextCommand(m_document, s, hue, list.line(s + 4)));
+            throw;
+        }
     } else if (kind == kw::BUTTON && m_peers.TForm11) {
         ButtonOptionsDialog* options = m_peers.TForm11;
-        const int page = toInt(DATA.line(s + 5));
-        const QString events = DATA.line(s + 7);
-        options->Check1->setChecked(DATA.line(s + 4) == QLatin1String("1"));
+        const int page = toInt(list.line(s + 5));
+        const QString events = list.line(s + 7);
+        options->Check1->setChecked(list.line(s + 4) == QLatin1String("1"));
         options->CSpinEdit1->setValue(page);
         options->Memo1->setPlainText(events);
         m_questions->exec(options);
-        const QString edited = options->events();
-        checkValueIsNoKeyword(edited);
-        DATA.setLine(s + 4, options->closeOnClick());
-        DATA.setLine(s + 5, options->pageToSwitchTo());
-        DATA.setLine(s + 6, edited.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
-        DATA.setLine(s + 7, edited);
+        m_document.push(new ChangeButtonOptionsCommand(m_document, s, options->closeOnClick(),
+                                                       options->pageToSwitchTo(), options->events()));
     }
     endDrag();
     DRAWClick();
 }
 
-void MainWindow::popupMenuAt(const QPoint& globalPos) { PopupMenu1->popup(globalPos); }
+void MainWindow::popupMenuAt(const QPoint& globalPos)
+{
+    PopupMenu1->popup(globalPos);
+}
 
 void MainWindow::showMenuUnderButton()
 {

@@ -1,21 +1,23 @@
 // The main window's handlers: start-up, the redraw, the view, the file commands, the
 // export and the dialog-wide settings records.
-#include "editing/main_window.h"
+#include "app/main_window.h"
 
-#include "rendering/drawing_settings.h"
 #include "app/system_update_window.h"
 #include "client/game_client.h"
 #include "common/error.h"
 #include "common/numbers.h"
 #include "document/project_file.h"
-#include "editing/picture_widget.h"
-#include "editing/questions_dialog.h"
+#include "document/replace_list_command.h"
+#include "document/set_settings_record_command.h"
 #include "editing/settings_records_dialog.h"
+#include "rendering/drawing_settings.h"
 #include "rendering/rulers.h"
 #include "rendering/text_hues.h"
 #include "scripts/export_window.h"
 #include "scripts/import_dialog.h"
 #include "text/renderer_host_window.h"
+#include "widgets/picture_widget.h"
+#include "widgets/questions_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,7 +52,10 @@ void MainWindow::applyGameClient()
     drawCache.clear();
 }
 
-QString MainWindow::currentPage() const { return QString::number(CSpinEdit3->value()); }
+QString MainWindow::currentPage() const
+{
+    return m_document.currentPage();
+}
 
 void MainWindow::BOOTTimer()
 {
@@ -85,13 +90,14 @@ void MainWindow::BOOTTimer()
         };
         w->Timer1->start();
         w->exec();
+        // An update was downloaded: the designer is ending and UPDATE takes over.
+        if (shuttingDown)
+            return;
     }
 
     drawCache.clear();
-    DATA.clear();
-    DATA.append(kw::BOP);
-    DATA.append(currentPage());
-    DATA.append(kw::EOP);
+    m_document.reset(ElementList::initialLines(QString::number(CSpinEdit3->value())));
+    updateDocumentStatus();
     showFlags = ShowFlags();
     TEXTINDEX = colourLibrary.loadHueList();
     DRAWClick();
@@ -105,7 +111,7 @@ void MainWindow::DRAWClick()
     DrawMeter->setVisible(settings.showDrawGauge);
     RULERDRAWTimer();
     const auto outcome = drawCache.request(
-        DATA,
+        m_document.list(),
         [this] {
             if (settings.autosaveOnRedraw && !shuttingDown && autosave)
                 autosave();
@@ -128,12 +134,12 @@ void MainWindow::setProgress(int position)
 QImage MainWindow::LQUICKTimer()
 {
     CompositionInputs in;
-    in.list = &DATA;
+    in.list = &m_document.list();
     in.currentPage = currentPage();
     in.alwaysDrawPage0 = ToolButton13->isChecked();
     in.highlightSelected = CheckBox1->isChecked();
     in.show = showFlags;
-    in.selection = selection;
+    in.selection = m_document.selection();
     in.dragging = dragging;
     in.scrollX = ScrollBar1->value();
     in.scrollY = ScrollBar2->value();
@@ -172,7 +178,7 @@ QImage MainWindow::LQUICKTimer()
     Image3 = result.hasDragPicture ? result.dragPicture : QImage();
     dragKeyColour = result.dragKeyColour;
     dragTransparent = result.dragTransparent;
-    m_listedLines = DATA.lines();
+    m_listedLines = m_document.lines();
     // The list is rebuilt and shows the entry at the same position as before, whatever
     // element now stands there.
     const int shown = ComboBox1->currentIndex();
@@ -226,7 +232,10 @@ void MainWindow::Button22Click()
     forceFullRedraw();
 }
 
-void MainWindow::CacheCLEANUPTimer() { imageCache.compact(DATA); }
+void MainWindow::CacheCLEANUPTimer()
+{
+    imageCache.compact(m_document.list());
+}
 
 void MainWindow::endDrag()
 {
@@ -238,7 +247,7 @@ void MainWindow::endDrag()
 
 void MainWindow::clearSelection()
 {
-    selection = 0;
+    m_document.setSelection(0);
     ComboBox1->setCurrentIndex(-1);
     ComboBox2->setCurrentIndex(-1);
     REMOVEBUT->setEnabled(false);
@@ -246,21 +255,24 @@ void MainWindow::clearSelection()
 
 void MainWindow::newProject()
 {
+    if (!maySetDocumentAside())
+        return;
     endDrag();
     clearSelection();
-    DATA.clear();
     {
-        // Page 0 is set without a block of its own: the list is made whole below.
         const QSignalBlocker block(CSpinEdit3);
         CSpinEdit3->setValue(0);
     }
-    DATA.setLines(ElementList::initialLines());
+    m_document.reset(ElementList::initialLines());
+    updateDocumentStatus();
     DRAWClick();
     Label8->setText(QStringLiteral("New Project"));
 }
 
 void MainWindow::openProject()
 {
+    if (!maySetDocumentAside())
+        return;
     endDrag();
     clearSelection();
     DRAWClick();
@@ -272,19 +284,52 @@ void MainWindow::openProject()
 
 void MainWindow::openProjectFile(const QString& path)
 {
-    DATA.setLines(project_file::read(path));
+    const QStringList lines = project_file::read(path);
+    endDrag();
+    clearSelection();
+    {
+        const QSignalBlocker block(CSpinEdit3);
+        CSpinEdit3->setValue(0);
+    }
+    m_document.reset(lines, path);
+    updateDocumentStatus();
     DRAWClick();
     Label8->setText(QStringLiteral("Project Opened"));
 }
 
-void MainWindow::saveProjectAs()
+bool MainWindow::saveProject()
+{
+    if (m_document.filePath().isEmpty())
+        return saveProjectAs();
+    m_document.save();
+    Label8->setText(QStringLiteral("Project Saved"));
+    return true;
+}
+
+bool MainWindow::saveProjectAs()
 {
     QString path = m_questions->saveFileName(this, project_file::kFilter);
     if (path.isEmpty())
-        return;
+        return false;
     path = project_file::withDefaultExtension(path);
-    project_file::write(path, DATA.lines());
+    m_document.saveAs(path);
     Label8->setText(QStringLiteral("Project Saved"));
+    return true;
+}
+
+bool MainWindow::maySetDocumentAside()
+{
+    if (!m_document.isModified())
+        return true;
+    switch (m_questions->askSaveChanges(this, m_document.displayName())) {
+    case SaveChoice::Save:
+        return saveProject();
+    case SaveChoice::Discard:
+        return true;
+    case SaveChoice::Cancel:
+        break;
+    }
+    return false;
 }
 
 void MainWindow::locationOnScreen()
@@ -292,14 +337,16 @@ void MainWindow::locationOnScreen()
     LocationDialog* dialog = m_peers.TForm9;
     if (!dialog)
         return;
-    const int at = DATA.findSettingsRecord(kw::LOCATION);
+    const ElementList& list = m_document.list();
+    const int at = list.findSettingsRecord(kw::LOCATION);
     if (at >= 0) {
-        dialog->CSpinEdit1->setValue(toInt(DATA.line(at + 1)));
-        dialog->CSpinEdit2->setValue(toInt(DATA.line(at + 2)));
+        dialog->CSpinEdit1->setValue(toInt(list.line(at + 1)));
+        dialog->CSpinEdit2->setValue(toInt(list.line(at + 2)));
     }
     m_questions->exec(dialog);
-    DATA.setSettingsRecord(kw::LOCATION, QString::number(dialog->CSpinEdit1->value()),
-                           QString::number(dialog->CSpinEdit2->value()));
+    m_document.push(new SetSettingsRecordCommand(m_document, kw::LOCATION,
+                                                 QString::number(dialog->CSpinEdit1->value()),
+                                                 QString::number(dialog->CSpinEdit2->value())));
     DRAWClick();
 }
 
@@ -308,14 +355,16 @@ void MainWindow::miscDialog()
     MiscDialog* dialog = m_peers.TForm13;
     if (!dialog)
         return;
-    const int at = DATA.findSettingsRecord(kw::MISC);
+    const ElementList& list = m_document.list();
+    const int at = list.findSettingsRecord(kw::MISC);
     if (at >= 0) {
-        dialog->canNotClose->setChecked(DATA.line(at + 1) == QLatin1String("1"));
-        dialog->canNotMove->setChecked(DATA.line(at + 2) == QLatin1String("1"));
+        dialog->canNotClose->setChecked(list.line(at + 1) == QLatin1String("1"));
+        dialog->canNotMove->setChecked(list.line(at + 2) == QLatin1String("1"));
     }
     m_questions->exec(dialog);
     auto flag = [](QCheckBox* box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
-    DATA.setSettingsRecord(kw::MISC, flag(dialog->canNotClose), flag(dialog->canNotMove));
+    m_document.push(new SetSettingsRecordCommand(m_document, kw::MISC, flag(dialog->canNotClose),
+                                                 flag(dialog->canNotMove)));
     DRAWClick();
 }
 
@@ -323,18 +372,19 @@ void MainWindow::exportToSphere()
 {
     exporter.TEXTHOLDER.clear();
     exporter.BUTTONHOLDER.clear();
-    if (DATA.findSettingsRecord(kw::LOCATION) < 0)
+    if (m_document.list().findSettingsRecord(kw::LOCATION) < 0)
         locationOnScreen();
     const QString version = settings.exportVersion;
-    if (version == sphere::kDialect55i && DATA.findSettingsRecord(kw::MISC) < 0)
+    if (version == sphere::kDialect55i && m_document.list().findSettingsRecord(kw::MISC) < 0)
         miscDialog();
     QString name;
-    if (!m_questions->inputText(this, QStringLiteral("Dialog"), QStringLiteral("Enter Gump Name/Number:"), name))
+    if (!m_questions->inputText(this, QStringLiteral("Dialog"), QStringLiteral("Enter Gump Name/Number:"),
+                                name))
         return;
     ExportWindow* window = m_peers.TForm8;
     QStringList memo;
     try {
-        exporter.run(DATA, version, name, library, memo);
+        exporter.run(m_document.list(), version, name, library, memo);
     } catch (...) {
         // The memo keeps what was written before the failure, until the next export.
         if (window)
@@ -351,18 +401,44 @@ void MainWindow::exportToSphere()
 void MainWindow::importFromSphere()
 {
     ImportDialog* dialog = m_peers.TForm14;
-    if (!dialog)
+    if (!dialog || !maySetDocumentAside())
         return;
     dialog->library = &library;
-    dialog->chooseFile = [this, dialog](const QString& filter) { return m_questions->openFileName(dialog, filter); };
+    dialog->chooseFile = [this, dialog](const QString& filter) {
+        return m_questions->openFileName(dialog, filter);
+    };
     dialog->replaceDocument = [this](const ElementList& imported) {
-        DATA = imported;
         endDrag();
         clearSelection();
+        m_document.push(new ReplaceListCommand(m_document, imported.lines(), QStringLiteral("Import")));
     };
     dialog->requestRedraw = [this] { guarded([this] { DRAWClick(); }); };
     dialog->showError = [this, dialog](const QString& message) { m_questions->showError(dialog, message); };
     m_questions->exec(dialog);
+}
+
+void MainWindow::undo()
+{
+    endDrag();
+    m_document.undo();
+    showHistoryStep();
+}
+
+void MainWindow::redo()
+{
+    endDrag();
+    m_document.redo();
+    showHistoryStep();
+}
+
+void MainWindow::showHistoryStep()
+{
+    {
+        const QSignalBlocker block(CSpinEdit3);
+        CSpinEdit3->setValue(toIntDefault(m_document.currentPage(), 0));
+    }
+    forceFullRedraw();
+    followSelection();
 }
 
 void MainWindow::about()

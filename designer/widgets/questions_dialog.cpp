@@ -1,4 +1,4 @@
-#include "editing/questions_dialog.h"
+#include "widgets/questions_dialog.h"
 
 #include "common/app_info.h"
 #include "common/error.h"
@@ -66,6 +66,26 @@ void WidgetQuestions::warning(QWidget* parent, const QString& message)
     QMessageBox::warning(parent, QStringLiteral("Warning"), message);
 }
 
-int WidgetQuestions::exec(QDialog* dialog) { return dialog->exec(); }
+int WidgetQuestions::exec(QDialog* dialog)
+{
+    return dialog->exec();
+}
+
+QString saveChangesQuestion(const QString& name)
+{
+    return QStringLiteral("Save changes to %1?").arg(name);
+}
+
+SaveChoice WidgetQuestions::askSaveChanges(QWidget* parent, const QString& name)
+{
+    const auto answer = QMessageBox::question(parent, kApplicationTitle, saveChangesQuestion(name),
+                                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                              QMessageBox::Save);
+    if (answer == QMessageBox::Save)
+        return SaveChoice::Save;
+    if (answer == QMessageBox::Discard)
+        return SaveChoice::Discard;
+    return SaveChoice::Cancel;
+}
 
 } // namespace morvane

@@ -11,6 +11,9 @@ class QWidget;
 
 namespace morvane {
 
+// The answers to "Save changes to NAME?".
+enum class SaveChoice { Save, Discard, Cancel };
+
 class Questions {
 public:
     virtual ~Questions() = default;
@@ -26,7 +29,13 @@ public:
     virtual void warning(QWidget* parent, const QString& message) = 0;
     // Shows a dialog modally and returns its result code.
     virtual int exec(QDialog* dialog) = 0;
+    // "Save changes to NAME?" with Save, Discard and Cancel, before unsaved work is
+    // set aside.
+    virtual SaveChoice askSaveChanges(QWidget* parent, const QString& name) = 0;
 };
+
+// The text of that question.
+QString saveChangesQuestion(const QString& name);
 
 // The questions asked of the user with the real dialogs.
 class WidgetQuestions : public Questions {
@@ -37,6 +46,7 @@ public:
     void showError(QWidget* parent, const QString& message) override;
     void warning(QWidget* parent, const QString& message) override;
     int exec(QDialog* dialog) override;
+    SaveChoice askSaveChanges(QWidget* parent, const QString& name) override;
 };
 
 // Runs a user command: a morvane::Error (or any other exception) it raises is shown in

@@ -1,10 +1,10 @@
-#include "editing/main_window.h"
+#include "app/main_window.h"
 
 #include "common/app_info.h"
-#include "editing/picture_widget.h"
 #include "common/error.h"
-#include "editing/questions_dialog.h"
 #include "rendering/rulers.h"
+#include "widgets/picture_widget.h"
+#include "widgets/questions_dialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -128,7 +129,7 @@ MainWindow::MainWindow(Questions* questions, QWidget* parent) : QMainWindow(pare
     m_resizeRedraw = timer(this, QStringLiteral("ResizeRedraw"), 0);
     m_resizeRedraw->setSingleShot(true);
     connect(m_resizeRedraw, &QTimer::timeout, this, [this] {
-        if (!BOOT->isActive() && !DATA.lines().isEmpty())
+        if (!BOOT->isActive() && !m_document.lines().isEmpty())
             guarded([this] { forceFullRedraw(); });
     });
     connect(Image1, &PictureWidget::resized, m_resizeRedraw, qOverload<>(&QTimer::start));
@@ -145,7 +146,10 @@ MainWindow::MainWindow(Questions* questions, QWidget* parent) : QMainWindow(pare
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::guarded(const std::function<void()>& command) { runGuarded(*m_questions, this, command); }
+void MainWindow::guarded(const std::function<void()>& command)
+{
+    runGuarded(*m_questions, this, command);
+}
 
 void MainWindow::buildToolBar()
 {
@@ -164,15 +168,20 @@ void MainWindow::buildToolBar()
         return b;
     };
     row1->addWidget(spacer(3, row1));
-    auto* newButton = tool(row1, QStringLiteral("ToolButton1"), QStringLiteral("New project"), QStyle::SP_FileIcon);
+    auto* newButton =
+        tool(row1, QStringLiteral("ToolButton1"), QStringLiteral("New project"), QStyle::SP_FileIcon);
     row1->addWidget(spacer(3, row1));
-    auto* openButton = tool(row1, QStringLiteral("ToolButton3"), QStringLiteral("Open Project"), QStyle::SP_DialogOpenButton);
+    auto* openButton = tool(row1, QStringLiteral("ToolButton3"), QStringLiteral("Open Project"),
+                            QStyle::SP_DialogOpenButton);
     row1->addWidget(spacer(3, row1));
-    auto* saveButton = tool(row1, QStringLiteral("ToolButton5"), QStringLiteral("Save Project"), QStyle::SP_DialogSaveButton);
+    auto* saveButton = tool(row1, QStringLiteral("ToolButton5"), QStringLiteral("Save Project"),
+                            QStyle::SP_DialogSaveButton);
     row1->addWidget(spacer(3, row1));
-    auto* importButton = tool(row1, QStringLiteral("ToolButton7"), QStringLiteral("Import  (55i - 99g only"), QStyle::SP_ArrowDown);
+    auto* importButton = tool(row1, QStringLiteral("ToolButton7"), QStringLiteral("Import  (55i - 99g only"),
+                              QStyle::SP_ArrowDown);
     row1->addWidget(spacer(3, row1));
-    auto* exportButton = tool(row1, QStringLiteral("ToolButton9"), QStringLiteral("Export"), QStyle::SP_ArrowUp);
+    auto* exportButton =
+        tool(row1, QStringLiteral("ToolButton9"), QStringLiteral("Export"), QStyle::SP_ArrowUp);
     row1->addWidget(spacer(8, row1));
     row1->addWidget(bigLabel(QStringLiteral("Select"), row1));
     ComboBox1 = new QComboBox(row1);
@@ -190,11 +199,13 @@ void MainWindow::buildToolBar()
     row2->setMovable(false);
     row2->setIconSize(QSize(16, 16));
     addToolBar(Qt::TopToolBarArea, row2);
-    REMOVEBUT = panelButton(QStringLiteral("Remove"), QStringLiteral("REMOVEBUT"), QStringLiteral("Removes selected item"), row2);
+    REMOVEBUT = panelButton(QStringLiteral("Remove"), QStringLiteral("REMOVEBUT"),
+                            QStringLiteral("Removes selected item"), row2);
     REMOVEBUT->setFixedWidth(57);
     REMOVEBUT->setEnabled(false);
     row2->addWidget(REMOVEBUT);
-    CheckBox1 = tool(row2, QStringLiteral("CheckBox1"), QStringLiteral("Highlight Selected"), QStyle::SP_DialogApplyButton);
+    CheckBox1 = tool(row2, QStringLiteral("CheckBox1"), QStringLiteral("Highlight Selected"),
+                     QStyle::SP_DialogApplyButton);
     CheckBox1->setCheckable(true);
     CheckBox1->setChecked(true);
     row2->addWidget(bigLabel(QStringLiteral("Page"), row2));
@@ -203,15 +214,18 @@ void MainWindow::buildToolBar()
     // Arrows only: the page cannot be typed.
     CSpinEdit3->findChild<QLineEdit*>()->setReadOnly(true);
     row2->addWidget(CSpinEdit3);
-    ToolButton13 = tool(row2, QStringLiteral("ToolButton13"), QStringLiteral("With this on Page 0 is always drawn"), QStyle::SP_FileDialogDetailedView);
+    ToolButton13 =
+        tool(row2, QStringLiteral("ToolButton13"), QStringLiteral("With this on Page 0 is always drawn"),
+             QStyle::SP_FileDialogDetailedView);
     ToolButton13->setCheckable(true);
     ToolButton13->setChecked(true);
     row2->addWidget(spacer(4, row2));
-    ToolButton15 = tool(row2, QStringLiteral("ToolButton15"), QStringLiteral("Show"), QStyle::SP_FileDialogContentsView);
+    ToolButton15 =
+        tool(row2, QStringLiteral("ToolButton15"), QStringLiteral("Show"), QStyle::SP_FileDialogContentsView);
 
     connect(newButton, &QToolButton::clicked, this, [this] { guarded([this] { newProject(); }); });
     connect(openButton, &QToolButton::clicked, this, [this] { guarded([this] { openProject(); }); });
-    connect(saveButton, &QToolButton::clicked, this, [this] { guarded([this] { saveProjectAs(); }); });
+    connect(saveButton, &QToolButton::clicked, this, [this] { guarded([this] { saveProject(); }); });
     connect(exportButton, &QToolButton::clicked, this, [this] { guarded([this] { exportToSphere(); }); });
     connect(importButton, &QToolButton::clicked, this, [this] { guarded([this] { importFromSphere(); }); });
     connect(CheckBox1, &QToolButton::clicked, this, [this] { guarded([this] { ScrollBar2Change(); }); });
@@ -233,8 +247,7 @@ void MainWindow::buildMenus()
     openAction->setShortcut(QKeySequence::Open);
     file->addSeparator();
     QAction* save = action(file, QStringLiteral("Save"), QStringLiteral("Save1"));
-    save->setVisible(false);
-    save->setEnabled(false);
+    save->setShortcut(QKeySequence::Save);
     QAction* saveAs = action(file, QStringLiteral("Save As..."), QStringLiteral("SaveAs1"));
     saveAs->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
     file->addSeparator();
@@ -242,22 +255,41 @@ void MainWindow::buildMenus()
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
     edit->setObjectName(QStringLiteral("Edit1"));
-    edit->menuAction()->setVisible(false);
+    m_undoAction = action(edit, QStringLiteral("Undo"), QStringLiteral("Undo1"));
+    m_undoAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+    m_redoAction = action(edit, QStringLiteral("Redo"), QStringLiteral("Redo1"));
+    m_redoAction->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    edit->addSeparator();
+    // Delete removes the selected element, as users expect of an editor.
+    QAction* deleteAction = action(edit, QStringLiteral("Delete"), QStringLiteral("DeleteKey"));
+    deleteAction->setShortcut(QKeySequence::Delete);
+    deleteAction->setShortcutContext(Qt::WindowShortcut);
+    connect(m_undoAction, &QAction::triggered, this, [this] { guarded([this] { undo(); }); });
+    connect(m_redoAction, &QAction::triggered, this, [this] { guarded([this] { redo(); }); });
+    connect(deleteAction, &QAction::triggered, this, [this] { guarded([this] { removeSelected(); }); });
+    QUndoStack& history = m_document.history();
+    connect(&history, &QUndoStack::indexChanged, this, [this] { updateEditActions(); });
+    connect(&history, &QUndoStack::cleanChanged, this, [this] { updateDocumentStatus(); });
+    connect(&m_document, &Document::filePathChanged, this, [this] { updateDocumentStatus(); });
+    updateEditActions();
 
     QMenu* sphere = menuBar()->addMenu(QStringLiteral("Sphere"));
     sphere->setObjectName(QStringLiteral("Sphere1"));
-    QAction* importAction = action(sphere, QStringLiteral("Import (55i - 99g only)"), QStringLiteral("Import1"));
+    QAction* importAction =
+        action(sphere, QStringLiteral("Import (55i - 99g only)"), QStringLiteral("Import1"));
     QAction* exportAction = action(sphere, QStringLiteral("Export"), QStringLiteral("Export1"));
 
     QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("Help"));
     helpMenu->setObjectName(QStringLiteral("Help1"));
     QAction* next = action(helpMenu, QStringLiteral("Next Version"), QStringLiteral("NextVersion1"));
-    next->setEnabled(false); // the update client arrives with its own feature
+    next->setEnabled(false); // enabled where the windows are assembled, with the update client
     QAction* helpAction = action(helpMenu, QStringLiteral("Help"), QStringLiteral("Help2"));
     QAction* aboutAction = action(helpMenu, QStringLiteral("About"), QStringLiteral("About1"));
 
     connect(newAction, &QAction::triggered, this, [this] { guarded([this] { newProject(); }); });
     connect(openAction, &QAction::triggered, this, [this] { guarded([this] { openProject(); }); });
+    connect(save, &QAction::triggered, this, [this] { guarded([this] { saveProject(); }); });
     connect(saveAs, &QAction::triggered, this, [this] { guarded([this] { saveProjectAs(); }); });
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
     connect(exportAction, &QAction::triggered, this, [this] { guarded([this] { exportToSphere(); }); });
@@ -287,6 +319,29 @@ void MainWindow::buildStatusLine()
     bar->addWidget(Label8);
     bar->addWidget(Label9);
     bar->addWidget(DrawMeter, 1);
+    // The document's file name, with "*" while it has unsaved changes.
+    m_documentStatus = new QLabel(bar);
+    m_documentStatus->setObjectName(QStringLiteral("DocumentName"));
+    bar->addPermanentWidget(m_documentStatus);
+    updateDocumentStatus();
+}
+
+void MainWindow::updateDocumentStatus()
+{
+    if (m_documentStatus)
+        m_documentStatus->setText(m_document.displayName() +
+                                  (m_document.isModified() ? QStringLiteral(" *") : QString()));
+}
+
+void MainWindow::updateEditActions()
+{
+    const QUndoStack& history = m_document.history();
+    m_undoAction->setEnabled(history.canUndo());
+    m_undoAction->setText(history.canUndo() ? QStringLiteral("Undo ") + history.undoText()
+                                            : QStringLiteral("Undo"));
+    m_redoAction->setEnabled(history.canRedo());
+    m_redoAction->setText(history.canRedo() ? QStringLiteral("Redo ") + history.redoText()
+                                            : QStringLiteral("Redo"));
 }
 
 void MainWindow::buildSidePanel()
@@ -319,11 +374,14 @@ void MainWindow::buildSidePanel()
     // Position and size take any number as typed; the change turns one below 0 into 0.
     for (QSpinBox* edit : {CSpinEdit1, CSpinEdit2, CSpinEdit6, CSpinEdit5})
         edit->setMinimum(std::numeric_limits<int>::min());
-    EDITOPTIONS = panelButton(QStringLiteral("Options"), QStringLiteral("EDITOPTIONS"), QStringLiteral("Edit the options of selected item"), GroupBox1);
-    CHANGEIMAGE = panelButton(QStringLiteral("Change Image"), QStringLiteral("CHANGEIMAGE"), QStringLiteral("Change selected items image"), GroupBox1);
+    EDITOPTIONS = panelButton(QStringLiteral("Options"), QStringLiteral("EDITOPTIONS"),
+                              QStringLiteral("Edit the options of selected item"), GroupBox1);
+    CHANGEIMAGE = panelButton(QStringLiteral("Change Image"), QStringLiteral("CHANGEIMAGE"),
+                              QStringLiteral("Change selected items image"), GroupBox1);
     auto* rateLabel = new QLabel(QStringLiteral("X Y rate"), GroupBox1);
     rateLabel->setObjectName(QStringLiteral("Label6"));
-    CSpinEdit4 = spinEdit(QStringLiteral("CSpinEdit4"), QStringLiteral("The rate that X and Y changed at"), GroupBox1);
+    CSpinEdit4 =
+        spinEdit(QStringLiteral("CSpinEdit4"), QStringLiteral("The rate that X and Y changed at"), GroupBox1);
     CSpinEdit4->setRange(1, 10);
     CSpinEdit4->setValue(1);
     CSpinEdit4->findChild<QLineEdit*>()->setReadOnly(true);
@@ -342,8 +400,9 @@ void MainWindow::buildSidePanel()
     modify->setRowStretch(6, 1);
     GroupBox1->setFixedHeight(165);
     // Until an element is selected only the rate shows.
-    for (QWidget* w : std::initializer_list<QWidget*>{labelX, CSpinEdit1, labelY, CSpinEdit2, Label4, CSpinEdit6,
-                                                     Label5, CSpinEdit5, EDITOPTIONS, CHANGEIMAGE})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{labelX, CSpinEdit1, labelY, CSpinEdit2, Label4, CSpinEdit6, Label5,
+                                         CSpinEdit5, EDITOPTIONS, CHANGEIMAGE})
         w->hide();
     m_modifyLabels = {labelX, labelY};
 
@@ -352,10 +411,14 @@ void MainWindow::buildSidePanel()
     auto* insert = new QVBoxLayout(Insert);
     insert->setContentsMargins(4, 4, 4, 4);
     insert->setSpacing(2);
-    insert->addWidget(panelButton(QStringLiteral("Add Text"), QStringLiteral("AddText"), QStringLiteral("Add some text"), Insert));
-    insert->addWidget(panelButton(QStringLiteral("Add Button"), QStringLiteral("AddButton"), QStringLiteral("Add a button"), Insert));
-    insert->addWidget(panelButton(QStringLiteral("Add Gumppic"), QStringLiteral("AddGumppic"), QStringLiteral("Add a Gumppic"), Insert));
-    insert->addWidget(panelButton(QStringLiteral("Add Resizepic"), QStringLiteral("AddResizepic"), QStringLiteral("Add some text"), Insert));
+    insert->addWidget(panelButton(QStringLiteral("Add Text"), QStringLiteral("AddText"),
+                                  QStringLiteral("Add some text"), Insert));
+    insert->addWidget(panelButton(QStringLiteral("Add Button"), QStringLiteral("AddButton"),
+                                  QStringLiteral("Add a button"), Insert));
+    insert->addWidget(panelButton(QStringLiteral("Add Gumppic"), QStringLiteral("AddGumppic"),
+                                  QStringLiteral("Add a Gumppic"), Insert));
+    insert->addWidget(panelButton(QStringLiteral("Add Resizepic"), QStringLiteral("AddResizepic"),
+                                  QStringLiteral("Add some text"), Insert));
     Insert->setFixedHeight(124);
 
     Brush = new QGroupBox(QStringLiteral("Brush"), Panel1);
@@ -363,8 +426,9 @@ void MainWindow::buildSidePanel()
     auto* brush = new QVBoxLayout(Brush);
     brush->setContentsMargins(4, 4, 4, 4);
     brush->setSpacing(2);
-    for (const auto& [caption, name] : {std::pair{"Text", "BrushText"}, std::pair{"Button", "BrushButton"},
-                                       std::pair{"Gumppic", "BrushGumppic"}, std::pair{"Resizepic", "BrushResizepic"}}) {
+    for (const auto& [caption, name] :
+         {std::pair{"Text", "BrushText"}, std::pair{"Button", "BrushButton"},
+          std::pair{"Gumppic", "BrushGumppic"}, std::pair{"Resizepic", "BrushResizepic"}}) {
         auto* b = panelButton(QString::fromLatin1(caption), QString::fromLatin1(name), QString(), Brush);
         b->setCheckable(true);
         brush->addWidget(b);
@@ -376,13 +440,17 @@ void MainWindow::buildSidePanel()
     auto* other = new QVBoxLayout(GroupBox3);
     other->setContentsMargins(4, 4, 4, 4);
     other->setSpacing(2);
-    auto* location = panelButton(QStringLiteral("Location on screen"), QStringLiteral("LOCATIONBUT"), QStringLiteral("Location on screen to display"), GroupBox3);
-    auto* misc = panelButton(QStringLiteral("Misc Dialog"), QStringLiteral("MISCBUT"), QStringLiteral("Location on screen to display"), GroupBox3);
+    auto* location = panelButton(QStringLiteral("Location on screen"), QStringLiteral("LOCATIONBUT"),
+                                 QStringLiteral("Location on screen to display"), GroupBox3);
+    auto* misc = panelButton(QStringLiteral("Misc Dialog"), QStringLiteral("MISCBUT"),
+                             QStringLiteral("Location on screen to display"), GroupBox3);
     auto* divider = new QFrame(GroupBox3);
     divider->setFrameShape(QFrame::HLine);
-    auto* options = panelButton(QStringLiteral("Options"), QStringLiteral("OPTIONSBUT"), QStringLiteral("Options"), GroupBox3);
+    auto* options = panelButton(QStringLiteral("Options"), QStringLiteral("OPTIONSBUT"),
+                                QStringLiteral("Options"), GroupBox3);
     options->setEnabled(false); // the Options dialog arrives with the settings feature
-    auto* aboutButton = panelButton(QStringLiteral("About"), QStringLiteral("ABOUTBUT"), QStringLiteral("Info about program"), GroupBox3);
+    auto* aboutButton = panelButton(QStringLiteral("About"), QStringLiteral("ABOUTBUT"),
+                                    QStringLiteral("Info about program"), GroupBox3);
     other->addWidget(location);
     other->addWidget(misc);
     other->addWidget(divider);
@@ -457,6 +525,13 @@ void MainWindow::applyCreationMode()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // A save that fails or is cancelled keeps the window open with the work in it.
+    bool mayClose = false;
+    guarded([this, &mayClose] { mayClose = maySetDocumentAside(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     shuttingDown = true;
     QMainWindow::closeEvent(event);
 }

@@ -1,4 +1,4 @@
-#include "editing/picture_widget.h"
+#include "widgets/picture_widget.h"
 
 #include <QPainter>
 
@@ -33,9 +33,21 @@ void PictureWidget::paintEvent(QPaintEvent*)
         p.drawImage(0, 0, m_shown);
 }
 
-void PictureWidget::mousePressEvent(QMouseEvent* event) { Q_EMIT mousePressed(event); }
-void PictureWidget::mouseMoveEvent(QMouseEvent* event) { Q_EMIT mouseMoved(event); }
-void PictureWidget::mouseReleaseEvent(QMouseEvent* event) { Q_EMIT mouseReleased(event); }
-void PictureWidget::resizeEvent(QResizeEvent*) { Q_EMIT resized(); }
+void PictureWidget::mousePressEvent(QMouseEvent* event)
+{
+    Q_EMIT mousePressed(event);
+}
+void PictureWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    Q_EMIT mouseMoved(event);
+}
+void PictureWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    Q_EMIT mouseReleased(event);
+}
+void PictureWidget::resizeEvent(QResizeEvent*)
+{
+    Q_EMIT resized();
+}
 
 } // namespace morvane

@@ -1,0 +1,15 @@
+// Sets a button's options: close on click, the page it switches to and its events
+// text (the has-events line follows the text: "0" when empty, else "1").
+#pragma once
+
+#include "document/element_command.h"
+
+namespace morvane {
+
+class ChangeButtonOptionsCommand : public ElementCommand {
+public:
+    ChangeButtonOptionsCommand(Document& document, int record, const QString& closeOnClick,
+                               const QString& pageToSwitchTo, const QString& events);
+};
+
+} // namespace morvane

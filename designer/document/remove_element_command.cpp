@@ -1,0 +1,17 @@
+#include "document/remove_element_command.h"
+
+#include "document/document.h"
+
+namespace morvane {
+
+RemoveElementCommand::RemoveElementCommand(Document& document, int record)
+    : ElementCommand(document, QStringLiteral("Remove"))
+{
+    const QStringList lines = list().recordAt(record);
+    if (!lines.isEmpty())
+        addSplice(record, lines, {});
+    setSelectionAfter(0);
+    markObsoleteWhenIdle();
+}
+
+} // namespace morvane

@@ -1,0 +1,25 @@
+#include "document/resize_frame_command.h"
+
+#include "document/document.h"
+
+namespace morvane {
+
+ResizeFrameCommand::ResizeFrameCommand(Document& document, int record, int width, int height)
+    : ElementCommand(document, QStringLiteral("Resize")), m_record(record)
+{
+    addLineChange(record + 4, {QString::number(width), QString::number(height)});
+    setSelectionAfter(record);
+    markObsoleteWhenIdle();
+}
+
+bool ResizeFrameCommand::mergeWith(const QUndoCommand* other)
+{
+    const auto* next = dynamic_cast<const ResizeFrameCommand*>(other);
+    if (!next || next->m_record != m_record)
+        return false;
+    splices().first().inserted = next->splices().first().inserted;
+    markObsoleteWhenIdle();
+    return true;
+}
+
+} // namespace morvane

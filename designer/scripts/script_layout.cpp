@@ -1,0 +1,157 @@
+#include "scripts/script_layout.h"
+
+#include "scripts/script_words.h"
+
+namespace morvane {
+
+namespace {
+
+struct CommandName {
+    const char* name;
+    LayoutCommand command;
+    int numbers;
+};
+
+const CommandName kCommands[] = {
+    {"page", LayoutCommand::Page, 1},       {"gumppic", LayoutCommand::Gumppic, 3},
+    {"text", LayoutCommand::Text, 4},       {"dtext", LayoutCommand::DText, 3},
+    {"button", LayoutCommand::Button, 7},   {"resizepic", LayoutCommand::Resizepic, 5},
+    {"noclose", LayoutCommand::NoClose, 0}, {"nomove", LayoutCommand::NoMove, 0},
+};
+
+// The worse of two problems: a line that cannot be imported at all outweighs a lost hue.
+void note(LayoutLine& line, LayoutProblem problem)
+{
+    if (line.problem == LayoutProblem::None || line.problem == LayoutProblem::HueNotKept)
+        line.problem = problem;
+}
+
+// Reads one number word into value; position words may not be relative.
+void readNumber(LayoutLine& line, QStringView word, bool position, int& value)
+{
+    value = 0;
+    if (word.isEmpty())
+        return; // the line ran out: the server reads 0 there too
+    if (word.contains(QLatin1Char('<'))) {
+        note(line, LayoutProblem::Expression);
+        return;
+    }
+    if (position &&
+        (word[0] == QLatin1Char('*') || word[0] == QLatin1Char('+') || word[0] == QLatin1Char('-'))) {
+        note(line, LayoutProblem::RelativePosition);
+        return;
+    }
+    const std::optional<int> number = scriptNumber(word);
+    if (!number) {
+        note(line, LayoutProblem::BadNumber);
+        return;
+    }
+    value = *number;
+}
+
+} // namespace
+
+LayoutLine readLayoutLine(QStringView text)
+{
+    LayoutLine line;
+    ScriptWords words(withoutComment(text));
+    const QStringView command = words.command();
+    if (command.isEmpty())
+        return line;
+    const CommandName* found = nullptr;
+    for (const CommandName& c : kCommands)
+        if (command.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            found = &c;
+    if (!found) {
+        line.command = LayoutCommand::Other;
+        line.problem = LayoutProblem::UnknownCommand;
+        return line;
+    }
+    line.command = found->command;
+    for (int k = 0; k < found->numbers; ++k)
+        readNumber(line, words.nextWord(), k < 2 && line.command != LayoutCommand::Page, line.values[k]);
+    if (line.command == LayoutCommand::Page && line.values[0] < 0)
+        note(line, LayoutProblem::BadNumber);
+    // Art numbers are never negative; the library has no entry for one.
+    if (line.command == LayoutCommand::Button && (line.values[2] < 0 || line.values[3] < 0))
+        note(line, LayoutProblem::BadNumber);
+    if (line.command == LayoutCommand::DText) {
+        line.text = words.rest().toString();
+    } else if (line.command == LayoutCommand::Gumppic) {
+        // The rest of a gumppic line is its hue, which the picture element cannot carry;
+        // hue 0 is no hue.
+        QStringView hue = words.nextWord();
+        if (hue.startsWith(QLatin1String("hue="), Qt::CaseInsensitive))
+            hue = hue.mid(4);
+        if (!hue.isEmpty() && scriptNumber(hue) != 0)
+            note(line, LayoutProblem::HueNotKept);
+    }
+    return line;
+}
+
+bool looksLikeOrigin(QStringView text)
+{
+    const QStringView line = trimmedLine(text);
+    if (line.isEmpty())
+        return false;
+    const QChar c = line[0];
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') ||
+           c == QLatin1Char('-') || c == QLatin1Char('*') || c == QLatin1Char('<');
+}
+
+LayoutLine readOriginLine(QStringView text)
+{
+    LayoutLine line;
+    line.command = LayoutCommand::Origin;
+    QString spaced = withoutComment(text).toString();
+    spaced.replace(QLatin1Char(','), QLatin1Char(' '));
+    ScriptWords words(spaced);
+    QStringView word = words.command();
+    for (int k = 0; k < 2; ++k, word = words.nextWord()) {
+        if (word.contains(QLatin1Char('<'))) {
+            note(line, LayoutProblem::Expression);
+        } else if (!word.isEmpty()) {
+            const std::optional<int> number = scriptNumber(word);
+            if (number)
+                line.values[k] = *number;
+            else
+                note(line, LayoutProblem::BadNumber);
+        }
+    }
+    return line;
+}
+
+QString layoutProblemText(LayoutProblem problem)
+{
+    switch (problem) {
+    case LayoutProblem::None:
+        break;
+    case LayoutProblem::UnknownCommand:
+        return QStringLiteral("a command the designer has no element for");
+    case LayoutProblem::RelativePosition:
+        return QStringLiteral("a relative position");
+    case LayoutProblem::Expression:
+        return QStringLiteral("an expression");
+    case LayoutProblem::BadNumber:
+        return QStringLiteral("a word that is no number");
+    case LayoutProblem::HueNotKept:
+        return QStringLiteral("the hue of a picture");
+    }
+    return QString();
+}
+
+bool isElementCommand(const LayoutLine& line)
+{
+    switch (line.command) {
+    case LayoutCommand::Gumppic:
+    case LayoutCommand::Text:
+    case LayoutCommand::DText:
+    case LayoutCommand::Button:
+    case LayoutCommand::Resizepic:
+        return line.problem == LayoutProblem::None || line.problem == LayoutProblem::HueNotKept;
+    default:
+        return false;
+    }
+}
+
+} // namespace morvane

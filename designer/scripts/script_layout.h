@@ -1,0 +1,67 @@
+// Reading one line of a dialog's layout section ("gumppic 10 20 5054", "page 1",
+// "noclose", the position line "70, 70") into what the designer can hold of it, and
+// saying why when it cannot hold all of it.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <array>
+
+namespace morvane {
+
+enum class LayoutCommand {
+    None, // a blank line or a comment
+    Origin,
+    Page,
+    Gumppic,
+    Text,
+    DText,
+    Button,
+    Resizepic,
+    NoClose,
+    NoMove,
+    Other, // a command the designer has no element for
+};
+
+// Why a line is not held whole. Every reason but None puts the line on the import's
+// error list; with HueNotKept the element is imported all the same.
+enum class LayoutProblem {
+    None,
+    UnknownCommand,   // tilepic, htmlgump, checkertrans, nodispose ...
+    RelativePosition, // a position written "*10", "+5" or "-5": relative to the origin
+    Expression,       // a "<...>" the server works out when it shows the dialog
+    BadNumber,        // a word that is no number, or a negative page
+    HueNotKept,       // a gumppic hue: the picture is imported without it
+};
+
+struct LayoutLine {
+    LayoutCommand command = LayoutCommand::None;
+    LayoutProblem problem = LayoutProblem::None;
+    // The numbers in the order the command takes them; a word the line does not have
+    // reads as 0.
+    std::array<int, 7> values{};
+    // The text of a dtext line.
+    QString text;
+};
+
+// The numbers each element command takes: gumppic 3 (x, y, art), text 4 (x, y, hue,
+// index), dtext 3 (x, y, hue, then the text), button 7 (x, y, up, down, close, page,
+// number), resizepic 5 (x, y, art, width, height), page 1. Commands are read in any
+// letter case, and "//" begins a comment.
+LayoutLine readLayoutLine(QStringView line);
+
+// The dialog's position line, the first line of its layout section: two numbers
+// separated by a comma, blanks or both ("70, 70", "70,70", "70 70").
+LayoutLine readOriginLine(QStringView line);
+
+// Does the line look like a position line rather than a command? It begins with a digit,
+// a sign, "*" or "<" (after blanks).
+bool looksLikeOrigin(QStringView line);
+
+// Words for the error list: "unknown command", "relative position" ...
+QString layoutProblemText(LayoutProblem problem);
+
+// Is this an element command (one the import turns into an element)?
+bool isElementCommand(const LayoutLine& line);
+
+} // namespace morvane

@@ -1,0 +1,149 @@
+#include "document/project_file.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using morvane::test::readBytes;
+using morvane::test::runCli;
+using morvane::test::writeBytes;
+
+namespace {
+
+// A script of three dialogs beside a library holding one button entry (FA5, FA7).
+class CliImport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        writeBytes(path("DATA/buttons/Red gem.bmp"), "BM");
+        writeBytes(path("DATA/buttons/Red gem.CS"), "FA5\r\nFA7\r\n");
+        writeBytes(path("dialogs.scp"), "// shard dialogs\r\n"
+                                        "[DIALOG d_test]\r\n"
+                                        "100, 100\r\n"
+                                        "text 1 2 3 0\r\n"
+                                        "text 4 5 6 9\r\n"
+                                        "button 1 1 4005 4007 1 0 1\r\n"
+                                        "tilepic 1 1 1\r\n"
+                                        "[DIALOG d_test TEXT]\r\n"
+                                        "Hi\r\n"
+                                        "[DIALOG d_test BUTTON]\r\n"
+                                        "ON=1\r\n"
+                                        "say Hi\r\n"
+                                        "[DIALOG d_new_art]\r\n"
+                                        "button 1 1 10 11 0 0 0\r\n"
+                                        "[DIALOG ../escape]\r\n"
+                                        "gumppic 1 1 1\r\n"
+                                        "[DIALOG D_TEST]\r\n"
+                                        "gumppic 1 1 1\r\n");
+    }
+    QString path(const QString& relative) const { return m_dir.filePath(relative); }
+    QString base() const { return m_dir.path() + "/"; }
+
+    QTemporaryDir m_dir;
+};
+
+QStringList projectLines(const QString& path)
+{
+    return morvane::project_file::read(path);
+}
+
+} // namespace
+
+TEST_F(CliImport, OneDialogIntoAProject)
+{
+    const QString output = path("out/d_test.MVN");
+    QDir().mkpath(path("out"));
+    QByteArray out, err;
+    EXPECT_EQ(
+        runCli({"import", path("dialogs.scp"), "--dialog", "D_TEST", "--output", output, "--base", base()},
+               &out, &err),
+        0);
+    EXPECT_EQ(err,
+              QByteArray("NO SUCH TEXT (9)\nLine 7 not imported (a command the designer has no element for): "
+                         "tilepic 1 1 1\n"));
+    EXPECT_EQ(projectLines(output),
+              QStringList({"{BOP", "0",      "text", "1",        "2",   "3",   "Hi",          "text", "4",
+                           "5",    "6",      "9",    "button",   "1",   "1",   "Red gem.BMP", "1",    "0",
+                           "1",    "say Hi", "}EOP", "LOCATION", "100", "100", "MISC",        "0",    "0"}));
+
+    // A button whose art is in no entry gets one, written beside the project.
+    EXPECT_EQ(
+        runCli({"import", path("dialogs.scp"), "--dialog", "d_new_art", "--output", output, "--base", base()},
+               &out, &err),
+        0);
+    EXPECT_EQ(err, QByteArray("Button art A B is in no library entry: added as A B.BMP\n"));
+    EXPECT_EQ(readBytes(path("DATA/buttons/A B.CS")), QByteArray("A\r\nB\r\n"));
+    EXPECT_TRUE(QFile::exists(path("DATA/buttons/A B.Bmp")));
+
+    // A run that imports nothing lists why and leaves an existing project as it was.
+    writeBytes(output, "kept\r\n");
+    EXPECT_EQ(
+        runCli({"import", path("dialogs.scp"), "--dialog", "d_none", "--output", output, "--base", base()},
+               &out, &err),
+        1);
+    EXPECT_EQ(err, QByteArray("I found no dialog in file with such name\n"));
+    EXPECT_EQ(readBytes(output), QByteArray("kept\r\n"));
+    EXPECT_EQ(runCli({"import", path("missing.scp"), "--dialog", "d", "--output", output}, &out, &err), 1);
+    EXPECT_EQ(err, ("No such file (" + path("missing.scp") + ")\n").toLatin1());
+
+    // Library failures are reported like every other error.
+    writeBytes(path("DATA/buttons/Lost.bmp"), "BM");
+    EXPECT_EQ(
+        runCli({"import", path("dialogs.scp"), "--dialog", "d_test", "--output", output, "--base", base()},
+               &out, &err),
+        1);
+    EXPECT_EQ(err, ("Cannot open file " + base() + "DATA/buttons/Lost.cs\n").toLatin1());
+    EXPECT_EQ(readBytes(output), QByteArray("kept\r\n"));
+}
+
+TEST_F(CliImport, ListsTheDialogsOfAScript)
+{
+    QByteArray out, err;
+    EXPECT_EQ(runCli({"import", path("dialogs.scp"), "--list"}, &out, &err), 0);
+    EXPECT_EQ(out, QByteArray("d_test\t3\nd_new_art\t1\n../escape\t1\nD_TEST\t1\n"));
+    EXPECT_EQ(runCli({"import", path("missing.scp"), "--list"}, &out, &err), 1);
+    EXPECT_EQ(err, ("No such file (" + path("missing.scp") + ")\n").toLatin1());
+}
+
+TEST_F(CliImport, ImportsEveryDialogIntoAFolder)
+{
+    const QString dir = path("all");
+    QByteArray out, err;
+    // Two of the four are refused, so the run fails; the others are written all the same.
+    EXPECT_EQ(
+        runCli({"import", path("dialogs.scp"), "--all", "--output-dir", dir, "--base", base()}, &out, &err),
+        1);
+    const QString test = QDir(dir).filePath("d_test.MVN");
+    const QString art = QDir(dir).filePath("d_new_art.MVN");
+    EXPECT_EQ(QString::fromLatin1(out), "d_test: imported into " + test + ", 3 elements, 2 messages\n" +
+                                            "d_new_art: imported into " + art + ", 1 elements, 1 messages\n" +
+                                            "../escape: refused: the name is no file name\n" +
+                                            "D_TEST: refused: the dialog of line 2 has the same name\n");
+    EXPECT_EQ(QString::fromLatin1(err),
+              "d_test: NO SUCH TEXT (9)\n"
+              "d_test: Line 7 not imported (a command the designer has no element for): tilepic 1 1 1\n"
+              "d_new_art: Button art A B is in no library entry: added as A B.BMP\n");
+    EXPECT_EQ(projectLines(test).mid(0, 7), QStringList({"{BOP", "0", "text", "1", "2", "3", "Hi"}));
+    EXPECT_EQ(projectLines(art).at(5), "A B.BMP");
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files, QDir::Name), QStringList({"d_new_art.MVN", "d_test.MVN"}));
+    EXPECT_FALSE(QFile::exists(path("escape.MVN")));
+}
+
+TEST_F(CliImport, UsageErrors)
+{
+    const QString script = path("dialogs.scp");
+    const QString output = path("o.MVN");
+    QByteArray out, err;
+    for (const QStringList& usage :
+         {QStringList{"import"}, QStringList{"import", script, "--output", output},
+          QStringList{"import", script, "--dialog", "d_test"}, QStringList{"import", script, "--dialog"},
+          QStringList{"import", script, "--dialog", "d", "--output", output, "--bogus"},
+          QStringList{"import", script, "other", "--dialog", "d", "--output", output},
+          QStringList{"import", script, "--list", "--all", "--output-dir", output},
+          QStringList{"import", script, "--list", "--output", output}, QStringList{"import", script, "--all"},
+          QStringList{"import", script, "--all", "--output", output},
+          QStringList{"import", script, "--dialog", "d", "--list"},
+          QStringList{"import", script, "--dialog", "d", "--output", output, "--output-dir", output}})
+        EXPECT_EQ(runCli(usage, &out, &err), 2) << usage.join(' ').toStdString();
+}
