@@ -224,16 +224,55 @@ ElementPicture Composer::framePicture(int r, int x, int y)
         if (entry >= 0)
             return {in.cache->copyOut(entry), QPoint(), full};
     }
-    std::array<QImage, 9> parts;
-    // The first part that fails to load ends the loading; it and the later parts stay
-    // empty.
-    for (int k = 0; k < 9 && in.library; ++k) {
-        parts[k] = in.library->loadFramePart(picture, k);
-        if (parts[k].isNull()) {
-            refuseOversize(r, in.library->resolve(ImageLibrary::folder(LibraryKind::Resizepic) +
-                                                  ImageLibrary::framePartName(picture, k)));
-            break;
+    // A huge frame is drawn anew for every view of it: the part the page shows and the
+    // frame's nine parts are remembered (with the cache on) so a redraw of the same view
+    // costs a look-up, and a scroll costs the tiling of the page alone.
+    QRect area;
+    if (!(useCache && whole)) {
+        if (r == in.selection && in.dragging) {
+            area = QRect(0, 0, qMin(W, kDragFrameSide), qMin(H, kDragFrameSide));
+        } else {
+            const qint64 left = qint64(in.scrollX) - x; // the page's left edge in frame coordinates
+            const qint64 top = qint64(in.scrollY) - y;
+            const qint64 l = std::clamp<qint64>(left, 0, W);
+            const qint64 t = std::clamp<qint64>(top, 0, H);
+            const qint64 rr = std::clamp<qint64>(left + out.page.width(), 0, W);
+            const qint64 b = std::clamp<qint64>(top + out.page.height(), 0, H);
+            area = QRect(int(l), int(t), int(rr - l), int(b - t));
         }
+        if (area.isEmpty())
+            return {QImage(), QPoint(), full};
+    }
+    const QString viewKey = useCache && !whole ? ImageCache::frameKey(width, height, picture) +
+                                                     QStringLiteral("@%1,%2,%3,%4")
+                                                         .arg(area.x())
+                                                         .arg(area.y())
+                                                         .arg(area.width())
+                                                         .arg(area.height())
+                                               : QString();
+    if (!viewKey.isEmpty()) {
+        const QImage shown = in.cache->view(viewKey);
+        if (!shown.isNull())
+            return {shown, area.topLeft(), full};
+    }
+    std::array<QImage, 9> parts;
+    const bool keepParts = useCache && !whole;
+    const ImageCache::FrameParts* kept = keepParts ? in.cache->frameParts(picture) : nullptr;
+    if (kept) {
+        parts = *kept;
+    } else {
+        // The first part that fails to load ends the loading; it and the later parts
+        // stay empty.
+        for (int k = 0; k < 9 && in.library; ++k) {
+            parts[k] = in.library->loadFramePart(picture, k);
+            if (parts[k].isNull()) {
+                refuseOversize(r, in.library->resolve(ImageLibrary::folder(LibraryKind::Resizepic) +
+                                                      ImageLibrary::framePartName(picture, k)));
+                break;
+            }
+        }
+        if (keepParts)
+            in.cache->keepFrameParts(picture, parts);
     }
     if (useCache && whole) {
         const QImage frame = composeFrame(parts, W, H);
@@ -242,21 +281,10 @@ ElementPicture Composer::framePicture(int r, int x, int y)
     }
     // Only the part of the frame that lies on the page is made; a frame being dragged
     // hands over its top-left corner, since it may be moved anywhere.
-    QRect area;
-    if (r == in.selection && in.dragging) {
-        area = QRect(0, 0, qMin(W, kDragFrameSide), qMin(H, kDragFrameSide));
-    } else {
-        const qint64 left = qint64(in.scrollX) - x; // the page's left edge in frame coordinates
-        const qint64 top = qint64(in.scrollY) - y;
-        const qint64 l = std::clamp<qint64>(left, 0, W);
-        const qint64 t = std::clamp<qint64>(top, 0, H);
-        const qint64 rr = std::clamp<qint64>(left + out.page.width(), 0, W);
-        const qint64 b = std::clamp<qint64>(top + out.page.height(), 0, H);
-        area = QRect(int(l), int(t), int(rr - l), int(b - t));
-    }
-    if (area.isEmpty())
-        return {QImage(), QPoint(), full};
-    return {composeFrame(parts, W, H, area), area.topLeft(), full};
+    const QImage shown = composeFrame(parts, W, H, area);
+    if (!viewKey.isEmpty() && !shown.isNull())
+        in.cache->keepView(viewKey, shown);
+    return {shown, area.topLeft(), full};
 }
 
 QImage Composer::textPicture(int r)

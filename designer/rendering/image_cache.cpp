@@ -207,6 +207,48 @@ void ImageCache::emptyIndex()
     m_bytes = 0;
     m_stripWidth = 0;
     m_stripHeight = 0;
+    m_views.clear();
+    m_frameParts.clear();
+}
+
+QImage ImageCache::view(const QString& key) const
+{
+    for (const auto& kept : m_views)
+        if (kept.first == key)
+            return kept.second;
+    return QImage();
+}
+
+// A few only: the huge frames of one page.
+constexpr int kKeptViews = 16;
+
+template <typename T>
+void keepLast(QVector<QPair<QString, T>>& kept, const QString& key, const T& value)
+{
+    for (int i = 0; i < kept.size(); ++i)
+        if (kept[i].first == key)
+            kept.removeAt(i--);
+    kept.append({key, value});
+    while (kept.size() > kKeptViews)
+        kept.removeFirst();
+}
+
+void ImageCache::keepView(const QString& key, const QImage& picture)
+{
+    keepLast(m_views, key, picture);
+}
+
+const ImageCache::FrameParts* ImageCache::frameParts(const QString& picture) const
+{
+    for (const auto& kept : m_frameParts)
+        if (kept.first == picture)
+            return &kept.second;
+    return nullptr;
+}
+
+void ImageCache::keepFrameParts(const QString& picture, const FrameParts& parts)
+{
+    keepLast(m_frameParts, picture, parts);
 }
 
 void ImageCache::rebuildLookup()

@@ -20,6 +20,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <array>
+
 namespace morvane {
 
 class ElementList;
@@ -65,6 +67,16 @@ public:
 
     QStringList CACHEINDEX;
 
+    // Pictures too large to keep whole (the shown part of a huge frame, or its nine
+    // parts) are remembered apart from the index: the last few only, under a key naming
+    // what they show. They are forgotten with the index.
+    QImage view(const QString& key) const;
+    void keepView(const QString& key, const QImage& picture);
+    using FrameParts = std::array<QImage, 9>;
+    // The nine parts of a frame by its picture field, or null when not kept.
+    const FrameParts* frameParts(const QString& picture) const;
+    void keepFrameParts(const QString& picture, const FrameParts& parts);
+
 private:
     void rebuildLookup();
     void hold(const QImage& picture);
@@ -84,6 +96,8 @@ private:
     qint64 m_byteLimit = kDefaultByteLimit;
     int m_stripWidth = 0;
     qint64 m_stripHeight = 0;
+    QVector<QPair<QString, QImage>> m_views; // most recently kept last
+    QVector<QPair<QString, FrameParts>> m_frameParts;
 };
 
 } // namespace morvane
