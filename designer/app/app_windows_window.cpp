@@ -87,6 +87,7 @@ AppWindows createAppWindows(Questions* questions)
     peers.location = w.TForm9;
     peers.about = w.TForm10;
     peers.buttonOptions = w.TForm11;
+    peers.options = w.TForm12;
     peers.misc = w.TForm13;
     peers.importDialog = w.TForm14;
     peers.systemUpdate = w.TForm15;

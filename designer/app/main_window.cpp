@@ -6,6 +6,7 @@
 #include "app/side_panel_widget.h"
 #include "common/app_info.h"
 #include "common/error.h"
+#include "document/autosave.h"
 #include "text/renderer_host_window.h"
 #include "widgets/questions_dialog.h"
 
@@ -81,6 +82,10 @@ void MainWindow::buildTimers()
     m_cacheCleanup = namedTimer(this, QStringLiteral("CacheCLEANUP"), 3000);
     connect(m_cacheCleanup, &QTimer::timeout, this, [this] { guarded([this] { compactImageCache(); }); });
     m_autosaveTimer = namedTimer(this, QStringLiteral("AutoSave"), 60000);
+    connect(m_autosaveTimer, &QTimer::timeout, this, [this] {
+        if (settings().autosaveOnTime && !isShuttingDown())
+            guarded([this] { autosaveIfChanged(); });
+    });
 
     // The canvas follows the window: a new size composes the page anew, once the
     // resizing has settled.
@@ -101,6 +106,7 @@ void MainWindow::connectActions()
     };
     connect(a, &MainWindowActions::newRequested, this, run(&MainWindow::newProject));
     connect(a, &MainWindowActions::openRequested, this, run(&MainWindow::openProject));
+    connect(a, &MainWindowActions::openAutosaveRequested, this, run(&MainWindow::openAutosave));
     connect(a, &MainWindowActions::saveRequested, this, [this] { guarded([this] { saveProject(); }); });
     connect(a, &MainWindowActions::saveAsRequested, this, [this] { guarded([this] { saveProjectAs(); }); });
     connect(a, &MainWindowActions::exitRequested, this, &QWidget::close);
@@ -115,10 +121,7 @@ void MainWindow::connectActions()
     connect(a, &MainWindowActions::cloneRequested, this, run(&MainWindow::cloneSelected));
     connect(a, &MainWindowActions::sendToBackRequested, this, run(&MainWindow::sendSelectedToBack));
     connect(a, &MainWindowActions::sendToFrontRequested, this, run(&MainWindow::sendSelectedToFront));
-    connect(a, &MainWindowActions::autosaveRequested, this, [this] {
-        if (m_autosave)
-            guarded([this] { m_autosave(); });
-    });
+    connect(a, &MainWindowActions::autosaveRequested, this, run(&MainWindow::autosaveNow));
     connect(a, &MainWindowActions::viewSwitched, this, run(&MainWindow::viewChanged));
     connect(a, &MainWindowActions::viewSwitchedFromMenu, this, run(&MainWindow::requestRedraw));
     connect(a, &MainWindowActions::pageChanged, this, run(&MainWindow::switchPage));
@@ -154,6 +157,7 @@ void MainWindow::connectPanel()
     connect(p, &SidePanelWidget::locationClicked, this, run(&MainWindow::locationOnScreen));
     connect(p, &SidePanelWidget::miscClicked, this, run(&MainWindow::miscDialog));
     connect(p, &SidePanelWidget::aboutClicked, this, run(&MainWindow::about));
+    connect(p, &SidePanelWidget::optionsClicked, this, run(&MainWindow::openOptions));
 }
 
 void MainWindow::connectNudge()
@@ -248,10 +252,51 @@ void MainWindow::popupMenuAt(const QPoint& globalPos)
     m_actions->popupCanvasMenu(globalPos);
 }
 
+QString MainWindow::autosaveFolder() const
+{
+    return m_session.baseFolder() + QStringLiteral("AutoSave/");
+}
+
+Autosave& MainWindow::autosaves()
+{
+    if (!m_autosaves || m_autosaves->folder() != autosaveFolder() ||
+        m_autosaves->settingsPath() != settingsPath()) {
+        m_autosaves = std::make_unique<Autosave>(autosaveFolder(), settingsPath());
+        m_autosaves->setBaseline(document().lines());
+    }
+    return *m_autosaves;
+}
+
+void MainWindow::setAutosaveBaseline()
+{
+    autosaves().setBaseline(document().lines());
+}
+
+void MainWindow::keepAutosaveIndex(int next)
+{
+    settings().autosaveCurrent = next;
+}
+
 void MainWindow::autosaveNow()
 {
-    if (m_autosave)
+    if (m_autosave) {
         m_autosave();
+        return;
+    }
+    keepAutosaveIndex(autosaves().save(document().lines()));
+}
+
+void MainWindow::autosaveIfChanged()
+{
+    if (m_autosave) {
+        m_autosave();
+        return;
+    }
+    const Autosave::Outcome outcome = autosaves().saveIfChanged(document().lines());
+    if (outcome.nextIndex)
+        keepAutosaveIndex(*outcome.nextIndex);
+    if (!outcome.errorToShow.isEmpty())
+        m_questions->showError(this, outcome.errorToShow);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -24,6 +24,9 @@ class ImportDialog;
 class LocationDialog;
 class MainWindowActions;
 class MiscDialog;
+class OptionsDialog;
+class Autosave;
+class AutosaveListDialog;
 class PicturePickerDialog;
 class Questions;
 class RendererHostWindow;
@@ -45,6 +48,7 @@ struct MainWindowPeers {
     LocationDialog* location = nullptr;           // TForm9
     QDialog* about = nullptr;                     // TForm10
     ButtonOptionsDialog* buttonOptions = nullptr; // TForm11
+    OptionsDialog* options = nullptr;             // TForm12
     MiscDialog* misc = nullptr;                   // TForm13
     ImportDialog* importDialog = nullptr;         // TForm14
     SystemUpdateWindow* systemUpdate = nullptr;   // TForm15
@@ -87,16 +91,22 @@ public:
     // The text renderer of the renderer window, when there is one.
     TextRenderer* textRenderer() const;
 
-    // Seams for features that arrive with their own windows.
-    // One autosave (on redraw, from the pop-up menu or the mouse tool).
+    // Replaces what one autosave does (on redraw, on time, from the pop-up menu or the
+    // mouse tool); nothing (the default) writes the next autosave copy.
     void setAutosave(std::function<void()> autosave) { m_autosave = std::move(autosave); }
     // The news and version checks of start-up.
     void setNetworkChecks(std::function<void(SystemUpdateWindow*)> checks)
     {
         m_networkChecks = std::move(checks);
     }
-    // Runs the autosave seam, when one is set.
+    // An autosave the user asked for (the pop-up menu, the mouse tool): the next copy
+    // is written whatever changed; a failure is raised.
     void autosaveNow();
+    // An autosave of the timer or the redraw: written only when the list changed since
+    // the last copy; a failure is shown once and never raised.
+    void autosaveIfChanged();
+    // The folder of the autosave copies: the base folder's "AutoSave/".
+    QString autosaveFolder() const;
 
     // --- drawing ---
     void startUp();           // BOOTTimer: start-up, once
@@ -108,10 +118,18 @@ public:
     // Re-applies what the settings decide outside the redraw: the game client, the
     // Brush-or-Insert panel and the autosave timer.
     void applySettings();
+    // After Ok, Cancel or Defaults of the Options dialog: the settings above, the image
+    // cache index emptied, the rulers and the page drawn anew.
+    void applyChangedSettings();
+    // The "Options" button: the Options dialog on the live settings.
+    void openOptions();
 
     // --- file commands ---
     void newProject();
     void openProject();
+    // File > "Open Autosave...": the chosen autosave copy becomes an unsaved document
+    // (the copy itself is never written through).
+    void openAutosave();
     // Opens a project without asking for it (a file named on the command line).
     void openProjectFile(const QString& path);
     // Save writes to the document's file, or asks like Save As when it has none; both
@@ -214,6 +232,12 @@ private:
     // follow the document.
     void showHistoryStep();
     void updateDocumentStatus();
+    // The rotation of autosave copies, for the current base folder and settings file.
+    Autosave& autosaves();
+    // A new, opened or recovered document is not copied until it changes.
+    void setAutosaveBaseline();
+    // The new index of the rotation, so Ok of the Options dialog writes it as it is.
+    void keepAutosaveIndex(int next);
 
     DesignerSession m_session;
     Questions* m_questions;
@@ -232,6 +256,8 @@ private:
     QTimer* m_autosaveTimer = nullptr;   // AutoSave
     QTimer* m_resizeRedraw = nullptr;
     std::function<void()> m_autosave;
+    std::unique_ptr<Autosave> m_autosaves; // the rotation of copies
+    AutosaveListDialog* m_autosaveList = nullptr;
     std::function<void(SystemUpdateWindow*)> m_networkChecks;
     QString m_startupProject;
     bool m_dialogCancelled = false;

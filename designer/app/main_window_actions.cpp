@@ -129,6 +129,7 @@ void MainWindowActions::buildMenus()
     newAction->setShortcut(QKeySequence::New);
     QAction* openAction = action(file, QStringLiteral("Open"), QStringLiteral("Open1"));
     openAction->setShortcut(QKeySequence::Open);
+    QAction* openAutosave = action(file, QStringLiteral("Open Autosave..."), QStringLiteral("OpenAutosave1"));
     file->addSeparator();
     QAction* save = action(file, QStringLiteral("Save"), QStringLiteral("Save1"));
     save->setShortcut(QKeySequence::Save);
@@ -170,6 +171,7 @@ void MainWindowActions::buildMenus()
 
     connect(newAction, &QAction::triggered, this, &MainWindowActions::newRequested);
     connect(openAction, &QAction::triggered, this, &MainWindowActions::openRequested);
+    connect(openAutosave, &QAction::triggered, this, &MainWindowActions::openAutosaveRequested);
     connect(save, &QAction::triggered, this, &MainWindowActions::saveRequested);
     connect(saveAs, &QAction::triggered, this, &MainWindowActions::saveAsRequested);
     connect(exitAction, &QAction::triggered, this, &MainWindowActions::exitRequested);

@@ -53,6 +53,7 @@ public:
 Q_SIGNALS:
     void newRequested();
     void openRequested();
+    void openAutosaveRequested();
     void saveRequested();
     void saveAsRequested();
     void exitRequested();

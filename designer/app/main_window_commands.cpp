@@ -9,6 +9,8 @@
 #include "client/game_client.h"
 #include "common/error.h"
 #include "common/numbers.h"
+#include "document/autosave.h"
+#include "document/autosave_list_dialog.h"
 #include "document/project_file.h"
 #include "document/replace_list_command.h"
 #include "document/set_settings_record_command.h"
@@ -16,6 +18,7 @@
 #include "rendering/drawing_settings.h"
 #include "scripts/export_window.h"
 #include "scripts/import_dialog.h"
+#include "settings/options_dialog.h"
 #include "text/renderer_host_window.h"
 #include "widgets/questions_dialog.h"
 
@@ -76,6 +79,7 @@ void MainWindow::startUp()
     updateDocumentStatus();
     m_session.showFlags() = ShowFlags();
     m_session.hueList() = m_session.colourLibrary().loadHueList();
+    setAutosaveBaseline();
     requestRedraw();
     if (!m_startupProject.isEmpty())
         openProjectFile(m_startupProject);
@@ -86,7 +90,7 @@ void MainWindow::applySettings()
     m_session.applyGameClient();
     m_panel->applyCreationMode(settings());
     m_autosaveTimer->setInterval(qMax(1, settings().autosaveEvery) * 60000);
-    if (settings().autosaveOnTime && m_autosave)
+    if (settings().autosaveOnTime)
         m_autosaveTimer->start();
     else
         m_autosaveTimer->stop();
@@ -100,8 +104,8 @@ void MainWindow::requestRedraw()
     const auto outcome = m_session.drawCache().request(
         document().list(),
         [this] {
-            if (settings().autosaveOnRedraw && !isShuttingDown() && m_autosave)
-                m_autosave();
+            if (settings().autosaveOnRedraw && !isShuttingDown())
+                autosaveIfChanged();
         },
         [this] { return composePage(); }, !m_session.isDragging());
     if (outcome == DrawCache::Outcome::Reused)
@@ -168,6 +172,24 @@ QImage MainWindow::composePage()
     return result.page;
 }
 
+void MainWindow::applyChangedSettings()
+{
+    applySettings();
+    m_session.imageCache().emptyIndex();
+    m_canvas->drawRulers();
+    forceFullRedraw();
+}
+
+void MainWindow::openOptions()
+{
+    OptionsDialog* dialog = m_peers.options;
+    if (!dialog)
+        return;
+    dialog->setSettingsPath(settingsPath());
+    dialog->showLiveSettings();
+    m_questions->exec(dialog);
+}
+
 void MainWindow::forceFullRedraw()
 {
     m_session.drawCache().clear();
@@ -214,6 +236,7 @@ void MainWindow::newProject()
     }
     document().reset(ElementList::initialLines());
     updateDocumentStatus();
+    setAutosaveBaseline();
     requestRedraw();
     m_status->setText(QStringLiteral("New Project"));
 }
@@ -231,6 +254,35 @@ void MainWindow::openProject()
     openProjectFile(path);
 }
 
+void MainWindow::openAutosave()
+{
+    if (!maySetDocumentAside())
+        return;
+    if (!m_autosaveList)
+        m_autosaveList = new AutosaveListDialog(this);
+    m_autosaveList->showFolder(autosaveFolder());
+    if (m_questions->exec(m_autosaveList) != QDialog::Accepted)
+        return;
+    const QString path = m_autosaveList->chosenPath();
+    if (path.isEmpty())
+        return;
+    const QStringList lines = project_file::read(path);
+    endDrag();
+    clearSelection();
+    {
+        const QSignalBlocker block(m_actions->pageEdit());
+        m_actions->pageEdit()->setValue(0);
+    }
+    // No file: Save asks for one, so the copy is never overwritten. The recovered work
+    // counts as unsaved until then.
+    document().reset(lines);
+    document().history().resetClean();
+    updateDocumentStatus();
+    setAutosaveBaseline();
+    requestRedraw();
+    m_status->setText(QStringLiteral("Project Opened"));
+}
+
 void MainWindow::openProjectFile(const QString& path)
 {
     const QStringList lines = project_file::read(path);
@@ -242,6 +294,7 @@ void MainWindow::openProjectFile(const QString& path)
     }
     document().reset(lines, path);
     updateDocumentStatus();
+    setAutosaveBaseline();
     requestRedraw();
     m_status->setText(QStringLiteral("Project Opened"));
 }

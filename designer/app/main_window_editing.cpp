@@ -2,8 +2,10 @@
 // element commands, the add commands with their dialogs and the keyboard nudge.
 #include "app/main_window.h"
 
+#include "app/canvas_widget.h"
 #include "app/main_window_actions.h"
 #include "app/side_panel_widget.h"
+#include "client/game_client_page_widget.h"
 
 #include "common/numbers.h"
 #include "document/add_element_command.h"
@@ -21,6 +23,7 @@
 #include "editing/picture_picker_dialog.h"
 #include "editing/text_entry_dialog.h"
 #include "hues/text_colour_dialog.h"
+#include "settings/options_dialog.h"
 #include "text/renderer_host_window.h"
 #include "widgets/questions_dialog.h"
 
@@ -73,6 +76,19 @@ void MainWindow::setPeers(const MainWindowPeers& peers)
     }
     if (peers.buttonOptions)
         peers.buttonOptions->setQuestions(m_questions);
+    if (OptionsDialog* options = peers.options) {
+        auto* page = new GameClientPageWidget;
+        options->addPage(page, QStringLiteral("Game Client"),
+                         [this, page] { page->setFolder(settings().gameClientFolder); });
+        connect(page, &GameClientPageWidget::folderChanged, this,
+                [this](const QString& folder) { settings().gameClientFolder = folder; });
+        connect(options, &OptionsDialog::saved, this,
+                [this] { guarded([this] { applyChangedSettings(); }); });
+        connect(options, &OptionsDialog::reloaded, this,
+                [this] { guarded([this] { applyChangedSettings(); }); });
+        connect(options, &OptionsDialog::rulersChanged, this,
+                [this] { guarded([this] { m_canvas->drawRulers(); }); });
+    }
 }
 
 void MainWindow::nudgeKey(int key)

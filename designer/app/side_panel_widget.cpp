@@ -182,7 +182,6 @@ void SidePanelWidget::buildOther()
     divider->setFrameShape(QFrame::HLine);
     auto* options = panelButton(QStringLiteral("Options"), QStringLiteral("OPTIONSBUT"),
                                 QStringLiteral("Options"), m_other);
-    options->setEnabled(false); // the Options dialog arrives with the settings feature
     auto* about = panelButton(QStringLiteral("About"), QStringLiteral("ABOUTBUT"),
                               QStringLiteral("Info about program"), m_other);
     column->addWidget(location);

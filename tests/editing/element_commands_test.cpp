@@ -403,8 +403,9 @@ TEST(PopupMenu, SwitchesAndAutoSave)
     child<QAction>(d.w, "AutoSave1")->trigger();
     EXPECT_EQ(saves, 1);
     d.w->setAutosave(nullptr);
-    child<QAction>(d.w, "AutoSave1")->trigger(); // without the autosave feature nothing happens
+    child<QAction>(d.w, "AutoSave1")->trigger(); // the autosave itself: the first copy
     EXPECT_TRUE(d.questions.errors.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(d.base() + "AutoSave/Auto.0"));
     // The mouse tools open the menu at a screen point.
     d.w->popupMenuAt(d.w->mapToGlobal(QPoint(40, 60)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return child<QMenu>(d.w, "PopupMenu1")->isVisible(); }, 2000));
