@@ -3,6 +3,7 @@
 #include "cli.h"
 #include "common/error.h"
 #include "client/game_client.h"
+#include "document/element_kinds.h"
 #include "document/project_file.h"
 #include "rendering/image_library.h"
 #include "scripts/sphere_import.h"
@@ -102,8 +103,9 @@ int importAll(const Options& o, ImageLibrary& library, QIODevice& out, QIODevice
             const QString path = dir.filePath(dialog.name + project_file::kDefaultExtension);
             project_file::write(path, import.importList().lines());
             int elements = 0;
-            for (const QString& line : import.importList().lines())
-                elements += isKindKeyword(line) ? 1 : 0;
+            const QStringList& imported = import.importList().lines();
+            for (int i = 0; i < imported.size(); ++i)
+                elements += isKindAt(imported, i) ? 1 : 0;
             summary(QStringLiteral("imported into %1, %2 elements, %3 messages")
                         .arg(path)
                         .arg(elements)

@@ -14,6 +14,7 @@
 #include "document/change_picture_command.h"
 #include "document/change_text_command.h"
 #include "document/clone_element_command.h"
+#include "document/element_kinds.h"
 #include "document/move_element_command.h"
 #include "document/remove_element_command.h"
 #include "document/reorder_element_command.h"
@@ -144,7 +145,7 @@ int MainWindow::selectedRecord() const
     const int selection = document().selection();
     if (selection <= 0 || selection >= document().list().count())
         return 0;
-    return isKindKeyword(document().list().line(selection)) ? selection : 0;
+    return isKindAt(document().list().lines(), selection) ? selection : 0;
 }
 
 void MainWindow::chooseEntry(int position)

@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "common/profile_file.h"
+#include "document/element_kinds.h"
 #include "document/element_list.h"
 #include "document/project_file.h"
 
@@ -120,7 +121,7 @@ int countElements(const QStringList& lines)
 {
     int count = 0;
     for (int i = 0; i < lines.size();) {
-        const int length = recordLength(lines[i]);
+        const int length = recordLengthIn(lines, i);
         if (length > 0) {
             ++count;
             i += length;

@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "common/numbers.h"
+#include "document/element_kinds.h"
 
 #include <limits>
 
@@ -16,7 +17,7 @@ const QString kNoPage = QStringLiteral("-1");
 bool isKeyword(const QString& line)
 {
     return line == kw::BOP || line == kw::EOP || isKindKeyword(line) || line == kw::LOCATION ||
-           line == kw::MISC || line == kw::ONCLOSE;
+           line == kw::MISC || line == kw::ONCLOSE || line == kw::FORMAT2 || laterKind(line) != nullptr;
 }
 
 bool isKindKeyword(const QString& line)
@@ -135,7 +136,7 @@ QStringList ElementList::recordAt(int r) const
 {
     if (r < 0 || r >= m_lines.size())
         return {};
-    return m_lines.mid(r, recordLength(m_lines[r]));
+    return m_lines.mid(r, recordLengthIn(m_lines, r));
 }
 
 void ElementList::splice(int at, int removeCount, const QStringList& inserted)
@@ -156,7 +157,7 @@ void ElementList::removeRecord(int r)
 {
     if (r < 0 || r >= m_lines.size())
         return;
-    const int n = qMin(recordLength(m_lines[r]), int(m_lines.size()) - r);
+    const int n = qMin(recordLengthIn(m_lines, r), int(m_lines.size()) - r);
     m_lines.erase(m_lines.begin() + r, m_lines.begin() + r + n);
 }
 
@@ -186,9 +187,9 @@ void ElementList::moveToBlockEnd(int r, const QString& page)
 
 void ElementList::copyToPage(int r, const QString& page, bool offset)
 {
-    if (r < 0 || r >= m_lines.size() || !isKindKeyword(m_lines[r]))
+    if (!isKindAt(m_lines, r))
         return;
-    const int length = recordLength(m_lines[r]);
+    const int length = recordLengthIn(m_lines, r);
     if (r + length > m_lines.size())
         throw Error(listIndexOutOfBounds(int(m_lines.size())));
     QStringList copy = m_lines.mid(r, length);

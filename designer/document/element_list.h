@@ -20,12 +20,15 @@ inline const QString MISC = QStringLiteral("MISC");
 inline const QString ONCLOSE = QStringLiteral("ONCLOSE");
 } // namespace kw
 
-// Keywords are recognised by exact, case-sensitive equality of the whole line.
+// Keywords are recognised by exact, case-sensitive equality of the whole line. isKeyword
+// also counts the later kinds' words and the format line (document/element_kinds.h), so
+// no value can be typed that a later list would take for structure.
 bool isKeyword(const QString& line);
 bool isKindKeyword(const QString& line);
 
 // Lines a command removes, moves or copies for a record starting with this kind
-// line: gumppic 4, button 8, text 5, resizepic 6; 0 for any other line.
+// line: gumppic 4, button 8, text 5, resizepic 6; 0 for any other line. The later kinds
+// depend on the list's format line: recordLengthIn() in document/element_kinds.h.
 int recordLength(const QString& kindLine);
 
 // A value typed by the user (a text, an events text) must not equal a keyword, or the

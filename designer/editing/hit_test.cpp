@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "common/numbers.h"
+#include "document/element_kinds.h"
 #include "document/element_list.h"
 #include "rendering/image_library.h"
 
@@ -25,6 +26,34 @@ bool hitsPicture(const QImage& picture, qint64 x, qint64 y, qint64 px, qint64 py
     if (cx >= picture.width() || cy >= picture.height())
         return true;
     return (picture.pixel(int(cx), int(cy)) & 0xFFFFFF) != 0;
+}
+
+// An element of a later kind: its box when it has a width and height, its picture for
+// the picture kinds (the shown state's art for check boxes and radio buttons), the
+// square that marks an item.
+bool hitsLater(const QStringList& lines, int r, int x, int y, qint64 px, qint64 py, const HitTestInputs& in)
+{
+    const QString& kind = lines[r];
+    auto field = [&](const char* name) -> const QString& {
+        const int at = r + fieldOffset(kind, QLatin1String(name));
+        if (at >= lines.size())
+            throw Error(listIndexOutOfBounds(at));
+        return lines[at];
+    };
+    if (fieldOffset(kind, QStringLiteral("width")) > 0)
+        return px <= qint64(x) + toInt(field("width")) && py <= qint64(y) + toInt(field("height"));
+    QString picture;
+    if (kind == kw::GUMPPICHUE) {
+        picture = field("picture");
+    } else if (kind == kw::CHECKBOX || kind == kw::RADIO) {
+        const int art = toInt(field(field("checked") != QLatin1String("0") ? "on" : "off"));
+        picture = QString::number(art, 16).toUpper() + QStringLiteral(".bmp");
+    } else {
+        constexpr int kItemMarkerSide = 44; // as the compositor marks an item
+        return px <= qint64(x) + kItemMarkerSide && py <= qint64(y) + kItemMarkerSide;
+    }
+    const QImage image = in.library ? in.library->load(LibraryKind::Gumppic, picture) : QImage();
+    return hitsPicture(image, x, y, px, py, in.transparent);
 }
 
 } // namespace
@@ -58,6 +87,8 @@ int hitTest(const HitTestInputs& in, int px, int py)
             hit = px <= qint64(x) + size.width() && py <= qint64(y) + size.height();
         } else if (kind == kw::RESIZEPIC) {
             hit = px <= qint64(x) + toInt(field(*r + 4)) && py <= qint64(y) + toInt(field(*r + 5));
+        } else if (hasLaterFormat(lines) && laterKind(kind)) {
+            hit = hitsLater(lines, *r, x, y, px, py, in);
         }
         if (hit)
             return *r;

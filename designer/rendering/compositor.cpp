@@ -2,10 +2,13 @@
 
 #include "common/error.h"
 #include "common/numbers.h"
+#include "document/element_kinds.h"
 #include "rendering/image_cache.h"
 #include "rendering/image_library.h"
 #include "rendering/picture_limits.h"
 
+#include <QPainter>
+#include <QTextDocument>
 #include <algorithm>
 #include <limits>
 
@@ -21,6 +24,25 @@ const QString kNoPage = QStringLiteral("-1");
 const QString kPage0 = QStringLiteral("0");
 constexpr QRgb kBlack = 0xFF000000;
 constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kParchment = 0xFFE8DCB8;
+constexpr QRgb kParchmentEdge = 0xFF5A4A2A;
+constexpr QRgb kScrollBar = 0xFF9C8C6C;
+constexpr QRgb kEntryEdge = 0xFF808080;
+constexpr int kItemMarkerSide = 44;
+
+// Is an element of this later kind drawn under the show flags? Pictures go with the
+// gump pictures, text kinds with the texts, check boxes and radio buttons with the
+// buttons, see-through areas and HTML panels with the frames.
+bool laterKindShown(const QString& kind, const ShowFlags& show)
+{
+    if (kind == kw::CHECKBOX || kind == kw::RADIO)
+        return show.buttons;
+    if (kind == kw::CHECKERTRANS || kind == kw::HTMLGUMP || kind == kw::DHTMLGUMP)
+        return show.frames;
+    if (kind.contains(QLatin1String("text")))
+        return show.text;
+    return show.gumppics;
+}
 
 QImage asRgb32(const QImage& image)
 {
@@ -154,6 +176,9 @@ private:
     QImage libraryPicture(int r, LibraryKind kind, const QString& picture, const QString& key);
     ElementPicture framePicture(int r, int x, int y);
     QImage textPicture(int r);
+    QImage textPicture(const QString& hue, const QString& text);
+    // Draws the record of a later kind at r (document/element_kinds.h).
+    void placeLater(int r, const QString& kind, int x, int y);
     void place(int r, ElementPicture element, bool isText, int x, int y);
     void place(int r, QImage picture, bool isText, int x, int y)
     {
@@ -289,8 +314,11 @@ ElementPicture Composer::framePicture(int r, int x, int y)
 
 QImage Composer::textPicture(int r)
 {
-    const QString& hue = field(r + 3);
-    const QString& text = field(r + 4);
+    return textPicture(field(r + 3), field(r + 4));
+}
+
+QImage Composer::textPicture(const QString& hue, const QString& text)
+{
     QString key;
     if (useCache) {
         key = ImageCache::textKey(hue, text);
@@ -341,6 +369,113 @@ void Composer::place(int r, ElementPicture element, bool isText, int x, int y)
     }
     blit(out.page, picture, qint64(x) + element.origin.x() - in.scrollX,
          qint64(y) + element.origin.y() - in.scrollY, isText || in.transparent, key);
+}
+
+// The art number of a picture field as a gump picture name: upper-case hexadecimal.
+QString gumpName(int art)
+{
+    return QString::number(art, 16).toUpper() + QStringLiteral(".bmp");
+}
+
+
+void Composer::placeLater(int r, const QString& kind, int x, int y)
+{
+    const auto at = [&](const char* name) -> const QString& {
+        return field(r + fieldOffset(kind, QLatin1String(name)));
+    };
+    const auto number = [&](const char* name) { return toInt(at(name)); };
+    const bool sized = fieldOffset(kind, QStringLiteral("width")) > 0;
+    const QSize box = sized ? QSize(qMax(0, number("width")), qMax(0, number("height"))) : QSize();
+    // A box is drawn whole, so it must fit the picture limits; a see-through area only
+    // changes the page, whatever its size.
+    if (sized && kind != kw::CHECKERTRANS && !fitsPictureLimits(box.width(), box.height()))
+        throw Error(pictureTooLarge(selectionLabel(lines, r), box.width(), box.height()));
+
+    if (kind == kw::GUMPPICHUE) {
+        const QString& picture = at("picture");
+        place(r, libraryPicture(r, LibraryKind::Gumppic, picture, ImageCache::gumpKey(picture)), false, x, y);
+    } else if (kind == kw::GUMPPICTILED) {
+        // The picture repeats from the element's top-left corner, the last row and column
+        // cut at the element's edge.
+        const QString& picture = at("picture");
+        const QImage tile = libraryPicture(r, LibraryKind::Gumppic, picture, ImageCache::gumpKey(picture));
+        QImage tiled(box, QImage::Format_RGB32);
+        tiled.fill(kBlack);
+        if (!tile.isNull())
+            for (int ty = 0; ty < box.height(); ty += tile.height())
+                for (int tx = 0; tx < box.width(); tx += tile.width())
+                    blit(tiled, tile, tx, ty, false, kBlack);
+        place(r, tiled, false, x, y);
+    } else if (kind == kw::CHECKERTRANS) {
+        // What lies beneath shows through at half strength, over the page background.
+        const QRgb back = in.background.rgb();
+        const qint64 left = qint64(x) - in.scrollX;
+        const qint64 top = qint64(y) - in.scrollY;
+        const QRect area = QRect(QPoint(clampToHalfInt(left), clampToHalfInt(top)),
+                                 QPoint(clampToHalfInt(left + box.width() - 1), clampToHalfInt(top + box.height() - 1))) &
+                           out.page.rect();
+        for (int py = area.top(); py <= area.bottom() && !area.isEmpty(); ++py) {
+            QRgb* row = reinterpret_cast<QRgb*>(out.page.scanLine(py));
+            for (int px = area.left(); px <= area.right(); ++px) {
+                const QRgb p = row[px];
+                row[px] = qRgb((qRed(p) + qRed(back)) / 2, (qGreen(p) + qGreen(back)) / 2,
+                               (qBlue(p) + qBlue(back)) / 2);
+            }
+        }
+        QImage outlineOnly;
+        if (r == in.selection && fitsPictureLimits(box.width(), box.height())) {
+            outlineOnly = QImage(box, QImage::Format_RGB32);
+            outlineOnly.fill(kBlack);
+        }
+        place(r, ElementPicture{outlineOnly, QPoint(), box}, false, x, y);
+    } else if (kind == kw::HTMLGUMP || kind == kw::DHTMLGUMP) {
+        // HTML text laid out in the element's width; with the background flag on a
+        // parchment panel with a dark edge, with the scroll bar flag a bar on the right.
+        const bool background = at("background") != QLatin1String("0");
+        const bool scrollBar = at("scrollbar") != QLatin1String("0");
+        const int barWidth = scrollBar ? qMin(15, box.width()) : 0;
+        QImage picture(box, QImage::Format_RGB32);
+        picture.fill(background ? kParchment : kWhite);
+        if (!picture.isNull()) {
+            QPainter painter(&picture);
+            if (background) {
+                painter.setPen(QColor(kParchmentEdge));
+                painter.drawRect(0, 0, box.width() - 1, box.height() - 1);
+            }
+            if (scrollBar) {
+                painter.fillRect(box.width() - barWidth, 0, barWidth, box.height(), QColor(kScrollBar));
+            }
+            QTextDocument document;
+            document.setDocumentMargin(2);
+            document.setHtml(at("text"));
+            document.setTextWidth(qMax(0, box.width() - barWidth));
+            painter.setClipRect(0, 0, box.width() - barWidth, box.height());
+            document.drawContents(&painter, QRectF(0, 0, box.width() - barWidth, box.height()));
+        }
+        place(r, ElementPicture{picture, QPoint(), box}, !background, x, y);
+    } else if (kind == kw::CROPPEDTEXT || kind == kw::DCROPPEDTEXT || kind == kw::TEXTENTRY ||
+               kind == kw::DTEXTENTRY || kind == kw::TEXTENTRYLIMITED || kind == kw::DTEXTENTRYLIMITED) {
+        // The text cut at the element's box; an entry also shows its box's edge.
+        const QImage text = textPicture(at("hue"), at("text"));
+        QImage picture(box, QImage::Format_RGB32);
+        picture.fill(kWhite);
+        if (!text.isNull())
+            blit(picture, text, 0, 0, false, kWhite);
+        const bool entry = kind.contains(QLatin1String("textentry"));
+        if (entry)
+            outline(picture, 0, 0, box.width(), box.height(), kEntryEdge);
+        place(r, ElementPicture{picture, QPoint(), box}, true, x, y);
+    } else if (kind == kw::CHECKBOX || kind == kw::RADIO) {
+        const int art = at("checked") != QLatin1String("0") ? number("on") : number("off");
+        const QString picture = gumpName(art);
+        place(r, libraryPicture(r, LibraryKind::Gumppic, picture, ImageCache::gumpKey(picture)), false, x, y);
+    } else if (kind == kw::TILEPIC || kind == kw::TILEPICHUE) {
+        // Item art is not read yet: the item's place is marked by an outlined square.
+        QImage marker(kItemMarkerSide, kItemMarkerSide, QImage::Format_RGB32);
+        marker.fill(kBlack);
+        outline(marker, 0, 0, kItemMarkerSide, kItemMarkerSide, kEntryEdge);
+        place(r, marker, false, x, y);
+    }
 }
 
 CompositionResult Composer::run()
@@ -397,6 +532,9 @@ CompositionResult Composer::run()
             kind = LibraryKind::Button;
         } else if (in.show.text && line == kw::TEXT) {
             consumed = 5;
+        } else if (const LaterKind* later = hasLaterFormat(lines) ? laterKind(line) : nullptr) {
+            if (laterKindShown(line, in.show))
+                consumed = 1 + int(later->fields.size());
         }
         if (consumed == 0) {
             ++i;
@@ -408,7 +546,11 @@ CompositionResult Composer::run()
         }
         const int x = toInt(field(i + 1));
         const int y = toInt(field(i + 2));
-        if (line == kw::TEXT) {
+        if (consumed > 0 && recordLength(line) == 0) {
+            if (i + consumed > count)
+                throw Error(listIndexOutOfBounds(count));
+            placeLater(i, line, x, y);
+        } else if (line == kw::TEXT) {
             place(i, textPicture(i), true, x, y);
         } else if (line == kw::RESIZEPIC) {
             place(i, framePicture(i, x, y), false, x, y);
@@ -448,6 +590,16 @@ QString selectionLabel(const QStringList& lines, int r)
         const QString& text = at(4);
         return QStringLiteral("Text at ") + where + QStringLiteral(" Saying ") +
                (text.size() > 8 ? text.left(8) + QStringLiteral("...") : text);
+    }
+    if (hasLaterFormat(lines) && laterKind(kind)) {
+        // "Checkbox at 10 20", and the start of the text for the text kinds.
+        QString label = kind.left(1).toUpper() + kind.mid(1) + QStringLiteral(" at ") + where;
+        const int textField = fieldOffset(kind, QStringLiteral("text"));
+        if (textField > 0) {
+            const QString& text = at(textField);
+            label += QStringLiteral(" Saying ") + (text.size() > 8 ? text.left(8) + QStringLiteral("...") : text);
+        }
+        return label;
     }
     return QString();
 }

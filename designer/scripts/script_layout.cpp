@@ -17,7 +17,30 @@ const CommandName kCommands[] = {
     {"text", LayoutCommand::Text, 4},       {"dtext", LayoutCommand::DText, 3},
     {"button", LayoutCommand::Button, 7},   {"resizepic", LayoutCommand::Resizepic, 5},
     {"noclose", LayoutCommand::NoClose, 0}, {"nomove", LayoutCommand::NoMove, 0},
+    {"gumppictiled", LayoutCommand::GumppicTiled, 5},
+    {"checkertrans", LayoutCommand::CheckerTrans, 4},
+    {"htmlgump", LayoutCommand::HtmlGump, 7},
+    {"dhtmlgump", LayoutCommand::DHtmlGump, 6},
+    {"croppedtext", LayoutCommand::CroppedText, 6},
+    {"dcroppedtext", LayoutCommand::DCroppedText, 5},
+    {"textentry", LayoutCommand::TextEntry, 7},
+    {"dtextentry", LayoutCommand::DTextEntry, 6},
+    {"textentrylimited", LayoutCommand::TextEntryLimited, 8},
+    {"dtextentrylimited", LayoutCommand::DTextEntryLimited, 7},
+    {"checkbox", LayoutCommand::CheckBox, 6},
+    {"radio", LayoutCommand::Radio, 6},
+    {"group", LayoutCommand::Group, 1},
+    {"tilepic", LayoutCommand::TilePic, 3},
+    {"tilepichue", LayoutCommand::TilePicHue, 4},
 };
+
+// Commands whose text follows their numbers on the line.
+bool takesInlineText(LayoutCommand command)
+{
+    return command == LayoutCommand::DText || command == LayoutCommand::DHtmlGump ||
+           command == LayoutCommand::DCroppedText || command == LayoutCommand::DTextEntry ||
+           command == LayoutCommand::DTextEntryLimited;
+}
 
 // The worse of two problems: a line that cannot be imported at all outweighs a lost hue.
 void note(LayoutLine& line, LayoutProblem problem)
@@ -69,22 +92,23 @@ LayoutLine readLayoutLine(QStringView text)
     }
     line.command = found->command;
     for (int k = 0; k < found->numbers; ++k)
-        readNumber(line, words.nextWord(), k < 2 && line.command != LayoutCommand::Page, line.values[k]);
-    if (line.command == LayoutCommand::Page && line.values[0] < 0)
+        readNumber(line, words.nextWord(),
+                   k < 2 && line.command != LayoutCommand::Page && line.command != LayoutCommand::Group,
+                   line.values[k]);
+    if ((line.command == LayoutCommand::Page || line.command == LayoutCommand::Group) && line.values[0] < 0)
         note(line, LayoutProblem::BadNumber);
     // Art numbers are never negative; the library has no entry for one.
     if (line.command == LayoutCommand::Button && (line.values[2] < 0 || line.values[3] < 0))
         note(line, LayoutProblem::BadNumber);
-    if (line.command == LayoutCommand::DText) {
+    if (takesInlineText(line.command)) {
         line.text = words.rest().toString();
     } else if (line.command == LayoutCommand::Gumppic) {
-        // The rest of a gumppic line is its hue, which the picture element cannot carry;
-        // hue 0 is no hue.
+        // The rest of a gumppic line is its hue; hue 0 is no hue.
         QStringView hue = words.nextWord();
         if (hue.startsWith(QLatin1String("hue="), Qt::CaseInsensitive))
             hue = hue.mid(4);
-        if (!hue.isEmpty() && scriptNumber(hue) != 0)
-            note(line, LayoutProblem::HueNotKept);
+        if (!hue.isEmpty())
+            readNumber(line, hue, false, line.values[3]);
     }
     return line;
 }
@@ -148,6 +172,20 @@ bool isElementCommand(const LayoutLine& line)
     case LayoutCommand::DText:
     case LayoutCommand::Button:
     case LayoutCommand::Resizepic:
+    case LayoutCommand::GumppicTiled:
+    case LayoutCommand::CheckerTrans:
+    case LayoutCommand::HtmlGump:
+    case LayoutCommand::DHtmlGump:
+    case LayoutCommand::CroppedText:
+    case LayoutCommand::DCroppedText:
+    case LayoutCommand::TextEntry:
+    case LayoutCommand::DTextEntry:
+    case LayoutCommand::TextEntryLimited:
+    case LayoutCommand::DTextEntryLimited:
+    case LayoutCommand::CheckBox:
+    case LayoutCommand::Radio:
+    case LayoutCommand::TilePic:
+    case LayoutCommand::TilePicHue:
         return line.problem == LayoutProblem::None || line.problem == LayoutProblem::HueNotKept;
     default:
         return false;

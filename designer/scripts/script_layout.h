@@ -20,6 +20,21 @@ enum class LayoutCommand {
     Resizepic,
     NoClose,
     NoMove,
+    GumppicTiled,
+    CheckerTrans,
+    HtmlGump,
+    DHtmlGump,
+    CroppedText,
+    DCroppedText,
+    TextEntry,
+    DTextEntry,
+    TextEntryLimited,
+    DTextEntryLimited,
+    CheckBox,
+    Radio,
+    Group,
+    TilePic,
+    TilePicHue,
     Other, // a command the designer has no element for
 };
 
@@ -27,11 +42,11 @@ enum class LayoutCommand {
 // error list; with HueNotKept the element is imported all the same.
 enum class LayoutProblem {
     None,
-    UnknownCommand,   // tilepic, htmlgump, checkertrans, nodispose ...
+    UnknownCommand,   // nodispose, xmfhtmlgump ...
     RelativePosition, // a position written "*10", "+5" or "-5": relative to the origin
     Expression,       // a "<...>" the server works out when it shows the dialog
     BadNumber,        // a word that is no number, or a negative page
-    HueNotKept,       // a gumppic hue: the picture is imported without it
+    HueNotKept,       // no longer given: a gumppic hue is kept
 };
 
 struct LayoutLine {
@@ -39,15 +54,18 @@ struct LayoutLine {
     LayoutProblem problem = LayoutProblem::None;
     // The numbers in the order the command takes them; a word the line does not have
     // reads as 0.
-    std::array<int, 7> values{};
-    // The text of a dtext line.
+    std::array<int, 8> values{};
+    // The text of a dtext, dhtmlgump, dcroppedtext or dtextentry(limited) line.
     QString text;
 };
 
 // The numbers each element command takes: gumppic 3 (x, y, art), text 4 (x, y, hue,
 // index), dtext 3 (x, y, hue, then the text), button 7 (x, y, up, down, close, page,
-// number), resizepic 5 (x, y, art, width, height), page 1. Commands are read in any
-// letter case, and "//" begins a comment.
+// number), resizepic 5 (x, y, art, width, height), page 1; gumppic's hue ("hue=N" or N)
+// is its fourth value. The later commands take their numbers in the server's order
+// (htmlgump x y w h index background scrollbar; dhtmlgump x y w h background scrollbar,
+// then the text; textentrylimited x y w h hue id index limit; ...). Commands are read in
+// any letter case, and "//" begins a comment.
 LayoutLine readLayoutLine(QStringView line);
 
 // The dialog's position line, the first line of its layout section: two numbers

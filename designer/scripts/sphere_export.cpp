@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "common/numbers.h"
+#include "document/element_kinds.h"
 #include "rendering/image_library.h"
 
 namespace morvane {
@@ -17,6 +18,8 @@ struct Dialect {
     bool writesFlags = false;
     // Texts the server would not count as lines of the text section are written inline.
     bool inlineOddTexts = false;
+    // The older dialect has only some of the later kinds (LaterKind::inOlderDialect).
+    bool older = false;
 };
 
 Dialect dialectFor(const QString& version, const QString& name)
@@ -31,6 +34,7 @@ Dialect dialectFor(const QString& version, const QString& name)
     } else if (version == sphere::kDialect48e) {
         section = QStringLiteral("GUMP");
         d.eventMarker = QStringLiteral("ONBUTTON=");
+        d.older = true;
     } else {
         return d;
     }
@@ -83,6 +87,24 @@ bool isOddTextLine(const QString& text)
     return trimmed.isEmpty() || trimmed.startsWith(QLatin1String("//")) || trimmed.startsWith(QLatin1Char('['));
 }
 
+// Refuses, before anything is written, a list holding kinds the dialect lacks, naming
+// every such element by its line and keyword.
+void checkKindsInDialect(const ElementList& DATA, const Dialect& dialect, const QString& version)
+{
+    const QStringList& lines = DATA.lines();
+    if (!dialect.older || !hasLaterFormat(lines))
+        return;
+    QStringList missing;
+    for (int i = 0; i < lines.size(); ++i) {
+        const LaterKind* kind = isKindAt(lines, i) ? laterKind(lines[i]) : nullptr;
+        if (kind && !kind->inOlderDialect)
+            missing.append(QStringLiteral("%1 at line %2").arg(lines[i]).arg(i + 1));
+    }
+    if (!missing.isEmpty())
+        throw Error(QStringLiteral("The \"%1\" dialect has no command for these elements: %2")
+                        .arg(version, missing.join(QStringLiteral(", "))));
+}
+
 } // namespace
 
 void SphereExport::run(const ElementList& DATA, const QString& version, const QString& name,
@@ -99,6 +121,9 @@ void SphereExport::run(const ElementList& DATA, const QString& version, const QS
     const Dialect dialect = dialectFor(version, name);
     m_eventMarker = dialect.eventMarker;
     m_inlineOddTexts = dialect.inlineOddTexts;
+    m_laterKinds = hasLaterFormat(DATA.lines());
+    m_group = 0;
+    checkKindsInDialect(DATA, dialect, version);
     if (!dialect.header.isEmpty())
         write(memo, dialect.header);
 
@@ -165,11 +190,65 @@ void SphereExport::writeElement(const ElementList& DATA, int i, const ImageLibra
         write(memo, QStringLiteral("dtext ") + field(1) + kBlank + field(2) + kBlank + field(3) +
                         (text.isEmpty() ? QString() : kBlank + text));
     } else if (line == kw::TEXT) {
-        TEXTHOLDER.append(memoLines(field(4)));
         write(memo, QStringLiteral("text ") + field(1) + kBlank + field(2) + kBlank + field(3) +
-                        kBlank + QString::number(m_textIndex));
-        ++m_textIndex;
+                        kBlank + textIndex(field(4)));
+    } else if (m_laterKinds && laterKind(line)) {
+        writeLaterElement(DATA, i, memo);
     }
+}
+
+QString SphereExport::textIndex(const QString& text)
+{
+    TEXTHOLDER.append(memoLines(text));
+    return QString::number(m_textIndex++);
+}
+
+void SphereExport::writeLaterElement(const ElementList& DATA, int i, QStringList& memo)
+{
+    const QString& kind = DATA.line(i);
+    const int length = recordLengthIn(DATA.lines(), i);
+    if (i + length > DATA.count())
+        throw Error(listIndexOutOfBounds(DATA.count()));
+    const auto field = [&](const char* name) -> const QString& {
+        return DATA.line(i + fieldOffset(kind, QLatin1String(name)));
+    };
+    // The numbers between the keyword and the text, in the record's order.
+    QStringList words{kind};
+    const QStringList& names = laterKind(kind)->fields;
+    for (const QString& name : names)
+        if (name != QLatin1String("text") && name != QLatin1String("group"))
+            words.append(DATA.line(i + fieldOffset(kind, name)));
+
+    if (kind == kw::GUMPPICHUE) {
+        words = QStringList{QStringLiteral("gumppic"), field("x"), field("y"),
+                            QString::number(gumpArtNumber(field("picture"))),
+                            QStringLiteral("hue=") + field("hue")};
+    } else if (kind == kw::GUMPPICTILED) {
+        words = QStringList{kind, field("x"), field("y"), field("width"), field("height"),
+                            QString::number(gumpArtNumber(field("picture")))};
+    } else if (kind == kw::HTMLGUMP) {
+        words = QStringList{kind, field("x"), field("y"), field("width"), field("height"),
+                            textIndex(field("text")), field("background"), field("scrollbar")};
+    } else if (kind == kw::CROPPEDTEXT || kind == kw::TEXTENTRY) {
+        words.append(textIndex(field("text")));
+    } else if (kind == kw::TEXTENTRYLIMITED) {
+        // The text index stands before the limit.
+        words.insert(words.size() - 1, textIndex(field("text")));
+    } else if (kind == kw::DHTMLGUMP || kind == kw::DCROPPEDTEXT || kind == kw::DTEXTENTRY ||
+               kind == kw::DTEXTENTRYLIMITED) {
+        const QString text = field("text").trimmed();
+        if (!text.isEmpty())
+            words.append(text);
+    } else if (kind == kw::RADIO) {
+        // Radio buttons of one group follow a "group" line naming it; the server starts
+        // at group 0.
+        const int group = toInt(field("group"));
+        if (group != m_group) {
+            write(memo, QStringLiteral("group ") + QString::number(group));
+            m_group = group;
+        }
+    }
+    write(memo, words.join(kBlank));
 }
 
 void SphereExport::writeButton(const ElementList& DATA, int i, const ImageLibrary& library,

@@ -40,6 +40,11 @@ public:
     // a missing button description, "'%s' is not a valid integer value" for a picture or
     // description line that is no hexadecimal number, "List index out of bounds (%d)" for a
     // description of fewer than two lines); memo then holds the lines written so far.
+    //
+    // A list with the later kinds (document/element_kinds.h) writes them as the server's
+    // commands; "48e - 51a" lacks gumppic hues, gumppictiled, the inline-text forms
+    // (dhtmlgump, dcroppedtext, dtextentry, dtextentrylimited), textentrylimited and
+    // tilepichue, and refuses such a list before writing anything, naming each element.
     void run(const ElementList& DATA, const QString& version, const QString& name,
              const ImageLibrary& library, QStringList& memo);
 
@@ -55,11 +60,16 @@ private:
                       QStringList& memo);
     void writeButton(const ElementList& DATA, int i, const ImageLibrary& library,
                      QStringList& memo);
+    void writeLaterElement(const ElementList& DATA, int i, QStringList& memo);
+    // Puts the text into the text section and gives its index.
+    QString textIndex(const QString& text);
 
     QString m_eventMarker; // the dialect's, followed by the button number; empty: none
     bool m_inlineOddTexts = false;
     int m_textIndex = 0;
     int m_buttonNumber = 0;
+    bool m_laterKinds = false; // the list starts with the format line
+    int m_group = 0;           // the radio group the script stands in
     // Description files already read in this export, by picture field. A dialog with many
     // buttons of one kind reads each file once; the cache lives for one export only, so a
     // description changed on disk is seen by the next export.

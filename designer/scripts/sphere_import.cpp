@@ -2,6 +2,7 @@
 
 #include "common/error.h"
 #include "common/numbers.h"
+#include "document/element_kinds.h"
 #include "document/project_file.h"
 #include "rendering/image_library.h"
 #include "scripts/script_layout.h"
@@ -275,6 +276,8 @@ void SphereImport::reset()
     m_result = ImportResult::NoFile;
     m_firstLine = m_endLine = -1;
     m_currentPage = 0;
+    m_group = 0;
+    m_laterKinds = false;
     m_blocks.clear();
     m_blockOfPage.clear();
     m_buttons.clear();
@@ -383,6 +386,31 @@ void SphereImport::readLayout(const ScriptSection& section)
     m_blocks.push_back({0, {}});
     m_blockOfPage.insert(0, 0);
     QHash<int, SafeValue> safeTexts;
+    m_group = 0;
+    // The text with index k of the text section, made safe; a missing one is listed and
+    // its index stands in for it, as for a text element.
+    const auto indexedText = [&](int k) {
+        if (k < 0 || k >= ListBox2.size()) {
+            m_errors.append(QStringLiteral("NO SUCH TEXT (%1)").arg(k));
+            return QString::number(k);
+        }
+        auto safe = safeTexts.find(k);
+        if (safe == safeTexts.end())
+            safe = safeTexts.insert(k, makeSafe(ListBox2[k]));
+        if (!safe->problem.isEmpty())
+            m_errors.append(QStringLiteral("TEXT (%1)").arg(k) + safe->problem);
+        return safe->text;
+    };
+    const auto inlineText = [&](int i, const QString& text) {
+        const SafeValue safe = makeSafe(text);
+        if (!safe.problem.isEmpty())
+            m_errors.append(QStringLiteral("TEXT (line %1)").arg(i + 1) + safe.problem);
+        return safe.text;
+    };
+    const auto addLater = [&](QStringList record) {
+        m_laterKinds = true;
+        addToCurrentPage(std::move(record));
+    };
 
     walkLayout(FILEDATA, section, [&](int i, const LayoutLine& line) {
         if (line.problem == LayoutProblem::HueNotKept) {
@@ -417,7 +445,64 @@ void SphereImport::readLayout(const ScriptSection& section)
             }
             break;
         case LayoutCommand::Gumppic:
-            addToCurrentPage({kw::GUMPPIC, number(0), number(1), gumpPictureName(v[2])});
+            if (v[3] != 0)
+                addLater({kw::GUMPPICHUE, number(0), number(1), gumpPictureName(v[2]), number(3)});
+            else
+                addToCurrentPage({kw::GUMPPIC, number(0), number(1), gumpPictureName(v[2])});
+            break;
+        case LayoutCommand::GumppicTiled:
+            addLater({kw::GUMPPICTILED, number(0), number(1), number(2), number(3), gumpPictureName(v[4])});
+            break;
+        case LayoutCommand::CheckerTrans:
+            addLater({kw::CHECKERTRANS, number(0), number(1), number(2), number(3)});
+            break;
+        case LayoutCommand::HtmlGump:
+            addLater({kw::HTMLGUMP, number(0), number(1), number(2), number(3), number(5), number(6),
+                      indexedText(v[4])});
+            break;
+        case LayoutCommand::DHtmlGump:
+            addLater({kw::DHTMLGUMP, number(0), number(1), number(2), number(3), number(4), number(5),
+                      inlineText(i, line.text)});
+            break;
+        case LayoutCommand::CroppedText:
+            addLater({kw::CROPPEDTEXT, number(0), number(1), number(2), number(3), number(4),
+                      indexedText(v[5])});
+            break;
+        case LayoutCommand::DCroppedText:
+            addLater({kw::DCROPPEDTEXT, number(0), number(1), number(2), number(3), number(4),
+                      inlineText(i, line.text)});
+            break;
+        case LayoutCommand::TextEntry:
+            addLater({kw::TEXTENTRY, number(0), number(1), number(2), number(3), number(4), number(5),
+                      indexedText(v[6])});
+            break;
+        case LayoutCommand::DTextEntry:
+            addLater({kw::DTEXTENTRY, number(0), number(1), number(2), number(3), number(4), number(5),
+                      inlineText(i, line.text)});
+            break;
+        case LayoutCommand::TextEntryLimited:
+            addLater({kw::TEXTENTRYLIMITED, number(0), number(1), number(2), number(3), number(4),
+                      number(5), number(7), indexedText(v[6])});
+            break;
+        case LayoutCommand::DTextEntryLimited:
+            addLater({kw::DTEXTENTRYLIMITED, number(0), number(1), number(2), number(3), number(4),
+                      number(5), number(6), inlineText(i, line.text)});
+            break;
+        case LayoutCommand::CheckBox:
+            addLater({kw::CHECKBOX, number(0), number(1), number(2), number(3), number(4), number(5)});
+            break;
+        case LayoutCommand::Radio:
+            addLater({kw::RADIO, number(0), number(1), number(2), number(3), number(4), number(5),
+                      QString::number(m_group)});
+            break;
+        case LayoutCommand::Group:
+            m_group = v[0];
+            break;
+        case LayoutCommand::TilePic:
+            addLater({kw::TILEPIC, number(0), number(1), number(2)});
+            break;
+        case LayoutCommand::TilePicHue:
+            addLater({kw::TILEPICHUE, number(0), number(1), number(2), number(3)});
             break;
         case LayoutCommand::Text: {
             QString text = number(3);
@@ -631,6 +716,10 @@ void SphereImport::assemble()
           << (m_noMove ? QStringLiteral("1") : QStringLiteral("0"));
     if (!m_closeEvents.isEmpty())
         lines << kw::ONCLOSE << m_closeEvents;
+    // The later kinds are only read as such below the format line; the values above were
+    // all made safe, so none of them can be taken for one.
+    if (m_laterKinds)
+        lines.prepend(kw::FORMAT2);
     DATA.setLines(lines);
 }
 

@@ -2,6 +2,7 @@
 // save and export relies on. Shared by the import tests and the import fuzzer.
 #pragma once
 
+#include "document/element_kinds.h"
 #include "document/element_list.h"
 #include "document/project_file.h"
 
@@ -12,14 +13,14 @@ namespace morvane::test {
 
 // Empty when the list is well formed; otherwise what is wrong, for the failure message.
 // Well formed: page blocks, each "{BOP", a decimal page number, whole element records and
-// "}EOP", then the dialog-wide records (LOCATION and MISC with two numbers, ONCLOSE with
+// "}EOP" (after the format line when the list holds later kinds), then the dialog-wide records (LOCATION and MISC with two numbers, ONCLOSE with
 // its events), each at most once; no page twice; no value line equal to a keyword or
 // holding the byte 0x1F; and a save and read back gives the same lines.
 inline QString importStructureProblem(const QStringList& lines)
 {
     QStringList pages;
     QStringList records;
-    int i = 0;
+    int i = hasLaterFormat(lines) ? 1 : 0;
     while (i < lines.size()) {
         if (lines[i] == kw::LOCATION || lines[i] == kw::MISC || lines[i] == kw::ONCLOSE) {
             const int length = lines[i] == kw::ONCLOSE ? 2 : 3;
@@ -53,7 +54,7 @@ inline QString importStructureProblem(const QStringList& lines)
         pages.append(lines[i + 1]);
         i += 2;
         while (i < lines.size() && lines[i] != kw::EOP) {
-            const int length = recordLength(lines[i]);
+            const int length = recordLengthIn(lines, i);
             if (length == 0)
                 return QStringLiteral("line %1 '%2' is no record").arg(i).arg(lines[i]);
             if (i + length > lines.size())

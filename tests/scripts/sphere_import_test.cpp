@@ -391,16 +391,18 @@ TEST(SphereImport, ReadsWhatTheServerReads)
          {"[DIALOG d_test]", "", "// first", "010 20"},
          block("0") + QStringList{"LOCATION", "16", "20", "MISC", "0", "0"},
          {}},
+        // Overturned: tilepic, gumppic hues, checkertrans and htmlgump used to be listed.
         {"every line the designer cannot hold is listed, the rest imports",
          dialog({"tilepic 1 1 1", "gumppic <SRC.X> 1 1", "gumppic *10 1 1", "gumppic 1 +5 1",
                  "gumppic 1 2 3 0480", "checkertrans 0 0 10 10", "htmlgump 0 0 100 20 1 0 0", "nodispose",
                  "text 1 1 x 0", "70, 70", "gumppic 2 2 2"}),
-         block("0", {"gumppic", "1", "2", "3.bmp", "gumppic", "2", "2", "2.bmp"}) + kRecords,
-         {notImported(3, kUnknown, "tilepic 1 1 1"), notImported(4, kExpression, "gumppic <SRC.X> 1 1"),
-          notImported(5, kRelative, "gumppic *10 1 1"), notImported(6, kRelative, "gumppic 1 +5 1"),
-          "Line 7 imported without the hue of a picture: gumppic 1 2 3 0480",
-          notImported(8, kUnknown, "checkertrans 0 0 10 10"),
-          notImported(9, kUnknown, "htmlgump 0 0 100 20 1 0 0"), notImported(10, kUnknown, "nodispose"),
+         QStringList{"MORVANE FORMAT 2"} +
+             block("0", {"tilepic", "1", "1", "1", "gumppichue", "1", "2", "3.bmp", "1152", "checkertrans", "0", "0",
+                         "10", "10", "htmlgump", "0", "0", "100", "20", "0", "0", "1", "gumppic", "2", "2",
+                         "2.bmp"}) +
+             kRecords,
+         {notImported(4, kExpression, "gumppic <SRC.X> 1 1"), notImported(5, kRelative, "gumppic *10 1 1"),
+          notImported(6, kRelative, "gumppic 1 +5 1"), "NO SUCH TEXT (1)", notImported(10, kUnknown, "nodispose"),
           notImported(11, kNoNumber, "text 1 1 x 0"), notImported(12, kUnknown, "70, 70")}},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,90 @@
+#include "document/element_kinds.h"
+
+#include "common/error.h"
+#include "document/element_list.h"
+
+namespace morvane {
+
+namespace {
+QStringList fields(const char* names)
+{
+    return QString::fromLatin1(names).split(QLatin1Char(' '));
+}
+} // namespace
+
+const std::vector<LaterKind>& laterKinds()
+{
+    static const std::vector<LaterKind> kinds = {
+        {kw::GUMPPICHUE, fields("x y picture hue"), false},
+        {kw::GUMPPICTILED, fields("x y width height picture"), false},
+        {kw::CHECKERTRANS, fields("x y width height"), true},
+        {kw::HTMLGUMP, fields("x y width height background scrollbar text"), true},
+        {kw::DHTMLGUMP, fields("x y width height background scrollbar text"), false},
+        {kw::CROPPEDTEXT, fields("x y width height hue text"), true},
+        {kw::DCROPPEDTEXT, fields("x y width height hue text"), false},
+        {kw::TEXTENTRY, fields("x y width height hue id text"), true},
+        {kw::DTEXTENTRY, fields("x y width height hue id text"), false},
+        {kw::TEXTENTRYLIMITED, fields("x y width height hue id limit text"), false},
+        {kw::DTEXTENTRYLIMITED, fields("x y width height hue id limit text"), false},
+        {kw::CHECKBOX, fields("x y off on checked id"), true},
+        {kw::RADIO, fields("x y off on checked id group"), true},
+        {kw::TILEPIC, fields("x y item"), true},
+        {kw::TILEPICHUE, fields("x y item hue"), false},
+    };
+    return kinds;
+}
+
+const LaterKind* laterKind(const QString& keyword)
+{
+    for (const LaterKind& kind : laterKinds())
+        if (kind.keyword == keyword)
+            return &kind;
+    return nullptr;
+}
+
+bool hasLaterFormat(const QStringList& lines)
+{
+    return !lines.isEmpty() && lines.first() == kw::FORMAT2;
+}
+
+int recordLengthIn(const QStringList& lines, int i)
+{
+    if (i < 0 || i >= lines.size())
+        return 0;
+    const int length = recordLength(lines[i]);
+    if (length > 0 || !hasLaterFormat(lines))
+        return length;
+    const LaterKind* kind = laterKind(lines[i]);
+    return kind ? 1 + int(kind->fields.size()) : 0;
+}
+
+bool isKindAt(const QStringList& lines, int i)
+{
+    return recordLengthIn(lines, i) > 0;
+}
+
+int fieldOffset(const QString& kindLine, const QString& field)
+{
+    const LaterKind* kind = laterKind(kindLine);
+    if (!kind)
+        return -1;
+    const int k = int(kind->fields.indexOf(field));
+    return k < 0 ? -1 : k + 1;
+}
+
+void switchOnLaterFormat(QStringList& lines)
+{
+    if (hasLaterFormat(lines))
+        return;
+    QStringList clashes;
+    for (int i = 0; i < lines.size(); ++i)
+        if (laterKind(lines[i]) || lines[i] == kw::FORMAT2)
+            clashes.append(QStringLiteral("line %1 '%2'").arg(i + 1).arg(lines[i]));
+    if (!clashes.isEmpty())
+        throw Error(QStringLiteral("The project holds values equal to words the new element kinds "
+                                   "use (%1); change them before adding such an element")
+                        .arg(clashes.join(QStringLiteral(", "))));
+    lines.prepend(kw::FORMAT2);
+}
+
+} // namespace morvane

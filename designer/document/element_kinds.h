@@ -1,0 +1,75 @@
+// The element kinds added after the first four (tiled pictures, see-through areas, HTML
+// text, cropped text, text entries, check boxes, radio buttons, item art, hued pictures)
+// and the format line that switches their keywords on in a list.
+//
+// A list whose first line is the format line reads these keywords as kinds; in any other
+// list they are plain values, so a project written before they existed reads as it did.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace morvane {
+
+namespace kw {
+inline const QString FORMAT2 = QStringLiteral("MORVANE FORMAT 2");
+inline const QString GUMPPICHUE = QStringLiteral("gumppichue");
+inline const QString GUMPPICTILED = QStringLiteral("gumppictiled");
+inline const QString CHECKERTRANS = QStringLiteral("checkertrans");
+inline const QString HTMLGUMP = QStringLiteral("htmlgump");
+inline const QString DHTMLGUMP = QStringLiteral("dhtmlgump");
+inline const QString CROPPEDTEXT = QStringLiteral("croppedtext");
+inline const QString DCROPPEDTEXT = QStringLiteral("dcroppedtext");
+inline const QString TEXTENTRY = QStringLiteral("textentry");
+inline const QString DTEXTENTRY = QStringLiteral("dtextentry");
+inline const QString TEXTENTRYLIMITED = QStringLiteral("textentrylimited");
+inline const QString DTEXTENTRYLIMITED = QStringLiteral("dtextentrylimited");
+inline const QString CHECKBOX = QStringLiteral("checkbox");
+inline const QString RADIO = QStringLiteral("radio");
+inline const QString TILEPIC = QStringLiteral("tilepic");
+inline const QString TILEPICHUE = QStringLiteral("tilepichue");
+} // namespace kw
+
+// One later kind: its keyword, the names of the fields after the keyword line (the
+// record is 1 + fields.size() lines), and whether the "48e - 51a" dialect has it.
+struct LaterKind {
+    QString keyword;
+    QStringList fields;
+    bool inOlderDialect;
+};
+
+// Every later kind in a fixed order. Field layouts:
+//   gumppichue        x y picture hue
+//   gumppictiled      x y width height picture
+//   checkertrans      x y width height
+//   htmlgump/dhtml    x y width height background scrollbar text
+//   croppedtext/d     x y width height hue text
+//   textentry/d       x y width height hue id text
+//   textentrylimited/d x y width height hue id limit text
+//   checkbox          x y off on checked id
+//   radio             x y off on checked id group
+//   tilepic           x y item
+//   tilepichue        x y item hue
+const std::vector<LaterKind>& laterKinds();
+
+// The later kind of this keyword, or nullptr.
+const LaterKind* laterKind(const QString& keyword);
+
+// Does this list switch the later keywords on?
+bool hasLaterFormat(const QStringList& lines);
+
+// The record length of the line at i as the list reads it: the first four kinds
+// everywhere, the later kinds only in a list that starts with the format line.
+int recordLengthIn(const QStringList& lines, int i);
+bool isKindAt(const QStringList& lines, int i);
+
+// Index of a field by name in the record at i (0 is the keyword line), or -1.
+int fieldOffset(const QString& kindLine, const QString& field);
+
+// Puts the format line first. Lines of the list that equal a later keyword were plain
+// values before; they would turn into records, so the change is refused with a message
+// naming them. A list that has the line already is left alone.
+void switchOnLaterFormat(QStringList& lines);
+
+} // namespace morvane

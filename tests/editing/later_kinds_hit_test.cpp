@@ -1,0 +1,47 @@
+// Hit testing of the later element kinds: boxes, pictures from art numbers, item squares.
+#include "document/element_kinds.h"
+#include "editing/hit_test.h"
+#include "rendering/image_library.h"
+#include "test_support.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace morvane;
+
+TEST(LaterKindsHitTest, EachKindIsHitWhereItIsDrawn)
+{
+    QTemporaryDir dir;
+    ImageLibrary library(dir.path() + "/");
+    test::writeBytes(dir.path() + "/DATA/D2.bmp", test::bmpBytes(test::solidImage(0xFFFF0000, 5, 5)));
+    test::writeBytes(dir.path() + "/DATA/D3.bmp", test::bmpBytes(test::solidImage(0xFF00FF00, 20, 20)));
+    // clang-format off
+    const QStringList lines = {kw::FORMAT2, "{BOP", "0",
+        "checkertrans", "100", "100", "50", "10",                   // 3
+        "checkbox", "0", "0", "210", "211", "0", "1",               // 8: unchecked art 5 x 5
+        "radio", "30", "0", "210", "211", "1", "2", "0",            // 15: selected art 20 x 20
+        "tilepic", "0", "60", "3821",                               // 23: a 44 square
+        "dcroppedtext", "200", "0", "30", "8", "95", "text",        // 27
+        "}EOP"};
+    // clang-format on
+    const QStringList candidates = {"3", "8", "15", "23", "27"};
+    HitTestInputs in;
+    in.lines = &lines;
+    in.candidates = &candidates;
+    in.library = &library;
+    const struct {
+        int px, py, expected;
+    } cases[] = {
+        {120, 105, 3}, {151, 105, 0}, {2, 2, 8}, {10, 10, 0}, {45, 15, 15}, {52, 5, 0},
+        {40, 100, 23}, {45, 105, 0}, {225, 5, 27}, {225, 9, 0}, {231, 5, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(hitTest(in, c.px, c.py), c.expected) << c.px << "," << c.py;
+
+    // Without the format line the same words are values: nothing is hit.
+    const QStringList old = lines.mid(1);
+    const QStringList oldCandidates = {"2"};
+    in.lines = &old;
+    in.candidates = &oldCandidates;
+    EXPECT_EQ(hitTest(in, 120, 105), 0);
+}

@@ -1,0 +1,334 @@
+// Export and import of the element kinds that need the format line: the script lines each
+// kind writes in each dialect, the records each command reads back, and the refusal of a
+// dialect that lacks a command.
+#include "common/error.h"
+#include "document/element_kinds.h"
+#include "document/element_list.h"
+#include "rendering/image_library.h"
+#include "scripts/sphere_export.h"
+#include "scripts/sphere_import.h"
+#include "test_support.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace morvane;
+
+namespace {
+
+// Line lists compared with a readable message: the lines of both, one per row.
+::testing::AssertionResult sameLines(const QStringList& actual, const QStringList& expected)
+{
+    if (actual == expected)
+        return ::testing::AssertionSuccess();
+    const auto show = [](const QStringList& lines) {
+        QString out;
+        for (const QString& line : lines)
+            out += "\n    [" + QString(line).replace('\n', "\\n") + "]";
+        return out.toStdString();
+    };
+    return ::testing::AssertionFailure() << "actual:" << show(actual) << "\n  expected:" << show(expected);
+}
+
+const QStringList kSettings = {"LOCATION", "7", "8", "MISC", "0", "0"};
+
+QStringList laterList(const QStringList& records)
+{
+    return QStringList{kw::FORMAT2, "{BOP", "0"} + records + QStringList{"}EOP"} + kSettings;
+}
+
+struct Exported {
+    QStringList memo;
+    QString error;
+};
+
+Exported exportList(const QStringList& lines, const QString& version)
+{
+    QTemporaryDir dir;
+    ImageLibrary library(dir.path() + "/");
+    SphereExport exporter;
+    Exported out;
+    try {
+        exporter.run(ElementList(lines), version, "d_k", library, out.memo);
+    } catch (const Error& e) {
+        out.error = e.message();
+    }
+    return out;
+}
+
+// The layout lines of an exported dialog: from "PAGE 0" to the blank line before the text
+// section.
+QStringList layoutOf(const QStringList& memo)
+{
+    const int first = int(memo.indexOf("PAGE 0")) + 1;
+    const int end = int(memo.indexOf(QString(), first));
+    return memo.mid(first, end - first);
+}
+
+// The text section's lines of an exported "55i - 99g" dialog.
+QStringList textsOf(const QStringList& memo)
+{
+    const int first = int(memo.indexOf("[DIALOG d_k TEXT]")) + 1;
+    const int end = int(memo.indexOf("[DIALOG d_k BUTTON]"));
+    QStringList texts = memo.mid(first, end - first);
+    while (!texts.isEmpty() && texts.last().isEmpty())
+        texts.removeLast();
+    return texts;
+}
+
+} // namespace
+
+TEST(LaterKinds, ExportLinesPerKindIn55i)
+{
+    const struct {
+        const char* name;
+        QStringList records;
+        QStringList layout;
+        QStringList texts;
+    } cases[] = {
+        {"a hued picture writes its hue", {"gumppichue", "1", "2", "13BE.bmp", "33"}, {"gumppic 1 2 5054 hue=33"}, {}},
+        {"a tiled picture", {"gumppictiled", "1", "2", "30", "40", "A3C.bmp"}, {"gumppictiled 1 2 30 40 2620"}, {}},
+        {"a see-through area", {"checkertrans", "1", "2", "30", "40"}, {"checkertrans 1 2 30 40"}, {}},
+        {"htmlgump puts its text in the text section",
+         {"htmlgump", "1", "2", "30", "40", "1", "0", "<b>Hi</b>"},
+         {"htmlgump 1 2 30 40 0 1 0"},
+         {"<b>Hi</b>"}},
+        {"dhtmlgump keeps its text on the line",
+         {"dhtmlgump", "1", "2", "30", "40", "0", "1", "<i>x</i> y"},
+         {"dhtmlgump 1 2 30 40 0 1 <i>x</i> y"},
+         {}},
+        {"croppedtext and its index after a text",
+         {"text", "0", "0", "5", "first", "croppedtext", "1", "2", "30", "40", "95", "cut"},
+         {"text 0 0 5 0", "croppedtext 1 2 30 40 95 1"},
+         {"first", "cut"}},
+        {"dcroppedtext", {"dcroppedtext", "1", "2", "30", "40", "95", "cut"}, {"dcroppedtext 1 2 30 40 95 cut"}, {}},
+        {"textentry", {"textentry", "1", "2", "30", "40", "0", "7", "name"}, {"textentry 1 2 30 40 0 7 0"}, {"name"}},
+        {"dtextentry with an empty text",
+         {"dtextentry", "1", "2", "30", "40", "0", "7", ""},
+         {"dtextentry 1 2 30 40 0 7"},
+         {}},
+        {"textentrylimited writes the index before the limit",
+         {"textentrylimited", "1", "2", "30", "40", "0", "7", "12", "name"},
+         {"textentrylimited 1 2 30 40 0 7 0 12"},
+         {"name"}},
+        {"dtextentrylimited",
+         {"dtextentrylimited", "1", "2", "30", "40", "0", "7", "12", "name"},
+         {"dtextentrylimited 1 2 30 40 0 7 12 name"},
+         {}},
+        {"checkbox", {"checkbox", "1", "2", "210", "211", "1", "4"}, {"checkbox 1 2 210 211 1 4"}, {}},
+        {"radio buttons of group 0 need no group line; a change of group writes one",
+         {"radio", "1", "2", "208", "209", "0", "1", "0", "radio", "1", "22", "208", "209", "1", "2", "3",
+          "radio", "1", "42", "208", "209", "0", "3", "3"},
+         {"radio 1 2 208 209 0 1", "group 3", "radio 1 22 208 209 1 2", "radio 1 42 208 209 0 3"},
+         {}},
+        {"tilepic and tilepichue", {"tilepic", "1", "2", "3821", "tilepichue", "3", "4", "3821", "1161"},
+         {"tilepic 1 2 3821", "tilepichue 3 4 3821 1161"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        const Exported e = exportList(laterList(c.records), sphere::kDialect55i);
+        ASSERT_TRUE(e.error.isEmpty()) << c.name << ": " << e.error.toStdString();
+        EXPECT_TRUE(sameLines(layoutOf(e.memo), c.layout)) << c.name;
+        EXPECT_TRUE(sameLines(textsOf(e.memo), c.texts)) << c.name;
+    }
+}
+
+TEST(LaterKinds, OlderDialectWritesWhatItHasAndRefusesTheRest)
+{
+    const struct {
+        const char* name;
+        QStringList records;
+        QStringList layout; // empty: refused
+        QString error;
+    } cases[] = {
+        {"checkertrans, checkbox, radio, tilepic are written",
+         {"checkertrans", "1", "2", "3", "4", "checkbox", "1", "2", "210", "211", "0", "4", "radio", "1", "2",
+          "208", "209", "1", "5", "2", "tilepic", "1", "2", "3821"},
+         {"checkertrans 1 2 3 4", "checkbox 1 2 210 211 0 4", "group 2", "radio 1 2 208 209 1 5",
+          "tilepic 1 2 3821"},
+         {}},
+        {"htmlgump, croppedtext and textentry use the text section",
+         {"htmlgump", "1", "2", "3", "4", "0", "0", "a", "croppedtext", "1", "2", "3", "4", "5", "b",
+          "textentry", "1", "2", "3", "4", "5", "6", "c"},
+         {"htmlgump 1 2 3 4 0 0 0", "croppedtext 1 2 3 4 5 1", "textentry 1 2 3 4 5 6 2"},
+         {}},
+        {"every element the dialect lacks is named",
+         {"checkertrans", "1", "2", "3", "4", "dhtmlgump", "1", "2", "3", "4", "0", "0", "a", "gumppichue",
+          "1", "2", "1.bmp", "5", "tilepichue", "1", "2", "3", "4"},
+         {},
+         "The \"48e - 51a\" dialect has no command for these elements: dhtmlgump at line 9, "
+         "gumppichue at line 17, tilepichue at line 22"},
+        {"gumppictiled, textentrylimited and the d forms are refused",
+         {"gumppictiled", "1", "2", "3", "4", "1.bmp", "textentrylimited", "1", "2", "3", "4", "5", "6", "7", "x",
+          "dcroppedtext", "1", "2", "3", "4", "5", "x", "dtextentry", "1", "2", "3", "4", "5", "6", "x",
+          "dtextentrylimited", "1", "2", "3", "4", "5", "6", "7", "x"},
+         {},
+         "The \"48e - 51a\" dialect has no command for these elements: gumppictiled at line 4, "
+         "textentrylimited at line 10, dcroppedtext at line 19, dtextentry at line 26, "
+         "dtextentrylimited at line 34"},
+    };
+    for (const auto& c : cases) {
+        const Exported e = exportList(laterList(c.records), sphere::kDialect48e);
+        EXPECT_EQ(e.error, c.error) << c.name;
+        if (c.error.isEmpty())
+            EXPECT_TRUE(sameLines(layoutOf(e.memo), c.layout)) << c.name;
+        else
+            EXPECT_TRUE(e.memo.isEmpty()) << c.name << ": nothing is written before the refusal";
+    }
+}
+
+TEST(LaterKinds, KeywordsAreValuesWithoutTheFormatLine)
+{
+    // A project written before the later kinds: texts that equal their keywords.
+    // clang-format off
+    const QStringList old = {
+        "{BOP", "0",
+        "text", "1", "2", "95", "checkbox",
+        "text", "1", "2", "95", "radio",
+        "gumppic", "3", "4", "1.bmp",
+        "}EOP",
+        "{BOP", "1",
+        "text", "5", "6", "0", "tilepic",
+        "}EOP",
+        "LOCATION", "7", "8", "MISC", "0", "0"};
+    // clang-format on
+    for (int i = 0; i < old.size(); ++i)
+        EXPECT_EQ(recordLengthIn(old, i), recordLength(old[i])) << "line " << i;
+    const Exported e = exportList(old, sphere::kDialect48e);
+    ASSERT_TRUE(e.error.isEmpty()) << e.error.toStdString();
+    EXPECT_TRUE(sameLines(layoutOf(e.memo), {"text 1 2 95 0", "text 1 2 95 1", "gumppic 3 4 1", "PAGE 1",
+                                             "text 5 6 0 2"}));
+
+    // The same lines below the format line are records.
+    const QStringList later = QStringList{kw::FORMAT2} + old;
+    EXPECT_EQ(recordLengthIn(later, 7), 7); // "checkbox"
+    EXPECT_EQ(recordLengthIn(later, 12), 8); // "radio"
+
+    // Switching the format on would turn those texts into records: refused, list kept.
+    QStringList lines = old;
+    try {
+        switchOnLaterFormat(lines);
+        ADD_FAILURE() << "the clash was not refused";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains("line 7 'checkbox'")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("line 12 'radio'")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("line 24 'tilepic'")) << e.message().toStdString();
+    }
+    EXPECT_EQ(lines, old);
+    QStringList clean = {"{BOP", "0", "text", "1", "2", "95", "ok", "}EOP"};
+    switchOnLaterFormat(clean);
+    EXPECT_EQ(clean.first(), kw::FORMAT2);
+}
+
+namespace {
+
+QByteArray script(const QStringList& lines)
+{
+    QByteArray out;
+    for (const QString& line : lines)
+        out += line.toLatin1() + "\r\n";
+    return out;
+}
+
+struct Imported {
+    QStringList data;
+    QStringList errors;
+};
+
+Imported importDialog(const QStringList& layout, const QStringList& texts = {})
+{
+    QTemporaryDir dir;
+    ImageLibrary library(dir.path() + "/");
+    SphereImport import(library);
+    const QStringList lines = QStringList{"[DIALOG d_k]", "7, 8"} + layout +
+                              QStringList{"", "[DIALOG d_k TEXT]"} + texts +
+                              QStringList{"[DIALOG d_k BUTTON]", "[EOF]"};
+    EXPECT_EQ(import.runOnScript(script(lines), "d_k"), ImportResult::Complete);
+    return {import.importList().lines(), import.errors()};
+}
+
+} // namespace
+
+TEST(LaterKinds, ImportOfEachCommand)
+{
+    const struct {
+        const char* name;
+        QStringList layout;
+        QStringList texts;
+        QStringList records;
+        QStringList errors;
+    } cases[] = {
+        {"a gumppic hue makes a hued picture", {"gumppic 1 2 5054 hue=33", "gumppic 1 2 5054 0"}, {},
+         {"gumppichue", "1", "2", "13BE.bmp", "33", "gumppic", "1", "2", "13BE.bmp"}, {}},
+        {"gumppictiled", {"GumpPicTiled 1 2 30 40 0xA3C"}, {}, {"gumppictiled", "1", "2", "30", "40", "A3C.bmp"}, {}},
+        {"checkertrans", {"checkertrans 1 2 30 40"}, {}, {"checkertrans", "1", "2", "30", "40"}, {}},
+        {"htmlgump takes its text from the text section", {"htmlgump 1 2 30 40 1 1 0"}, {"zero", "<b>one</b>"},
+         {"htmlgump", "1", "2", "30", "40", "1", "0", "<b>one</b>"}, {}},
+        {"dhtmlgump", {"dhtmlgump 1 2 30 40 0 1 <i>x</i>  y"}, {},
+         {"dhtmlgump", "1", "2", "30", "40", "0", "1", "<i>x</i>  y"}, {}},
+        {"croppedtext and a missing text", {"croppedtext 1 2 30 40 95 0", "croppedtext 1 2 3 4 5 9"}, {"cut"},
+         {"croppedtext", "1", "2", "30", "40", "95", "cut", "croppedtext", "1", "2", "3", "4", "5", "9"},
+         {"NO SUCH TEXT (9)"}},
+        {"dcroppedtext", {"dcroppedtext 1 2 30 40 95 cut short"}, {},
+         {"dcroppedtext", "1", "2", "30", "40", "95", "cut short"}, {}},
+        {"textentry", {"textentry 1 2 30 40 0 7 0"}, {"name"}, {"textentry", "1", "2", "30", "40", "0", "7", "name"}, {}},
+        {"dtextentry", {"dtextentry 1 2 30 40 0 7 name"}, {}, {"dtextentry", "1", "2", "30", "40", "0", "7", "name"}, {}},
+        {"textentrylimited", {"textentrylimited 1 2 30 40 0 7 0 12"}, {"name"},
+         {"textentrylimited", "1", "2", "30", "40", "0", "7", "12", "name"}, {}},
+        {"dtextentrylimited", {"dtextentrylimited 1 2 30 40 0 7 12 name"}, {},
+         {"dtextentrylimited", "1", "2", "30", "40", "0", "7", "12", "name"}, {}},
+        {"checkbox", {"checkbox 1 2 210 211 1 4"}, {}, {"checkbox", "1", "2", "210", "211", "1", "4"}, {}},
+        {"radio buttons take the group named last",
+         {"radio 1 2 208 209 0 1", "group 3", "radio 1 22 208 209 1 2"}, {},
+         {"radio", "1", "2", "208", "209", "0", "1", "0", "radio", "1", "22", "208", "209", "1", "2", "3"}, {}},
+        {"tilepic and tilepichue", {"tilepic 1 2 3821", "tilepichue 3 4 3821 1161"}, {},
+         {"tilepic", "1", "2", "3821", "tilepichue", "3", "4", "3821", "1161"}, {}},
+        {"a text equal to a keyword is kept apart", {"dcroppedtext 1 2 3 4 5 radio"}, {},
+         {"dcroppedtext", "1", "2", "3", "4", "5", "radio "},
+         {"TEXT (line 3): the project file keyword radio, stored with a blank after it"}},
+    };
+    for (const auto& c : cases) {
+        const Imported o = importDialog(c.layout, c.texts);
+        EXPECT_TRUE(sameLines(o.data, laterList(c.records))) << c.name;
+        EXPECT_TRUE(sameLines(o.errors, c.errors)) << c.name;
+    }
+}
+
+TEST(LaterKinds, OldCommandsImportWithoutTheFormatLine)
+{
+    const Imported o = importDialog({"gumppic 1 2 5054", "dtext 1 2 3 checkbox"});
+    EXPECT_TRUE(sameLines(o.data, QStringList{"{BOP", "0", "gumppic", "1", "2", "13BE.bmp", "text", "1", "2", "3",
+                                              "checkbox ", "}EOP"} +
+                                      kSettings));
+}
+
+TEST(LaterKinds, ExportThenImportGivesTheSameRecords)
+{
+    // clang-format off
+    const QStringList records = {
+        "gumppichue", "1", "2", "13BE.bmp", "33",
+        "gumppictiled", "1", "2", "30", "40", "A3C.bmp",
+        "checkertrans", "1", "2", "30", "40",
+        "htmlgump", "1", "2", "30", "40", "1", "0", "<b>Hi</b>",
+        "dhtmlgump", "1", "2", "30", "40", "0", "1", "<i>x</i> y",
+        "croppedtext", "1", "2", "30", "40", "95", "cut",
+        "dcroppedtext", "1", "2", "30", "40", "95", "cut",
+        "textentry", "1", "2", "30", "40", "0", "7", "name",
+        "dtextentry", "1", "2", "30", "40", "0", "7", "name",
+        "textentrylimited", "1", "2", "30", "40", "0", "7", "12", "name",
+        "dtextentrylimited", "1", "2", "30", "40", "0", "7", "12", "name",
+        "checkbox", "1", "2", "210", "211", "1", "4",
+        "radio", "1", "2", "208", "209", "0", "1", "2",
+        "radio", "1", "22", "208", "209", "1", "2", "0",
+        "tilepic", "1", "2", "3821",
+        "tilepichue", "3", "4", "3821", "1161"};
+    // clang-format on
+    const Exported e = exportList(laterList(records), sphere::kDialect55i);
+    ASSERT_TRUE(e.error.isEmpty()) << e.error.toStdString();
+    QTemporaryDir dir;
+    ImageLibrary library(dir.path() + "/");
+    SphereImport import(library);
+    ASSERT_EQ(import.runOnScript(scriptBytes(e.memo), "d_k"), ImportResult::Complete);
+    EXPECT_TRUE(import.errors().isEmpty()) << import.errors().join('|').toStdString();
+    EXPECT_TRUE(sameLines(import.importList().lines(), laterList(records)));
+}
