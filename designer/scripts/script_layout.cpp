@@ -13,10 +13,14 @@ struct CommandName {
 };
 
 const CommandName kCommands[] = {
-    {"page", LayoutCommand::Page, 1},       {"gumppic", LayoutCommand::Gumppic, 3},
-    {"text", LayoutCommand::Text, 4},       {"dtext", LayoutCommand::DText, 3},
-    {"button", LayoutCommand::Button, 7},   {"resizepic", LayoutCommand::Resizepic, 5},
-    {"noclose", LayoutCommand::NoClose, 0}, {"nomove", LayoutCommand::NoMove, 0},
+    {"page", LayoutCommand::Page, 1},
+    {"gumppic", LayoutCommand::Gumppic, 3},
+    {"text", LayoutCommand::Text, 4},
+    {"dtext", LayoutCommand::DText, 3},
+    {"button", LayoutCommand::Button, 7},
+    {"resizepic", LayoutCommand::Resizepic, 5},
+    {"noclose", LayoutCommand::NoClose, 0},
+    {"nomove", LayoutCommand::NoMove, 0},
     {"gumppictiled", LayoutCommand::GumppicTiled, 5},
     {"checkertrans", LayoutCommand::CheckerTrans, 4},
     {"htmlgump", LayoutCommand::HtmlGump, 7},

@@ -465,8 +465,8 @@ void SphereImport::readLayout(const ScriptSection& section)
                       inlineText(i, line.text)});
             break;
         case LayoutCommand::CroppedText:
-            addLater({kw::CROPPEDTEXT, number(0), number(1), number(2), number(3), number(4),
-                      indexedText(v[5])});
+            addLater(
+                {kw::CROPPEDTEXT, number(0), number(1), number(2), number(3), number(4), indexedText(v[5])});
             break;
         case LayoutCommand::DCroppedText:
             addLater({kw::DCROPPEDTEXT, number(0), number(1), number(2), number(3), number(4),
@@ -481,12 +481,12 @@ void SphereImport::readLayout(const ScriptSection& section)
                       inlineText(i, line.text)});
             break;
         case LayoutCommand::TextEntryLimited:
-            addLater({kw::TEXTENTRYLIMITED, number(0), number(1), number(2), number(3), number(4),
-                      number(5), number(7), indexedText(v[6])});
+            addLater({kw::TEXTENTRYLIMITED, number(0), number(1), number(2), number(3), number(4), number(5),
+                      number(7), indexedText(v[6])});
             break;
         case LayoutCommand::DTextEntryLimited:
-            addLater({kw::DTEXTENTRYLIMITED, number(0), number(1), number(2), number(3), number(4),
-                      number(5), number(6), inlineText(i, line.text)});
+            addLater({kw::DTEXTENTRYLIMITED, number(0), number(1), number(2), number(3), number(4), number(5),
+                      number(6), inlineText(i, line.text)});
             break;
         case LayoutCommand::CheckBox:
             addLater({kw::CHECKBOX, number(0), number(1), number(2), number(3), number(4), number(5)});

@@ -166,7 +166,7 @@ private:
     int m_firstLine = -1;
     int m_endLine = -1;
     int m_currentPage = 0;
-    int m_group = 0;          // the radio group of the "group" line read last
+    int m_group = 0;           // the radio group of the "group" line read last
     bool m_laterKinds = false; // an element of a later kind was added
 
     // Page blocks in creation order while the commands are read; each page has one.

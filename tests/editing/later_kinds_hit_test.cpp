@@ -32,8 +32,8 @@ TEST(LaterKindsHitTest, EachKindIsHitWhereItIsDrawn)
     const struct {
         int px, py, expected;
     } cases[] = {
-        {120, 105, 3}, {151, 105, 0}, {2, 2, 8}, {10, 10, 0}, {45, 15, 15}, {52, 5, 0},
-        {40, 100, 23}, {45, 105, 0}, {225, 5, 27}, {225, 9, 0}, {231, 5, 0},
+        {120, 105, 3}, {151, 105, 0}, {2, 2, 8},    {10, 10, 0}, {45, 15, 15}, {52, 5, 0},
+        {40, 100, 23}, {45, 105, 0},  {225, 5, 27}, {225, 9, 0}, {231, 5, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(hitTest(in, c.px, c.py), c.expected) << c.px << "," << c.py;

@@ -74,11 +74,20 @@ TEST(LaterKindsDrawing, PixelProbes)
     } cases[] = {
         {"a tiled picture repeats from its corner and is cut at its edge",
          {"gumppictiled", "5", "5", "10", "7", "A.bmp"},
-         {{5, 5, kRed}, {6, 5, kGreen}, {9, 5, kRed}, {13, 5, kRed}, {14, 5, kGreen}, {15, 5, kWhite},
-          {5, 8, kRed}, {5, 12, kWhite}}},
+         {{5, 5, kRed},
+          {6, 5, kGreen},
+          {9, 5, kRed},
+          {13, 5, kRed},
+          {14, 5, kGreen},
+          {15, 5, kWhite},
+          {5, 8, kRed},
+          {5, 12, kWhite}}},
         {"the see-through area blends what lies beneath with the background",
          {"gumppic", "0", "0", "B.bmp", "checkertrans", "5", "5", "20", "20"},
-         {{4, 4, kBlue}, {5, 5, qRgb(0x7F, 0x7F, 0xFF)}, {9, 9, qRgb(0x7F, 0x7F, 0xFF)}, {12, 12, kWhite},
+         {{4, 4, kBlue},
+          {5, 5, qRgb(0x7F, 0x7F, 0xFF)},
+          {9, 9, qRgb(0x7F, 0x7F, 0xFF)},
+          {12, 12, kWhite},
           {25, 25, kWhite}}},
         {"an area drawn before a picture leaves the picture whole",
          {"checkertrans", "0", "0", "20", "20", "gumppic", "0", "0", "B.bmp"},
@@ -114,8 +123,8 @@ TEST(LaterKindsDrawing, HtmlTextStandsInsideItsBox)
             if (r.page.pixel(x, y) != kWhite)
                 inked |= QRect(x, y, 1, 1);
     ASSERT_FALSE(inked.isEmpty());
-    EXPECT_TRUE(QRect(30, 20, 60, 30).contains(inked)) << inked.x() << "," << inked.y() << " "
-                                                       << inked.width() << "x" << inked.height();
+    EXPECT_TRUE(QRect(30, 20, 60, 30).contains(inked))
+        << inked.x() << "," << inked.y() << " " << inked.width() << "x" << inked.height();
     EXPECT_LT(inked.left(), 30 + 10);
     EXPECT_LT(inked.top(), 20 + 10);
 }
@@ -123,8 +132,8 @@ TEST(LaterKindsDrawing, HtmlTextStandsInsideItsBox)
 TEST(LaterKindsDrawing, SelectionListAndLimits)
 {
     Drawing d;
-    const CompositionResult r =
-        d.draw({"checkbox", "1", "2", "210", "211", "0", "1", "dcroppedtext", "3", "4", "5", "6", "95", "a long text"});
+    const CompositionResult r = d.draw({"checkbox", "1", "2", "210", "211", "0", "1", "dcroppedtext", "3",
+                                        "4", "5", "6", "95", "a long text"});
     EXPECT_EQ(r.labels, (QStringList{"Checkbox at 1 2", "Dcroppedtext at 3 4 Saying a long t..."}));
     EXPECT_EQ(r.indices, (QStringList{"3", "10"}));
     EXPECT_THROW(d.draw({"gumppictiled", "0", "0", "100000", "100000", "A.bmp"}), Error);

@@ -13,9 +13,9 @@ namespace morvane::test {
 
 // Empty when the list is well formed; otherwise what is wrong, for the failure message.
 // Well formed: page blocks, each "{BOP", a decimal page number, whole element records and
-// "}EOP" (after the format line when the list holds later kinds), then the dialog-wide records (LOCATION and MISC with two numbers, ONCLOSE with
-// its events), each at most once; no page twice; no value line equal to a keyword or
-// holding the byte 0x1F; and a save and read back gives the same lines.
+// "}EOP" (after the format line when the list holds later kinds), then the dialog-wide records (LOCATION and
+// MISC with two numbers, ONCLOSE with its events), each at most once; no page twice; no value line equal to a
+// keyword or holding the byte 0x1F; and a save and read back gives the same lines.
 inline QString importStructureProblem(const QStringList& lines)
 {
     QStringList pages;
