@@ -377,7 +377,6 @@ QString gumpName(int art)
     return QString::number(art, 16).toUpper() + QStringLiteral(".bmp");
 }
 
-
 void Composer::placeLater(int r, const QString& kind, int x, int y)
 {
     const auto at = [&](const char* name) -> const QString& {
@@ -411,9 +410,10 @@ void Composer::placeLater(int r, const QString& kind, int x, int y)
         const QRgb back = in.background.rgb();
         const qint64 left = qint64(x) - in.scrollX;
         const qint64 top = qint64(y) - in.scrollY;
-        const QRect area = QRect(QPoint(clampToHalfInt(left), clampToHalfInt(top)),
-                                 QPoint(clampToHalfInt(left + box.width() - 1), clampToHalfInt(top + box.height() - 1))) &
-                           out.page.rect();
+        const QRect area =
+            QRect(QPoint(clampToHalfInt(left), clampToHalfInt(top)),
+                  QPoint(clampToHalfInt(left + box.width() - 1), clampToHalfInt(top + box.height() - 1))) &
+            out.page.rect();
         for (int py = area.top(); py <= area.bottom() && !area.isEmpty(); ++py) {
             QRgb* row = reinterpret_cast<QRgb*>(out.page.scanLine(py));
             for (int px = area.left(); px <= area.right(); ++px) {
@@ -597,7 +597,8 @@ QString selectionLabel(const QStringList& lines, int r)
         const int textField = fieldOffset(kind, QStringLiteral("text"));
         if (textField > 0) {
             const QString& text = at(textField);
-            label += QStringLiteral(" Saying ") + (text.size() > 8 ? text.left(8) + QStringLiteral("...") : text);
+            label +=
+                QStringLiteral(" Saying ") + (text.size() > 8 ? text.left(8) + QStringLiteral("...") : text);
         }
         return label;
     }

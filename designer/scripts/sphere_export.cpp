@@ -190,8 +190,8 @@ void SphereExport::writeElement(const ElementList& DATA, int i, const ImageLibra
         write(memo, QStringLiteral("dtext ") + field(1) + kBlank + field(2) + kBlank + field(3) +
                         (text.isEmpty() ? QString() : kBlank + text));
     } else if (line == kw::TEXT) {
-        write(memo, QStringLiteral("text ") + field(1) + kBlank + field(2) + kBlank + field(3) +
-                        kBlank + textIndex(field(4)));
+        write(memo, QStringLiteral("text ") + field(1) + kBlank + field(2) + kBlank + field(3) + kBlank +
+                        textIndex(field(4)));
     } else if (m_laterKinds && laterKind(line)) {
         writeLaterElement(DATA, i, memo);
     }
@@ -224,11 +224,18 @@ void SphereExport::writeLaterElement(const ElementList& DATA, int i, QStringList
                             QString::number(gumpArtNumber(field("picture"))),
                             QStringLiteral("hue=") + field("hue")};
     } else if (kind == kw::GUMPPICTILED) {
-        words = QStringList{kind, field("x"), field("y"), field("width"), field("height"),
-                            QString::number(gumpArtNumber(field("picture")))};
+        words =
+            QStringList{kind,           field("x"),      field("y"),
+                        field("width"), field("height"), QString::number(gumpArtNumber(field("picture")))};
     } else if (kind == kw::HTMLGUMP) {
-        words = QStringList{kind, field("x"), field("y"), field("width"), field("height"),
-                            textIndex(field("text")), field("background"), field("scrollbar")};
+        words = QStringList{kind,
+                            field("x"),
+                            field("y"),
+                            field("width"),
+                            field("height"),
+                            textIndex(field("text")),
+                            field("background"),
+                            field("scrollbar")};
     } else if (kind == kw::CROPPEDTEXT || kind == kw::TEXTENTRY) {
         words.append(textIndex(field("text")));
     } else if (kind == kw::TEXTENTRYLIMITED) {
