@@ -141,3 +141,25 @@ TEST_F(CliExport, UsageErrorsExitTwo)
         EXPECT_TRUE(out.isEmpty());
     }
 }
+
+TEST_F(CliExport, LaterKindsByDialect)
+{
+    const QString project = write("later.MVN", "MORVANE FORMAT 2\r\n{BOP\r\n0\r\n"
+                                               "checkbox\r\n1\r\n2\r\n210\r\n211\r\n0\r\n4\r\n"
+                                               "dhtmlgump\r\n1\r\n2\r\n30\r\n40\r\n0\r\n1\r\n<b>Hi</b>\r\n"
+                                               "}EOP\r\nLOCATION\r\n5\r\n6\r\nMISC\r\n0\r\n0\r\n");
+    QByteArray out, err;
+    ASSERT_EQ(runCli({"export", project, "--base", base(), "--name", "d"}, &out, &err), 0) << err.constData();
+    EXPECT_TRUE(out.contains("PAGE 0\r\ncheckbox 1 2 210 211 0 4\r\ndhtmlgump 1 2 30 40 0 1 <b>Hi</b>\r\n"))
+        << out.constData();
+
+    // The older dialect has no dhtmlgump: nothing is written, the element is named.
+    out.clear();
+    EXPECT_EQ(
+        runCli({"export", project, "--base", base(), "--name", "d", "--dialect", "48e - 51a"}, &out, &err),
+        1);
+    EXPECT_EQ(
+        err,
+        QByteArray("The \"48e - 51a\" dialect has no command for these elements: dhtmlgump at line 11\n"));
+    EXPECT_TRUE(out.isEmpty());
+}

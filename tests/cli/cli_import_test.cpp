@@ -59,13 +59,12 @@ TEST_F(CliImport, OneDialogIntoAProject)
         runCli({"import", path("dialogs.scp"), "--dialog", "D_TEST", "--output", output, "--base", base()},
                &out, &err),
         0);
-    EXPECT_EQ(err,
-              QByteArray("NO SUCH TEXT (9)\nLine 7 not imported (a command the designer has no element for): "
-                         "tilepic 1 1 1\n"));
+    // The tilepic makes the project one of the later format.
+    EXPECT_EQ(err, QByteArray("NO SUCH TEXT (9)\n"));
     EXPECT_EQ(projectLines(output),
-              QStringList({"{BOP", "0",      "text", "1",        "2",   "3",   "Hi",          "text", "4",
-                           "5",    "6",      "9",    "button",   "1",   "1",   "Red gem.BMP", "1",    "0",
-                           "1",    "say Hi", "}EOP", "LOCATION", "100", "100", "MISC",        "0",    "0"}));
+              QStringList({"MORVANE FORMAT 2", "{BOP", "0", "text", "1", "2", "3", "Hi", "text", "4", "5", "6",
+                           "9", "button", "1", "1", "Red gem.BMP", "1", "0", "1", "say Hi", "tilepic", "1", "1",
+                           "1", "}EOP", "LOCATION", "100", "100", "MISC", "0", "0"}));
 
     // A button whose art is in no entry gets one, written beside the project.
     EXPECT_EQ(
@@ -116,15 +115,15 @@ TEST_F(CliImport, ImportsEveryDialogIntoAFolder)
         1);
     const QString test = QDir(dir).filePath("d_test.MVN");
     const QString art = QDir(dir).filePath("d_new_art.MVN");
-    EXPECT_EQ(QString::fromLatin1(out), "d_test: imported into " + test + ", 3 elements, 2 messages\n" +
+    EXPECT_EQ(QString::fromLatin1(out), "d_test: imported into " + test + ", 4 elements, 1 messages\n" +
                                             "d_new_art: imported into " + art + ", 1 elements, 1 messages\n" +
                                             "../escape: refused: the name is no file name\n" +
                                             "D_TEST: refused: the dialog of line 2 has the same name\n");
     EXPECT_EQ(QString::fromLatin1(err),
               "d_test: NO SUCH TEXT (9)\n"
-              "d_test: Line 7 not imported (a command the designer has no element for): tilepic 1 1 1\n"
               "d_new_art: Button art A B is in no library entry: added as A B.BMP\n");
-    EXPECT_EQ(projectLines(test).mid(0, 7), QStringList({"{BOP", "0", "text", "1", "2", "3", "Hi"}));
+    EXPECT_EQ(projectLines(test).mid(0, 8),
+              QStringList({"MORVANE FORMAT 2", "{BOP", "0", "text", "1", "2", "3", "Hi"}));
     EXPECT_EQ(projectLines(art).at(5), "A B.BMP");
     EXPECT_EQ(QDir(dir).entryList(QDir::Files, QDir::Name), QStringList({"d_new_art.MVN", "d_test.MVN"}));
     EXPECT_FALSE(QFile::exists(path("escape.MVN")));

@@ -87,3 +87,23 @@ TEST(CliRender, ErrorsAndUsage)
                                     QStringList{"--output", b.path("x.png"), "--scroll", "1"}})
         EXPECT_EQ(b.render(args), 2) << args.join(' ').toStdString();
 }
+
+TEST(CliRender, LaterKinds)
+{
+    Base b;
+    writeBytes(b.path("later.MVN"), "MORVANE FORMAT 2\r\n{BOP\r\n0\r\n"
+                                    "gumppictiled\r\n0\r\n0\r\n10\r\n6\r\nA.bmp\r\n"
+                                    "checkertrans\r\n5\r\n0\r\n10\r\n10\r\n}EOP\r\n");
+    QByteArray err;
+    ASSERT_EQ(runCli({"render", b.path("later.MVN"), "--base", b.dir.path(), "--output", b.path("later.png"),
+                      "--size", "30x30"},
+                     nullptr, &err),
+              0)
+        << err.constData();
+    const QImage page(b.path("later.png"));
+    EXPECT_EQ(page.pixel(1, 1), 0xFF00AA00u);            // the tile
+    EXPECT_EQ(page.pixel(3, 5), 0xFF00AA00u);            // the last row of tiles
+    EXPECT_EQ(page.pixel(6, 2), qRgb(0x7F, 0xD4, 0x7F)); // the tile seen through, over white
+    EXPECT_EQ(page.pixel(12, 8), 0xFFFFFFFFu);           // white through the area
+    EXPECT_EQ(page.pixel(1, 7), 0xFFFFFFFFu);            // below the tiled picture
+}
