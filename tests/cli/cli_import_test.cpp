@@ -100,7 +100,8 @@ TEST_F(CliImport, ListsTheDialogsOfAScript)
 {
     QByteArray out, err;
     EXPECT_EQ(runCli({"import", path("dialogs.scp"), "--list"}, &out, &err), 0);
-    EXPECT_EQ(out, QByteArray("d_test\t3\nd_new_art\t1\n../escape\t1\nD_TEST\t1\n"));
+    // The tilepic counts: it becomes an element.
+    EXPECT_EQ(out, QByteArray("d_test\t4\nd_new_art\t1\n../escape\t1\nD_TEST\t1\n"));
     EXPECT_EQ(runCli({"import", path("missing.scp"), "--list"}, &out, &err), 1);
     EXPECT_EQ(err, ("No such file (" + path("missing.scp") + ")\n").toLatin1());
 }
