@@ -481,6 +481,8 @@ TEST(PicturePicker, ADoubleClickChoosesAndAPictureCanBeHighlightedByName)
         const QPoint at = list->visualItemRect(list->item(2)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        if (picker->isVisible())
+            picker->reject();
     });
     EXPECT_EQ(picker->exec(), int(QDialog::Accepted));
     EXPECT_EQ(picker->chosenFile(), "2F.bmp");
