@@ -144,6 +144,28 @@ void BM_BlitOf500Pictures(benchmark::State& state)
 }
 BENCHMARK(BM_BlitOf500Pictures)->ArgName("keyed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// One frame alone on a 1024 by 768 page, at the designer's defaults (cache on, black
+// see-through): 500 by 400, and 20000 by 20000 scrolled into its middle. The large one is
+// made only where the page shows it, so its cost follows the view (the goal: within twice
+// the small one's), not its 1.6 GB.
+void BM_OneFrameOnThePage(benchmark::State& state)
+{
+    const int w = int(state.range(0));
+    const int h = int(state.range(1));
+    Page p;
+    ElementList list(QStringList{"{BOP", "0", "resizepic", "0", "0", "9000.bmp", QString::number(w),
+                                 QString::number(h), "}EOP"});
+    p.in.list = &list;
+    p.in.scrollX = w > 1024 ? w / 2 : 0;
+    p.in.scrollY = h > 768 ? h / 2 : 0;
+    compose(p.in);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(compose(p.in));
+    state.counters["cached entries"] = p.cache.entryCount();
+}
+BENCHMARK(BM_OneFrameOnThePage)->ArgNames({"w", "h"})->Args({500, 400})->Args({20000, 20000})
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 // the cost does not follow the number of elements. For contrast, the composition that
 // starts a drag (and follows its release) does. Runs on Qt's offscreen platform.
 #include "app/app_windows_window.h"
+#include "app/canvas_widget.h"
 #include "app/main_window.h"
 #include "gui_bench.h"
 
@@ -37,10 +38,10 @@ struct CrowdedPage {
         picture.save(QStringLiteral("DATA/100.bmp"), "BMP");
         AppWindows windows = createAppWindows(&questions);
         w = windows.TForm1;
-        w->settingsPath = dir.filePath(QStringLiteral("Kestrin.INI"));
+        w->setSettingsPath(dir.filePath(QStringLiteral("Kestrin.INI")));
         w->resize(671, 518);
         w->show();
-        while (w->document().lines().isEmpty() || w->BOOT->isActive() || w->drawCache.DATACACHE.isEmpty())
+        while (w->document().lines().isEmpty() || w->findChild<QTimer*>(QStringLiteral("BOOT"))->isActive() || w->session().drawCache().DATACACHE.isEmpty())
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         QStringList lines = {QStringLiteral("{BOP"), QStringLiteral("0")};
         for (int i = 0; i < elements; ++i)
@@ -48,7 +49,7 @@ struct CrowdedPage {
                   << QString::number(i / 20 % 12 * 25) << QStringLiteral("100.bmp");
         lines << QStringLiteral("}EOP");
         w->document().reset(lines);
-        w->DRAWClick();
+        w->requestRedraw();
     }
     ~CrowdedPage()
     {
@@ -64,17 +65,17 @@ void BM_DragMove(benchmark::State& state)
     // The last element is on top wherever it overlaps others.
     const QPoint grab(w->document().list().line(w->document().list().count() - 4).toInt() + 5,
                       w->document().list().line(w->document().list().count() - 3).toInt() + 5);
-    w->Image1MouseDown(Qt::LeftButton, grab);
-    if (!w->dragging) {
+    w->canvas().mousePress(Qt::LeftButton, grab);
+    if (!w->session().isDragging()) {
         state.SkipWithError("the press started no drag");
         return;
     }
     int step = 0;
     for (auto _ : state) {
         ++step;
-        w->Image1MouseMove(Qt::LeftButton, QPoint(60 + step % 200, 40 + step % 150));
+        w->canvas().mouseMove(Qt::LeftButton, QPoint(60 + step % 200, 40 + step % 150));
     }
-    w->Image1MouseUp(Qt::LeftButton, QPoint(60, 40));
+    w->canvas().mouseRelease(Qt::LeftButton, QPoint(60, 40));
     state.counters["elements"] = double(state.range(0));
 }
 BENCHMARK(BM_DragMove)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
@@ -85,7 +86,7 @@ void BM_DragStartComposition(benchmark::State& state)
     CrowdedPage page(int(state.range(0)));
     MainWindow* w = page.w;
     w->document().setSelection(w->document().list().count() - 5); // the last element, lifted off the page
-    w->dragging = true;
+    w->session().setDragging(true);
     for (auto _ : state)
         w->forceFullRedraw();
     w->endDrag();

@@ -24,8 +24,8 @@ void BM_StartUpToFirstDrawnPage(benchmark::State& state)
     for (auto _ : state) {
         AppWindows windows = createAppWindows(&questions);
         windows.TForm1->show();
-        while (windows.TForm1->document().lines().isEmpty() || windows.TForm1->BOOT->isActive() ||
-               windows.TForm1->drawCache.DATACACHE.isEmpty())
+        while (windows.TForm1->document().lines().isEmpty() || windows.TForm1->findChild<QTimer*>(QStringLiteral("BOOT"))->isActive() ||
+               windows.TForm1->session().drawCache().DATACACHE.isEmpty())
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         delete windows.TForm1;
     }

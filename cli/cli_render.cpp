@@ -4,6 +4,7 @@
 #include "common/profile_file.h"
 #include "settings/settings.h"
 #include "cli.h"
+#include "common/atomic_file.h"
 #include "common/error.h"
 #include "common/numbers.h"
 #include "document/element_list.h"
@@ -12,6 +13,7 @@
 #include "rendering/compositor.h"
 #include "rendering/image_cache.h"
 #include "rendering/image_library.h"
+#include "rendering/picture_limits.h"
 #include "rendering/text_hues.h"
 #include "client/game_client.h"
 #include "text/text_renderer.h"
@@ -20,7 +22,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <optional>
 
 namespace morvane::cli {
@@ -177,10 +178,20 @@ int runRender(const QStringList& args, QIODevice&, QIODevice& err)
             in.canvasSize = QSize(size->first, size->second);
         } else {
             // Measure first: the picture then just holds every drawn element, with the
-            // page's outline beyond its right and bottom edges.
+            // page's outline beyond its right and bottom edges. The reach is measured in
+            // 64 bits, and a size past the limits is refused naming the element that
+            // reaches that far, before anything is allocated for it.
             in.canvasSize = QSize(1, 1);
-            const QRect bounds = compose(in).drawnBounds;
-            in.canvasSize = QSize(qMax(1, bounds.right() + 2 - in.scrollX), qMax(1, bounds.bottom() + 2 - in.scrollY));
+            const CompositionResult measured = compose(in);
+            const qint64 w = measured.hasReach ? qMax<qint64>(1, measured.reachRight + 1 - in.scrollX) : 1;
+            const qint64 h = measured.hasReach ? qMax<qint64>(1, measured.reachBottom + 1 - in.scrollY) : 1;
+            if (!fitsPictureLimits(w, h)) {
+                const bool tooWide = !fitsPictureLimits(w, qMin<qint64>(h, 1));
+                const int r = tooWide ? measured.rightmostElement : measured.bottommostElement;
+                throw Error(pictureTooLarge(selectionLabel(list.lines(), r), w, h) +
+                            QStringLiteral("; give a smaller --size"));
+            }
+            in.canvasSize = QSize(int(w), int(h));
         }
         const QImage picture = compose(in).page;
         // Damaged client art draws as nothing; say once which.
@@ -188,12 +199,18 @@ int runRender(const QStringList& args, QIODevice&, QIODevice& err)
             for (const QString& problem : client->art().takeProblems())
                 printLine(err, problem);
 
+        // The picture is encoded in memory first: a picture that cannot be made or
+        // encoded leaves no file behind, not even an empty one.
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, format.constData());
-        QSaveFile file(output);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        if (picture.isNull() || !picture.save(&buffer, format.constData()) || bytes.isEmpty())
+            throw Error(QStringLiteral("The picture of %1 x %2 pixels could not be made as %3 for %4")
+                            .arg(in.canvasSize.width())
+                            .arg(in.canvasSize.height())
+                            .arg(QString::fromLatin1(format))
+                            .arg(output));
+        if (!writeFileAtomically(output, bytes))
             throw Error(cannotCreateFile(output));
         return Ok;
     } catch (const Error& e) {

@@ -32,13 +32,13 @@ void wireLibraryDialogs(const AppWindows& w)
 {
     Questions* questions = &w.TForm1->questions();
     for (LibraryEntryDialog* entry : {w.TForm6, w.TForm7}) {
-        entry->setLibrary(&w.TForm1->library);
+        entry->setLibrary(&w.TForm1->session().library());
         entry->setQuestions(questions);
     }
     AddColourDialog::Context context;
-    context.library = &w.TForm1->colourLibrary;
+    context.library = &w.TForm1->session().colourLibrary();
     context.picker = w.TForm3;
-    context.hueList = &w.TForm1->TEXTINDEX;
+    context.hueList = &w.TForm1->session().hueList();
     context.capture = w.TForm18;
     w.TForm17->setContext(context);
     w.TForm17->setQuestions(questions);
@@ -64,7 +64,7 @@ AppWindows createAppWindows(Questions* questions)
     w.TForm9 = new LocationDialog(main);
     w.TForm10 = new AboutDialog(main);
     w.TForm11 = new ButtonOptionsDialog(main);
-    w.TForm12 = new OptionsDialog(&w.TForm1->settings, w.TForm1->settingsPath, main);
+    w.TForm12 = new OptionsDialog(&w.TForm1->settings(), w.TForm1->settingsPath(), main);
     w.TForm13 = new MiscDialog(main);
     w.TForm14 = new ImportDialog(main);
     w.TForm15 = new SystemUpdateWindow(main);
@@ -77,20 +77,21 @@ AppWindows createAppWindows(Questions* questions)
         w.creationOrder.append(window->objectName());
 
     MainWindowPeers peers;
-    peers.TForm2 = w.TForm2;
-    peers.TForm3 = w.TForm3;
-    peers.TForm4 = w.TForm4;
-    peers.TForm5 = w.TForm5;
-    peers.TForm6 = w.TForm6;
-    peers.TForm7 = w.TForm7;
-    peers.TForm8 = w.TForm8;
-    peers.TForm9 = w.TForm9;
-    peers.TForm10 = w.TForm10;
-    peers.TForm11 = w.TForm11;
-    peers.TForm13 = w.TForm13;
-    peers.TForm14 = w.TForm14;
-    peers.TForm15 = w.TForm15;
-    peers.TForm17 = w.TForm17;
+    peers.picturePicker = w.TForm2;
+    peers.textColours = w.TForm3;
+    peers.textEntry = w.TForm4;
+    peers.rendererHost = w.TForm5;
+    peers.newButtonEntry = w.TForm6;
+    peers.newGumppicEntry = w.TForm7;
+    peers.exportWindow = w.TForm8;
+    peers.location = w.TForm9;
+    peers.about = w.TForm10;
+    peers.buttonOptions = w.TForm11;
+    peers.options = w.TForm12;
+    peers.misc = w.TForm13;
+    peers.importDialog = w.TForm14;
+    peers.systemUpdate = w.TForm15;
+    peers.addColour = w.TForm17;
     w.TForm1->setPeers(peers);
     wireLibraryDialogs(w);
 
@@ -98,7 +99,7 @@ AppWindows createAppWindows(Questions* questions)
     // URL (a plain build) start-up fetches nothing and "Next Version" says it cannot.
     w.updates = new UpdateChecks(UpdateSource::fromBuild(), w.TForm1, w.TForm16, w.TForm1->questions());
     UpdateChecks* updates = w.updates;
-    w.TForm1->networkChecks = [updates](SystemUpdateWindow* window) { updates->startupChecks(window); };
+    w.TForm1->setNetworkChecks([updates](SystemUpdateWindow* window) { updates->startupChecks(window); });
     if (QAction* next = w.TForm1->findChild<QAction*>(QStringLiteral("NextVersion1"))) {
         next->setEnabled(true);
         MainWindow* mainWindow = w.TForm1;

@@ -55,7 +55,7 @@ int main(int argc, char* argv[])
     }
     morvane::AppWindows windows = morvane::createAppWindows();
     if (!project.isEmpty())
-        windows.TForm1->startupProject = project;
+        windows.TForm1->setStartupProject(project);
     windows.TForm1->show();
     const int code = app.exec();
     delete windows.TForm1;

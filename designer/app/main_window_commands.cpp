@@ -2,21 +2,24 @@
 // export and the dialog-wide settings records.
 #include "app/main_window.h"
 
+#include "app/canvas_widget.h"
+#include "app/main_window_actions.h"
+#include "app/side_panel_widget.h"
 #include "app/system_update_window.h"
 #include "client/game_client.h"
 #include "common/error.h"
 #include "common/numbers.h"
+#include "document/autosave.h"
+#include "document/autosave_list_dialog.h"
 #include "document/project_file.h"
 #include "document/replace_list_command.h"
 #include "document/set_settings_record_command.h"
 #include "editing/settings_records_dialog.h"
 #include "rendering/drawing_settings.h"
-#include "rendering/rulers.h"
-#include "rendering/text_hues.h"
 #include "scripts/export_window.h"
 #include "scripts/import_dialog.h"
+#include "settings/options_dialog.h"
 #include "text/renderer_host_window.h"
-#include "widgets/picture_widget.h"
 #include "widgets/questions_dialog.h"
 
 #include <QCheckBox>
@@ -36,129 +39,107 @@
 
 namespace morvane {
 
-void MainWindow::applyGameClient()
-{
-    const QString folder = settings.gameClientFolder.trimmed();
-    if (folder.isEmpty()) {
-        gameClient.reset();
-    } else if (!gameClient || gameClient->folder() != folder) {
-        auto client = std::make_shared<GameClient>();
-        // A folder that holds no client files draws as without a client; the Options
-        // dialog says what it found there.
-        gameClient = client->open(folder) ? client : nullptr;
-    }
-    library.setClient(gameClient);
-    imageCache.emptyIndex();
-    drawCache.clear();
-}
-
 QString MainWindow::currentPage() const
 {
-    return m_document.currentPage();
+    return document().currentPage();
 }
 
-void MainWindow::BOOTTimer()
+void MainWindow::startUp()
 {
-    baseFolder = QDir::currentPath() + QLatin1Char('/');
-    library.setBase(baseFolder);
-    colourLibrary.setBase(baseFolder);
-    if (m_peers.TForm5)
-        m_peers.TForm5->baseFolder = baseFolder;
-    BOOT->stop();
+    m_session.setBaseFolder(QDir::currentPath() + QLatin1Char('/'));
+    if (m_peers.rendererHost)
+        m_peers.rendererHost->baseFolder = m_session.baseFolder();
+    m_startUp->stop();
 
-    if (SystemUpdateWindow* w = m_peers.TForm15) {
+    if (SystemUpdateWindow* w = m_peers.systemUpdate) {
         w->loadSettings = [this] {
-            settings = Settings::read(ProfileFile(settingsPath));
-            applyGameClient();
-            applyCreationMode();
-            AutoSave->setInterval(qMax(1, settings.autosaveEvery) * 60000);
-            if (settings.autosaveOnTime && autosave)
-                AutoSave->start();
-            else
-                AutoSave->stop();
+            m_session.reloadSettings();
+            applySettings();
         };
         w->defaultsFlag = [] { return false; };
         w->networkChecks = [this, w] {
-            if (networkChecks)
-                networkChecks(w);
+            if (m_networkChecks)
+                m_networkChecks(w);
             else
                 w->startSecondStage();
         };
         w->loadFont = [this](const std::function<void()>& stripSized) {
-            if (m_peers.TForm5)
-                m_peers.TForm5->renderer.font().load(QStringLiteral("UO0.CORE"), stripSized);
+            if (m_peers.rendererHost)
+                m_peers.rendererHost->renderer.font().load(QStringLiteral("UO0.CORE"), stripSized);
         };
         w->Timer1->start();
         w->exec();
         // An update was downloaded: the designer is ending and UPDATE takes over.
-        if (shuttingDown)
+        if (isShuttingDown())
             return;
     }
 
-    drawCache.clear();
-    m_document.reset(ElementList::initialLines(QString::number(CSpinEdit3->value())));
+    m_session.drawCache().clear();
+    document().reset(ElementList::initialLines(QString::number(m_actions->pageEdit()->value())));
     updateDocumentStatus();
-    showFlags = ShowFlags();
-    TEXTINDEX = colourLibrary.loadHueList();
-    DRAWClick();
-    if (!startupProject.isEmpty())
-        openProjectFile(startupProject);
+    m_session.showFlags() = ShowFlags();
+    m_session.hueList() = m_session.colourLibrary().loadHueList();
+    setAutosaveBaseline();
+    requestRedraw();
+    if (!m_startupProject.isEmpty())
+        openProjectFile(m_startupProject);
 }
 
-void MainWindow::DRAWClick()
+void MainWindow::applySettings()
 {
-    Label9->setVisible(settings.timeDrawing);
-    DrawMeter->setVisible(settings.showDrawGauge);
-    RULERDRAWTimer();
-    const auto outcome = drawCache.request(
-        m_document.list(),
-        [this] {
-            if (settings.autosaveOnRedraw && !shuttingDown && autosave)
-                autosave();
-        },
-        [this] { return LQUICKTimer(); }, !dragging);
-    if (outcome == DrawCache::Outcome::Reused)
-        Image1->setPicture(drawCache.lastPicture);
+    m_session.applyGameClient();
+    m_panel->applyCreationMode(settings());
+    m_autosaveTimer->setInterval(qMax(1, settings().autosaveEvery) * 60000);
+    if (settings().autosaveOnTime)
+        m_autosaveTimer->start();
     else
-        Label9->setText(drawCache.drawTime);
+        m_autosaveTimer->stop();
 }
 
-void MainWindow::setProgress(int position)
+void MainWindow::requestRedraw()
 {
-    // The meter moves in about fifty steps: repainting it at every line would cost more
-    // than the drawing it reports on.
-    if (position % m_progressStep == 0 || position == DrawMeter->maximum())
-        DrawMeter->setValue(position);
+    m_drawTime->setVisible(settings().timeDrawing);
+    m_drawMeter->setVisible(settings().showDrawGauge);
+    m_canvas->drawRulers();
+    const auto outcome = m_session.drawCache().request(
+        document().list(),
+        [this] {
+            if (settings().autosaveOnRedraw && !isShuttingDown())
+                autosaveIfChanged();
+        },
+        [this] { return composePage(); }, !m_session.isDragging());
+    if (outcome == DrawCache::Outcome::Reused)
+        m_canvas->showPage(m_session.drawCache().lastPicture);
+    else
+        m_drawTime->setText(m_session.drawCache().drawTime);
 }
 
-QImage MainWindow::LQUICKTimer()
+QImage MainWindow::composePage()
 {
     CompositionInputs in;
-    in.list = &m_document.list();
+    in.list = &document().list();
     in.currentPage = currentPage();
-    in.alwaysDrawPage0 = ToolButton13->isChecked();
-    in.highlightSelected = CheckBox1->isChecked();
-    in.show = showFlags;
-    in.selection = m_document.selection();
-    in.dragging = dragging;
-    in.scrollX = ScrollBar1->value();
-    in.scrollY = ScrollBar2->value();
-    in.canvasSize = Image1->size();
-    applySettings(in, settings);
-    in.library = &library;
-    in.cache = &imageCache;
-    in.colourOfHue = [this](const QString& hue) {
-        textColour = textColourOfHue(colourLibrary, TEXTINDEX, gameClient ? &gameClient->hues() : nullptr, hue);
-        return textColour;
-    };
-    TextRenderer* renderer = m_peers.TForm5 ? &m_peers.TForm5->renderer : nullptr;
+    in.alwaysDrawPage0 = m_actions->alwaysDrawPage0();
+    in.highlightSelected = m_actions->highlightSelected();
+    in.show = m_session.showFlags();
+    in.selection = document().selection();
+    in.dragging = m_session.isDragging();
+    const QPoint scroll = m_canvas->scrollOffset();
+    in.scrollX = scroll.x();
+    in.scrollY = scroll.y();
+    in.canvasSize = m_canvas->pageSize();
+    morvane::applySettings(in, settings());
+    in.library = &m_session.library();
+    in.cache = &m_session.imageCache();
+    in.colourOfHue = [this](const QString& hue) { return m_session.colourOfHue(hue); };
+    TextRenderer* renderer = textRenderer();
     in.renderText = [renderer](const QString& text, QRgb colour, bool perfect) {
         return renderer ? renderer->render(text, colour, perfect) : QImage();
     };
-    if (settings.showDrawGauge) {
+    if (settings().showDrawGauge) {
         in.progressMaximum = [this](int maximum) {
-            DrawMeter->setRange(0, qMax(0, maximum));
-            DrawMeter->setValue(0);
+            m_drawMeter->setRange(0, qMax(0, maximum));
+            m_drawMeter->setValue(0);
             m_progressStep = qMax(1, maximum / 50);
         };
         in.progress = [this](int position) { setProgress(position); };
@@ -166,91 +147,81 @@ QImage MainWindow::LQUICKTimer()
 
     CompositionResult result = compose(in);
     // Damaged client art draws as nothing; the status line names each piece once.
-    if (gameClient) {
-        const QStringList problems = gameClient->art().takeProblems();
+    if (const auto& client = m_session.gameClient()) {
+        const QStringList problems = client->art().takeProblems();
         if (!problems.isEmpty())
             statusBar()->showMessage(problems.join(QStringLiteral("; ")), 15000);
     }
 
-    Image1->setPicture(result.page);
-    locationLine = result.locationLine;
-    miscLine = result.miscLine;
-    Image3 = result.hasDragPicture ? result.dragPicture : QImage();
-    dragKeyColour = result.dragKeyColour;
-    dragTransparent = result.dragTransparent;
-    m_listedLines = m_document.lines();
+    m_canvas->showPage(result.page);
+    m_canvas->takeDragPicture(result);
+    m_listedLines = document().lines();
     // The list is rebuilt and shows the entry at the same position as before, whatever
     // element now stands there.
-    const int shown = ComboBox1->currentIndex();
-    const QSignalBlocker block1(ComboBox1);
-    const QSignalBlocker block2(ComboBox2);
-    ComboBox1->clear();
-    ComboBox2->clear();
-    ComboBox1->addItems(result.labels);
-    ComboBox2->addItems(result.indices);
-    ComboBox1->setCurrentIndex(shown < ComboBox1->count() ? shown : -1);
-    ComboBox2->setCurrentIndex(ComboBox1->currentIndex());
+    QComboBox* labels = m_actions->selectionList();
+    QComboBox* records = m_actions->selectionRecords();
+    const int shown = labels->currentIndex();
+    const QSignalBlocker block1(labels);
+    const QSignalBlocker block2(records);
+    labels->clear();
+    records->clear();
+    labels->addItems(result.labels);
+    records->addItems(result.indices);
+    labels->setCurrentIndex(shown < labels->count() ? shown : -1);
+    records->setCurrentIndex(labels->currentIndex());
     return result.page;
 }
 
-void MainWindow::RULERDRAWTimer()
+void MainWindow::applyChangedSettings()
 {
-    if (shuttingDown)
+    applySettings();
+    m_session.imageCache().emptyIndex();
+    m_canvas->drawRulers();
+    forceFullRedraw();
+}
+
+void MainWindow::openOptions()
+{
+    OptionsDialog* dialog = m_peers.options;
+    if (!dialog)
         return;
-    RulerStyle style;
-    style.skip = settings.rulerSkip;
-    style.marked = settings.rulerMark;
-    style.smallTicks = colourToQColor(settings.rulerSmallTicks);
-    style.largeTicks = colourToQColor(settings.rulerLargeTicks);
-    style.background = colourToQColor(settings.rulerBackground);
-    Image8->setPicture(drawRulerCorner(style));
-    Image9 = drawTopRuler(Image7->width(), style);
-    Image10 = drawLeftRuler(Image6->height(), style);
-    Image7->setPicture(Image9);
-    Image6->setPicture(Image10);
+    dialog->setSettingsPath(settingsPath());
+    dialog->showLiveSettings();
+    m_questions->exec(dialog);
 }
 
 void MainWindow::forceFullRedraw()
 {
-    drawCache.clear();
-    DRAWClick();
+    m_session.drawCache().clear();
+    requestRedraw();
 }
 
-void MainWindow::ScrollBar2Change()
+void MainWindow::viewChanged()
 {
-    if (shuttingDown || suppressScroll)
+    if (isShuttingDown())
         return;
     forceFullRedraw();
 }
 
-void MainWindow::Button22Click()
+void MainWindow::compactImageCache()
 {
-    suppressScroll = true;
-    ScrollBar1->setValue(0);
-    ScrollBar2->setValue(0);
-    suppressScroll = false;
-    forceFullRedraw();
-}
-
-void MainWindow::CacheCLEANUPTimer()
-{
-    imageCache.compact(m_document.list());
+    m_session.imageCache().compact(document().list());
 }
 
 void MainWindow::endDrag()
 {
-    dragging = false;
+    m_session.setDragging(false);
     // The panel refresh pauses only while a drag lasts.
-    if (!Timer1->isActive())
-        Timer1->start();
+    if (!m_panelRefresh->isActive())
+        m_panelRefresh->start();
 }
 
 void MainWindow::clearSelection()
 {
-    m_document.setSelection(0);
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox2->setCurrentIndex(-1);
-    REMOVEBUT->setEnabled(false);
+    document().setSelection(0);
+    m_actions->selectionList()->setCurrentIndex(-1);
+    m_actions->selectionRecords()->setCurrentIndex(-1);
+    m_actions->enableRemoveButton(false);
 }
 
 void MainWindow::newProject()
@@ -260,13 +231,14 @@ void MainWindow::newProject()
     endDrag();
     clearSelection();
     {
-        const QSignalBlocker block(CSpinEdit3);
-        CSpinEdit3->setValue(0);
+        const QSignalBlocker block(m_actions->pageEdit());
+        m_actions->pageEdit()->setValue(0);
     }
-    m_document.reset(ElementList::initialLines());
+    document().reset(ElementList::initialLines());
     updateDocumentStatus();
-    DRAWClick();
-    Label8->setText(QStringLiteral("New Project"));
+    setAutosaveBaseline();
+    requestRedraw();
+    m_status->setText(QStringLiteral("New Project"));
 }
 
 void MainWindow::openProject()
@@ -275,11 +247,40 @@ void MainWindow::openProject()
         return;
     endDrag();
     clearSelection();
-    DRAWClick();
+    requestRedraw();
     const QString path = m_questions->openFileName(this, project_file::kFilter);
     if (path.isEmpty())
         return;
     openProjectFile(path);
+}
+
+void MainWindow::openAutosave()
+{
+    if (!maySetDocumentAside())
+        return;
+    if (!m_autosaveList)
+        m_autosaveList = new AutosaveListDialog(this);
+    m_autosaveList->showFolder(autosaveFolder());
+    if (m_questions->exec(m_autosaveList) != QDialog::Accepted)
+        return;
+    const QString path = m_autosaveList->chosenPath();
+    if (path.isEmpty())
+        return;
+    const QStringList lines = project_file::read(path);
+    endDrag();
+    clearSelection();
+    {
+        const QSignalBlocker block(m_actions->pageEdit());
+        m_actions->pageEdit()->setValue(0);
+    }
+    // No file: Save asks for one, so the copy is never overwritten. The recovered work
+    // counts as unsaved until then.
+    document().reset(lines);
+    document().history().resetClean();
+    updateDocumentStatus();
+    setAutosaveBaseline();
+    requestRedraw();
+    m_status->setText(QStringLiteral("Project Opened"));
 }
 
 void MainWindow::openProjectFile(const QString& path)
@@ -288,21 +289,22 @@ void MainWindow::openProjectFile(const QString& path)
     endDrag();
     clearSelection();
     {
-        const QSignalBlocker block(CSpinEdit3);
-        CSpinEdit3->setValue(0);
+        const QSignalBlocker block(m_actions->pageEdit());
+        m_actions->pageEdit()->setValue(0);
     }
-    m_document.reset(lines, path);
+    document().reset(lines, path);
     updateDocumentStatus();
-    DRAWClick();
-    Label8->setText(QStringLiteral("Project Opened"));
+    setAutosaveBaseline();
+    requestRedraw();
+    m_status->setText(QStringLiteral("Project Opened"));
 }
 
 bool MainWindow::saveProject()
 {
-    if (m_document.filePath().isEmpty())
+    if (document().filePath().isEmpty())
         return saveProjectAs();
-    m_document.save();
-    Label8->setText(QStringLiteral("Project Saved"));
+    document().save();
+    m_status->setText(QStringLiteral("Project Saved"));
     return true;
 }
 
@@ -312,16 +314,16 @@ bool MainWindow::saveProjectAs()
     if (path.isEmpty())
         return false;
     path = project_file::withDefaultExtension(path);
-    m_document.saveAs(path);
-    Label8->setText(QStringLiteral("Project Saved"));
+    document().saveAs(path);
+    m_status->setText(QStringLiteral("Project Saved"));
     return true;
 }
 
 bool MainWindow::maySetDocumentAside()
 {
-    if (!m_document.isModified())
+    if (!document().isModified())
         return true;
-    switch (m_questions->askSaveChanges(this, m_document.displayName())) {
+    switch (m_questions->askSaveChanges(this, document().displayName())) {
     case SaveChoice::Save:
         return saveProject();
     case SaveChoice::Discard:
@@ -334,28 +336,28 @@ bool MainWindow::maySetDocumentAside()
 
 void MainWindow::locationOnScreen()
 {
-    LocationDialog* dialog = m_peers.TForm9;
+    LocationDialog* dialog = m_peers.location;
     if (!dialog)
         return;
-    const ElementList& list = m_document.list();
+    const ElementList& list = document().list();
     const int at = list.findSettingsRecord(kw::LOCATION);
     if (at >= 0) {
         dialog->CSpinEdit1->setValue(toInt(list.line(at + 1)));
         dialog->CSpinEdit2->setValue(toInt(list.line(at + 2)));
     }
     m_questions->exec(dialog);
-    m_document.push(new SetSettingsRecordCommand(m_document, kw::LOCATION,
+    document().push(new SetSettingsRecordCommand(document(), kw::LOCATION,
                                                  QString::number(dialog->CSpinEdit1->value()),
                                                  QString::number(dialog->CSpinEdit2->value())));
-    DRAWClick();
+    requestRedraw();
 }
 
 void MainWindow::miscDialog()
 {
-    MiscDialog* dialog = m_peers.TForm13;
+    MiscDialog* dialog = m_peers.misc;
     if (!dialog)
         return;
-    const ElementList& list = m_document.list();
+    const ElementList& list = document().list();
     const int at = list.findSettingsRecord(kw::MISC);
     if (at >= 0) {
         dialog->canNotClose->setChecked(list.line(at + 1) == QLatin1String("1"));
@@ -363,28 +365,28 @@ void MainWindow::miscDialog()
     }
     m_questions->exec(dialog);
     auto flag = [](QCheckBox* box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
-    m_document.push(new SetSettingsRecordCommand(m_document, kw::MISC, flag(dialog->canNotClose),
+    document().push(new SetSettingsRecordCommand(document(), kw::MISC, flag(dialog->canNotClose),
                                                  flag(dialog->canNotMove)));
-    DRAWClick();
+    requestRedraw();
 }
 
 void MainWindow::exportToSphere()
 {
-    exporter.TEXTHOLDER.clear();
-    exporter.BUTTONHOLDER.clear();
-    if (m_document.list().findSettingsRecord(kw::LOCATION) < 0)
+    m_session.exporter().TEXTHOLDER.clear();
+    m_session.exporter().BUTTONHOLDER.clear();
+    if (document().list().findSettingsRecord(kw::LOCATION) < 0)
         locationOnScreen();
-    const QString version = settings.exportVersion;
-    if (version == sphere::kDialect55i && m_document.list().findSettingsRecord(kw::MISC) < 0)
+    const QString version = settings().exportVersion;
+    if (version == sphere::kDialect55i && document().list().findSettingsRecord(kw::MISC) < 0)
         miscDialog();
     QString name;
     if (!m_questions->inputText(this, QStringLiteral("Dialog"), QStringLiteral("Enter Gump Name/Number:"),
                                 name))
         return;
-    ExportWindow* window = m_peers.TForm8;
+    ExportWindow* window = m_peers.exportWindow;
     QStringList memo;
     try {
-        exporter.run(m_document.list(), version, name, library, memo);
+        m_session.exporter().run(document().list(), version, name, m_session.library(), memo);
     } catch (...) {
         // The memo keeps what was written before the failure, until the next export.
         if (window)
@@ -393,26 +395,26 @@ void MainWindow::exportToSphere()
     }
     if (window)
         window->setScript(scriptText(memo));
-    Label8->setText(QStringLiteral("Export To Sphere"));
+    m_status->setText(QStringLiteral("Export To Sphere"));
     if (window)
         m_questions->exec(window);
 }
 
 void MainWindow::importFromSphere()
 {
-    ImportDialog* dialog = m_peers.TForm14;
+    ImportDialog* dialog = m_peers.importDialog;
     if (!dialog || !maySetDocumentAside())
         return;
-    dialog->library = &library;
+    dialog->library = &m_session.library();
     dialog->chooseFile = [this, dialog](const QString& filter) {
         return m_questions->openFileName(dialog, filter);
     };
     dialog->replaceDocument = [this](const ElementList& imported) {
         endDrag();
         clearSelection();
-        m_document.push(new ReplaceListCommand(m_document, imported.lines(), QStringLiteral("Import")));
+        document().push(new ReplaceListCommand(document(), imported.lines(), QStringLiteral("Import")));
     };
-    dialog->requestRedraw = [this] { guarded([this] { DRAWClick(); }); };
+    dialog->requestRedraw = [this] { guarded([this] { requestRedraw(); }); };
     dialog->showError = [this, dialog](const QString& message) { m_questions->showError(dialog, message); };
     m_questions->exec(dialog);
 }
@@ -420,22 +422,22 @@ void MainWindow::importFromSphere()
 void MainWindow::undo()
 {
     endDrag();
-    m_document.undo();
+    document().undo();
     showHistoryStep();
 }
 
 void MainWindow::redo()
 {
     endDrag();
-    m_document.redo();
+    document().redo();
     showHistoryStep();
 }
 
 void MainWindow::showHistoryStep()
 {
     {
-        const QSignalBlocker block(CSpinEdit3);
-        CSpinEdit3->setValue(toIntDefault(m_document.currentPage(), 0));
+        const QSignalBlocker block(m_actions->pageEdit());
+        m_actions->pageEdit()->setValue(toIntDefault(document().currentPage(), 0));
     }
     forceFullRedraw();
     followSelection();
@@ -443,14 +445,14 @@ void MainWindow::showHistoryStep()
 
 void MainWindow::about()
 {
-    if (m_peers.TForm10)
-        m_questions->exec(m_peers.TForm10);
+    if (m_peers.about)
+        m_questions->exec(m_peers.about);
 }
 
 void MainWindow::help()
 {
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(helpPath)))
-        throw Error(cannotOpenFile(helpPath));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(m_session.helpPath())))
+        throw Error(cannotOpenFile(m_session.helpPath()));
 }
 
 } // namespace morvane

@@ -1,9 +1,12 @@
-// The main window's editing surface apart from the mouse: the selection list and the
-// Modify panel, the element commands, the add commands with their dialogs, the Show
-// switches, the pop-up menu and the keyboard nudge.
+// The main window's editing commands: the selection list and the Modify panel, the
+// element commands, the add commands with their dialogs and the keyboard nudge.
 #include "app/main_window.h"
 
-#include "client/game_client.h"
+#include "app/canvas_widget.h"
+#include "app/main_window_actions.h"
+#include "app/side_panel_widget.h"
+#include "client/game_client_page_widget.h"
+
 #include "common/numbers.h"
 #include "document/add_element_command.h"
 #include "document/add_page_block_command.h"
@@ -20,7 +23,7 @@
 #include "editing/picture_picker_dialog.h"
 #include "editing/text_entry_dialog.h"
 #include "hues/text_colour_dialog.h"
-#include "rendering/text_hues.h"
+#include "settings/options_dialog.h"
 #include "text/renderer_host_window.h"
 #include "widgets/questions_dialog.h"
 
@@ -42,209 +45,58 @@
 
 namespace morvane {
 
-namespace {
-
-void setShown(std::initializer_list<QWidget*> widgets, bool shown)
-{
-    for (QWidget* w : widgets)
-        w->setVisible(shown);
-}
-
-template <typename T> void enableAll(std::initializer_list<T*> items, bool enabled)
-{
-    for (T* item : items)
-        item->setEnabled(enabled);
-}
-
-} // namespace
-
 void MainWindow::setPeers(const MainWindowPeers& peers)
 {
     m_peers = peers;
-    TextRenderer* renderer = peers.TForm5 ? &peers.TForm5->renderer : nullptr;
-    if (PicturePickerDialog* picker = peers.TForm2) {
-        picker->setLibrary(&library);
+    TextRenderer* renderer = textRenderer();
+    if (PicturePickerDialog* picker = peers.picturePicker) {
+        picker->setLibrary(&m_session.library());
         picker->setQuestions(m_questions);
-        picker->setEntryDialogs(peers.TForm6, peers.TForm7);
+        picker->setEntryDialogs(peers.newButtonEntry, peers.newGumppicEntry);
     }
-    if (TextColourDialog* colours = peers.TForm3) {
+    if (TextColourDialog* colours = peers.textColours) {
         TextColourDialog::Context context;
-        context.library = &colourLibrary;
+        context.library = &m_session.colourLibrary();
         context.renderer = renderer;
-        context.textColour = &textColour;
-        context.hueList = &TEXTINDEX;
-        context.perfectText = [this] { return settings.perfectText; };
+        context.textColour = &m_session.textColour();
+        context.hueList = &m_session.hueList();
+        context.perfectText = [this] { return settings().perfectText; };
         colours->setContext(context);
         colours->setQuestions(m_questions);
-        colours->setAddColourDialog(peers.TForm17);
+        colours->setAddColourDialog(peers.addColour);
     }
-    if (TextEntryDialog* entry = peers.TForm4) {
+    if (TextEntryDialog* entry = peers.textEntry) {
         entry->setQuestions(m_questions);
         // The preview shows the text in the colour of the hue picked last.
         entry->renderPreview = [this, renderer](const QString& text) {
-            const int hue = m_peers.TForm3 ? m_peers.TForm3->pickedHue() : 0;
-            textColour = textColourOfHue(colourLibrary, TEXTINDEX, gameClient ? &gameClient->hues() : nullptr,
-                                         QString::number(hue));
-            return renderer ? renderer->render(text, textColour, settings.perfectText) : QImage();
+            const int hue = m_peers.textColours ? m_peers.textColours->pickedHue() : 0;
+            const QRgb colour = m_session.colourOfHue(QString::number(hue));
+            return renderer ? renderer->render(text, colour, settings().perfectText) : QImage();
         };
     }
-    if (peers.TForm11)
-        peers.TForm11->setQuestions(m_questions);
-}
-
-QMenu* MainWindow::buildShowMenu(const QString& name, const QString& suffix, QWidget* parent)
-{
-    auto* menu = new QMenu(QStringLiteral("Show"), parent);
-    menu->setObjectName(name);
-    const struct {
-        const char* caption;
-        const char* name;
-        bool ShowFlags::*flag;
-    } entries[] = {{"Text", "Text", &ShowFlags::text},
-                   {"Buttons", "Buttons", &ShowFlags::buttons},
-                   {"GumpPics", "GumpPics", &ShowFlags::gumppics},
-                   {"ResizePics", "ResizePics", &ShowFlags::frames}};
-    for (const auto& e : entries) {
-        QAction* a = menu->addAction(QString::fromLatin1(e.caption));
-        a->setObjectName(QString::fromLatin1(e.name) + suffix);
-        a->setCheckable(true);
-        const auto flag = e.flag;
-        // Flipping takes effect at the next full redraw; it does not redraw by itself.
-        connect(a, &QAction::triggered, this, [this, flag] { showFlags.*flag = !(showFlags.*flag); });
-        // The check marks are set from the flags every time the menu opens.
-        connect(menu, &QMenu::aboutToShow, a, [this, a, flag] { a->setChecked(showFlags.*flag); });
+    if (peers.buttonOptions)
+        peers.buttonOptions->setQuestions(m_questions);
+    if (OptionsDialog* options = peers.options) {
+        options->showError = [this, options](const QString& message) {
+            m_questions->showError(options, message);
+        };
+        auto* page = new GameClientPageWidget;
+        options->addPage(page, QStringLiteral("Game Client"),
+                         [this, page] { page->setFolder(settings().gameClientFolder); });
+        connect(page, &GameClientPageWidget::folderChanged, this,
+                [this](const QString& folder) { settings().gameClientFolder = folder; });
+        connect(options, &OptionsDialog::saved, this,
+                [this] { guarded([this] { applyChangedSettings(); }); });
+        connect(options, &OptionsDialog::reloaded, this,
+                [this] { guarded([this] { applyChangedSettings(); }); });
+        connect(options, &OptionsDialog::rulersChanged, this,
+                [this] { guarded([this] { m_canvas->drawRulers(); }); });
     }
-    return menu;
-}
-
-void MainWindow::buildPopupMenus()
-{
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    auto action = [this](const QString& caption, const QString& name) {
-        QAction* a = PopupMenu1->addAction(caption);
-        a->setObjectName(name);
-        return a;
-    };
-    Clone1 = action(QStringLiteral("Clone"), QStringLiteral("Clone1"));
-    RemoveSelected1 = action(QStringLiteral("Remove Selected"), QStringLiteral("RemoveSelected1"));
-    // These two kept each other's names; each does what its caption says.
-    SendSelectedtoFront1 =
-        action(QStringLiteral("Send Selected to Back"), QStringLiteral("SendSelectedtoFront1"));
-    SemdSelectedtoBack1 =
-        action(QStringLiteral("Send Selected to Front"), QStringLiteral("SemdSelectedtoBack1"));
-    enableAll<QAction>({Clone1, RemoveSelected1, SendSelectedtoFront1, SemdSelectedtoBack1}, false);
-    PopupMenu1->addSeparator();
-    HighlightSelected1 = action(QStringLiteral("Highlight Selected"), QStringLiteral("HighlightSelected1"));
-    AlwaysDrawPage01 = action(QStringLiteral("Always Draw Page 0"), QStringLiteral("AlwaysDrawPage01"));
-    HighlightSelected1->setCheckable(true);
-    AlwaysDrawPage01->setCheckable(true);
-    PopupMenu1->addSeparator();
-    QMenu* show = buildShowMenu(QStringLiteral("Show1"), QStringLiteral("1"), PopupMenu1);
-    PopupMenu1->addMenu(show);
-    PopupMenu1->addSeparator();
-    AutoSave1 = action(QStringLiteral("AutoSave"), QStringLiteral("AutoSave1"));
-
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
-        HighlightSelected1->setChecked(CheckBox1->isChecked());
-        AlwaysDrawPage01->setChecked(ToolButton13->isChecked());
-    });
-    connect(Clone1, &QAction::triggered, this, [this] { guarded([this] { cloneSelected(); }); });
-    connect(RemoveSelected1, &QAction::triggered, this, [this] { guarded([this] { removeSelected(); }); });
-    connect(SendSelectedtoFront1, &QAction::triggered, this,
-            [this] { guarded([this] { sendSelectedToBack(); }); });
-    connect(SemdSelectedtoBack1, &QAction::triggered, this,
-            [this] { guarded([this] { sendSelectedToFront(); }); });
-    // From the menu the switches only request a redraw: the press that opened the menu
-    // already emptied the draw cache.
-    connect(HighlightSelected1, &QAction::triggered, this, [this] {
-        CheckBox1->toggle();
-        guarded([this] { DRAWClick(); });
-    });
-    connect(AlwaysDrawPage01, &QAction::triggered, this, [this] {
-        ToolButton13->toggle();
-        guarded([this] { DRAWClick(); });
-    });
-    connect(AutoSave1, &QAction::triggered, this, [this] {
-        if (autosave)
-            guarded([this] { autosave(); });
-    });
-
-    PopupMenu2 = buildShowMenu(QStringLiteral("PopupMenu2"), QStringLiteral("2"), this);
-}
-
-void MainWindow::connectEditing()
-{
-    connect(ComboBox1, qOverload<int>(&QComboBox::activated), this,
-            [this](int position) { guarded([this, position] { chooseEntry(position); }); });
-    connect(REMOVEBUT, &QPushButton::clicked, this, [this] { guarded([this] { removeSelected(); }); });
-    connect(CSpinEdit3, qOverload<int>(&QSpinBox::valueChanged), this,
-            [this] { guarded([this] { switchPage(); }); });
-    connect(CSpinEdit4, qOverload<int>(&QSpinBox::valueChanged), this, [this] { setRate(); });
-    connect(ToolButton15, &QToolButton::clicked, this, [this] { showMenuUnderButton(); });
-    connect(CHANGEIMAGE, &QPushButton::clicked, this, [this] { guarded([this] { changeImage(); }); });
-    connect(EDITOPTIONS, &QPushButton::clicked, this, [this] { guarded([this] { editOptions(); }); });
-    const std::pair<QSpinBox*, int> coordinates[] = {
-        {CSpinEdit1, 1}, {CSpinEdit2, 2}, {CSpinEdit6, 4}, {CSpinEdit5, 5}};
-    for (const auto& [edit, offset] : coordinates) {
-        QSpinBox* e = edit;
-        const int o = offset;
-        connect(e, qOverload<int>(&QSpinBox::valueChanged), this,
-                [this, e, o] { guarded([this, e, o] { writeCoordinate(e, o); }); });
-    }
-
-    auto insertButton = [this](const char* name) {
-        return Insert->findChild<QPushButton*>(QString::fromLatin1(name));
-    };
-    QPushButton* addTextButton = insertButton("AddText");
-    QPushButton* addButtonButton = insertButton("AddButton");
-    QPushButton* addGumppicButton = insertButton("AddGumppic");
-    QPushButton* addResizepicButton = insertButton("AddResizepic");
-    connect(addTextButton, &QPushButton::clicked, this, [this] { guarded([this] { addText(0, 0); }); });
-    connect(addButtonButton, &QPushButton::clicked, this, [this] { guarded([this] { addButton(0, 0); }); });
-    connect(addGumppicButton, &QPushButton::clicked, this, [this] { guarded([this] { addGumppic(0, 0); }); });
-    connect(addResizepicButton, &QPushButton::clicked, this,
-            [this] { guarded([this] { addResizepic(0, 0, 100, 100); }); });
-
-    // One key handler for the window and these controls.
-    m_nudgeControls = {ComboBox1,     REMOVEBUT,       CHANGEIMAGE,      EDITOPTIONS,
-                       CSpinEdit1,    CSpinEdit2,      CSpinEdit5,       CSpinEdit6,
-                       addTextButton, addButtonButton, addGumppicButton, addResizepicButton};
-    for (const char* name : {"LOCATIONBUT", "MISCBUT", "OPTIONSBUT", "ABOUTBUT"})
-        m_nudgeControls.append(GroupBox3->findChild<QPushButton*>(QString::fromLatin1(name)));
-    m_nudgeControls.append(Button22);
-    // A spin edit's inner edit line receives its keys when it holds the focus.
-    for (QObject* control : QList<QObject*>(m_nudgeControls))
-        for (QWidget* inner : control->findChildren<QWidget*>())
-            m_nudgeControls.append(inner);
-    m_nudgeControls.append(this);
-    for (QObject* control : m_nudgeControls)
-        control->installEventFilter(this);
-}
-
-bool MainWindow::isNudgeReceiver(QObject* watched) const
-{
-    // A key the focused control leaves alone travels on to its parents; only the
-    // control it was meant for (the focused one, or the window when none is) handles
-    // it, so one key nudges once.
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus)
-        return watched == this && isActiveWindow();
-    return watched == focus && m_nudgeControls.contains(watched);
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && isNudgeReceiver(watched)) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        guarded([this, key] { nudgeKey(key); });
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::nudgeKey(int key)
 {
-    const int s = ComboBox1->currentIndex() >= 0 ? selectedRecord() : 0;
+    const int s = m_actions->selectionList()->currentIndex() >= 0 ? selectedRecord() : 0;
     if (s) {
         QPoint by;
         switch (key) {
@@ -264,63 +116,63 @@ void MainWindow::nudgeKey(int key)
             break;
         }
         if (!by.isNull()) {
-            const ElementList& list = m_document.list();
+            const ElementList& list = document().list();
             const int x = toInt(list.line(s + 1)) + by.x();
             const int y = toInt(list.line(s + 2)) + by.y();
-            m_document.push(new MoveElementCommand(m_document, s, x, y, MoveElementCommand::Origin::Nudge));
+            document().push(new MoveElementCommand(document(), s, x, y, MoveElementCommand::Origin::Nudge));
         }
     }
-    DRAWClick();
+    requestRedraw();
+}
+
+QStringList MainWindow::listedRecords() const
+{
+    QStringList records;
+    const QComboBox* list = m_actions->selectionRecords();
+    for (int i = 0; i < list->count(); ++i)
+        records.append(list->itemText(i));
+    return records;
+}
+
+bool MainWindow::selectionListIsStale() const
+{
+    return m_listedLines != document().lines();
 }
 
 int MainWindow::selectedRecord() const
 {
-    const int selection = m_document.selection();
-    if (selection <= 0 || selection >= m_document.list().count())
+    const int selection = document().selection();
+    if (selection <= 0 || selection >= document().list().count())
         return 0;
-    return isKindKeyword(m_document.list().line(selection)) ? selection : 0;
-}
-
-void MainWindow::showSelectionControls(const QString& kind)
-{
-    const KindControls controls = kindControls(kind);
-    setShown({Label4, CSpinEdit6, Label5, CSpinEdit5}, controls.size);
-    CHANGEIMAGE->setVisible(controls.changeImage);
-    EDITOPTIONS->setVisible(controls.options);
+    return isKindKeyword(document().list().line(selection)) ? selection : 0;
 }
 
 void MainWindow::chooseEntry(int position)
 {
-    if (position < 0 || position >= ComboBox2->count())
+    if (position < 0 || position >= m_actions->selectionRecords()->count())
         return;
-    m_document.setSelection(toInt(ComboBox2->itemText(position)));
-    ComboBox2->setCurrentIndex(position);
+    document().setSelection(toInt(m_actions->selectionRecords()->itemText(position)));
+    m_actions->selectionRecords()->setCurrentIndex(position);
     forceFullRedraw();
-    GroupBox1->show();
-    for (QWidget* w : {m_modifyLabels.value(0), m_modifyLabels.value(1), static_cast<QWidget*>(CSpinEdit1),
-                       static_cast<QWidget*>(CSpinEdit2)}) {
-        w->show();
-        w->setEnabled(true);
-    }
-    enableAll<QWidget>({REMOVEBUT, CHANGEIMAGE, EDITOPTIONS}, true);
-    enableAll<QAction>({SendSelectedtoFront1, SemdSelectedtoBack1, Clone1, RemoveSelected1}, true);
-    const int selection = m_document.selection();
-    showSelectionControls(selection < m_document.list().count() ? m_document.list().line(selection)
-                                                                : QString());
+    m_actions->enableSelectionCommands(true, true);
+    const int selection = document().selection();
+    m_panel->showElement(selection < document().list().count() ? document().list().line(selection)
+                                                               : QString());
     // The panel shows the element's place at once rather than at the next tick; a
     // drag that is starting stops the refresh until it ends, as the timer does.
-    if (!dragging)
-        Timer1Timer();
+    if (!m_session.isDragging())
+        refreshPanel();
 }
 
 bool MainWindow::selectRecord(int recordIndex)
 {
-    const int position = ComboBox2->findText(QString::number(recordIndex), Qt::MatchExactly);
+    const int position =
+        m_actions->selectionRecords()->findText(QString::number(recordIndex), Qt::MatchExactly);
     if (position < 0)
         return false;
     {
-        const QSignalBlocker block(ComboBox1);
-        ComboBox1->setCurrentIndex(position);
+        const QSignalBlocker block(m_actions->selectionList());
+        m_actions->selectionList()->setCurrentIndex(position);
     }
     chooseEntry(position);
     return true;
@@ -328,106 +180,74 @@ bool MainWindow::selectRecord(int recordIndex)
 
 void MainWindow::followSelection()
 {
-    const int s = m_document.selection();
+    const int s = document().selection();
     if (!s || !selectRecord(s))
         releaseSelection();
 }
 
 void MainWindow::releaseSelection()
 {
-    m_document.setSelection(0);
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox2->setCurrentIndex(-1);
-    enableAll<QWidget>({REMOVEBUT, EDITOPTIONS, CHANGEIMAGE, CSpinEdit1, CSpinEdit2}, false);
-    enableAll<QAction>({SendSelectedtoFront1, SemdSelectedtoBack1, RemoveSelected1}, false);
-    setShown({Label4, CSpinEdit6, Label5, CSpinEdit5}, false);
+    document().setSelection(0);
+    m_actions->selectionList()->setCurrentIndex(-1);
+    m_actions->selectionRecords()->setCurrentIndex(-1);
+    m_actions->enableSelectionCommands(false, false);
+    m_panel->releaseElement();
 }
 
-void MainWindow::Timer1Timer()
+void MainWindow::refreshPanel()
 {
-    if (ComboBox1->currentIndex() < 0)
+    if (m_actions->selectionList()->currentIndex() < 0)
         return;
+    if (const int s = selectedRecord())
+        m_panel->showPlace(document().list(), s);
+}
+
+void MainWindow::writeCoordinate(int offset, int value)
+{
     const int s = selectedRecord();
     if (!s)
         return;
-    // A field that holds no number is left for the commands that use it to report;
-    // the refresh runs ten times a second and must not raise a message each time.
-    const ElementList& list = m_document.list();
-    auto copy = [&list](QSpinBox* edit, int line) {
-        if (line >= list.count())
-            return;
-        const auto value = tryToInt(list.line(line));
-        // The same value is not set again: that would rewrite a text being typed.
-        if (value && (*value != edit->value() || *value < 0))
-            edit->setValue(*value);
-    };
-    copy(CSpinEdit1, s + 1);
-    copy(CSpinEdit2, s + 2);
-    if (list.line(s) == kw::RESIZEPIC) {
-        copy(CSpinEdit6, s + 4);
-        copy(CSpinEdit5, s + 5);
-    }
-}
-
-void MainWindow::writeCoordinate(QSpinBox* edit, int offset)
-{
-    if (edit->value() < 0) {
-        // Shown as 0; that change writes "0".
-        edit->setValue(0);
-        return;
-    }
-    const int s = selectedRecord();
-    if (!s)
-        return;
-    const ElementList& list = m_document.list();
+    const ElementList& list = document().list();
     // Width and height belong to frames only; another kind's lines there are not sizes.
     if (offset >= 4 && list.line(s) != kw::RESIZEPIC)
         return;
     if (s + offset >= list.count())
         return;
-    const QString value = QString::number(edit->value());
     // The panel's refresh sets the value it read: that is no edit.
-    if (list.line(s + offset) == value)
+    if (list.line(s + offset) == QString::number(value))
         return;
     if (offset <= 2) {
-        const int x = offset == 1 ? edit->value() : toInt(list.line(s + 1));
-        const int y = offset == 2 ? edit->value() : toInt(list.line(s + 2));
-        m_document.push(new MoveElementCommand(m_document, s, x, y, MoveElementCommand::Origin::Panel));
+        const int x = offset == 1 ? value : toInt(list.line(s + 1));
+        const int y = offset == 2 ? value : toInt(list.line(s + 2));
+        document().push(new MoveElementCommand(document(), s, x, y, MoveElementCommand::Origin::Panel));
     } else {
         if (s + 5 >= list.count())
             return;
-        const int width = offset == 4 ? edit->value() : toInt(list.line(s + 4));
-        const int height = offset == 5 ? edit->value() : toInt(list.line(s + 5));
-        m_document.push(new ResizeFrameCommand(m_document, s, width, height));
+        const int width = offset == 4 ? value : toInt(list.line(s + 4));
+        const int height = offset == 5 ? value : toInt(list.line(s + 5));
+        document().push(new ResizeFrameCommand(document(), s, width, height));
     }
-    DRAWClick();
+    requestRedraw();
 }
 
 void MainWindow::pausePanelRefresh()
 {
-    Timer1->stop();
+    m_panelRefresh->stop();
 }
 
 void MainWindow::resumePanelRefresh()
 {
-    Timer1->start();
-}
-
-void MainWindow::setRate()
-{
-    ComboBox1->setFocus();
-    for (QSpinBox* edit : {CSpinEdit1, CSpinEdit2, CSpinEdit6, CSpinEdit5})
-        edit->setSingleStep(CSpinEdit4->value());
+    m_panelRefresh->start();
 }
 
 void MainWindow::switchPage()
 {
-    ComboBox1->setFocus();
+    m_actions->selectionList()->setFocus();
     endDrag();
-    const QString page = QString::number(CSpinEdit3->value());
-    if (m_document.list().findPageLine(page) < 0)
-        m_document.push(new AddPageBlockCommand(m_document, page));
-    m_document.setCurrentPage(page);
+    const QString page = QString::number(m_actions->pageEdit()->value());
+    if (document().list().findPageLine(page) < 0)
+        document().push(new AddPageBlockCommand(document(), page));
+    document().setCurrentPage(page);
     releaseSelection();
     forceFullRedraw();
 }
@@ -437,16 +257,13 @@ void MainWindow::removeSelected()
     const int s = selectedRecord();
     if (!s)
         return;
-    m_document.push(new RemoveElementCommand(m_document, s));
+    document().push(new RemoveElementCommand(document(), s));
     endDrag();
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox2->setCurrentIndex(-1);
-    REMOVEBUT->setEnabled(false);
-    enableAll<QAction>({SendSelectedtoFront1, SemdSelectedtoBack1, RemoveSelected1}, false);
-    setShown({EDITOPTIONS, CHANGEIMAGE, Label4, CSpinEdit6, Label5, CSpinEdit5, CSpinEdit1, CSpinEdit2,
-              m_modifyLabels.value(0), m_modifyLabels.value(1)},
-             false);
-    DRAWClick();
+    m_actions->selectionList()->setCurrentIndex(-1);
+    m_actions->selectionRecords()->setCurrentIndex(-1);
+    m_actions->enableSelectionCommands(false, false);
+    m_panel->hideElement();
+    requestRedraw();
 }
 
 void MainWindow::cloneSelected()
@@ -454,8 +271,8 @@ void MainWindow::cloneSelected()
     const int s = selectedRecord();
     if (!s)
         return;
-    m_document.push(new CloneElementCommand(m_document, s, currentPage(), settings.offsetClone));
-    DRAWClick();
+    document().push(new CloneElementCommand(document(), s, currentPage(), settings().offsetClone));
+    requestRedraw();
     followSelection();
 }
 
@@ -464,11 +281,11 @@ void MainWindow::sendSelectedToBack()
     const int s = selectedRecord();
     if (!s)
         return;
-    m_document.push(
-        new ReorderElementCommand(m_document, s, currentPage(), ReorderElementCommand::Placement::Back));
+    document().push(
+        new ReorderElementCommand(document(), s, currentPage(), ReorderElementCommand::Placement::Back));
     releaseSelection();
     endDrag();
-    DRAWClick();
+    requestRedraw();
 }
 
 void MainWindow::sendSelectedToFront()
@@ -476,29 +293,29 @@ void MainWindow::sendSelectedToFront()
     const int s = selectedRecord();
     if (!s)
         return;
-    m_document.push(
-        new ReorderElementCommand(m_document, s, currentPage(), ReorderElementCommand::Placement::Front));
+    document().push(
+        new ReorderElementCommand(document(), s, currentPage(), ReorderElementCommand::Placement::Front));
     releaseSelection();
     endDrag();
-    DRAWClick();
+    requestRedraw();
 }
 
 std::optional<QString> MainWindow::pickPicture(LibraryKind kind)
 {
-    PicturePickerDialog* picker = m_peers.TForm2;
+    PicturePickerDialog* picker = m_peers.picturePicker;
     if (!picker) {
-        dialogCancelled = true;
+        m_dialogCancelled = true;
         return std::nullopt;
     }
     picker->setMode(kind);
     picker->setFolder(kind);
     if (m_questions->exec(picker) != QDialog::Accepted)
-        dialogCancelled = true;
+        m_dialogCancelled = true;
     const QString chosen = picker->chosenFile();
     // Nothing highlighted is nothing chosen: no record gets an empty picture.
     if (chosen.isEmpty())
-        dialogCancelled = true;
-    if (dialogCancelled)
+        m_dialogCancelled = true;
+    if (m_dialogCancelled)
         return std::nullopt;
     return chosen;
 }
@@ -508,22 +325,22 @@ void MainWindow::changeImage()
     const int s = selectedRecord();
     if (!s)
         return;
-    const auto kind = pictureKindOf(m_document.list().line(s));
+    const auto kind = pictureKindOf(document().list().line(s));
     if (!kind)
         return;
-    dialogCancelled = false;
+    m_dialogCancelled = false;
     if (const auto chosen = pickPicture(*kind))
-        m_document.push(new ChangePictureCommand(m_document, s, *chosen));
-    DRAWClick();
+        document().push(new ChangePictureCommand(document(), s, *chosen));
+    requestRedraw();
     endDrag();
 }
 
 bool MainWindow::addText(int x, int y)
 {
-    dialogCancelled = false;
+    m_dialogCancelled = false;
     endDrag();
-    TextColourDialog* colours = m_peers.TForm3;
-    TextEntryDialog* entry = m_peers.TForm4;
+    TextColourDialog* colours = m_peers.textColours;
+    TextEntryDialog* entry = m_peers.textEntry;
     if (!colours || !entry)
         return false;
     colours->refresh();
@@ -532,55 +349,55 @@ bool MainWindow::addText(int x, int y)
     m_questions->exec(entry);
     const QString text = entry->Edit1->text();
     checkValueIsNoKeyword(text);
-    m_document.push(new AddElementCommand(m_document, currentPage(),
+    document().push(new AddElementCommand(document(), currentPage(),
                                           textRecord(x, y, QString::number(colours->pickedHue()), text)));
-    DRAWClick();
+    requestRedraw();
     followSelection();
     return true;
 }
 
 bool MainWindow::addButton(int x, int y)
 {
-    dialogCancelled = false;
+    m_dialogCancelled = false;
     endDrag();
     const auto picture = pickPicture(LibraryKind::Button);
-    ButtonOptionsDialog* options = m_peers.TForm11;
+    ButtonOptionsDialog* options = m_peers.buttonOptions;
     if (!picture || !options)
         return false;
     m_questions->exec(options);
     const QString events = options->events();
     checkValueIsNoKeyword(events);
-    m_document.push(new AddElementCommand(
-        m_document, currentPage(),
+    document().push(new AddElementCommand(
+        document(), currentPage(),
         buttonRecord(x, y, *picture, options->Check1->isChecked(), options->pageToSwitchTo(), events)));
-    DRAWClick();
+    requestRedraw();
     followSelection();
     return true;
 }
 
 bool MainWindow::addGumppic(int x, int y)
 {
-    dialogCancelled = false;
+    m_dialogCancelled = false;
     endDrag();
     const auto picture = pickPicture(LibraryKind::Gumppic);
     if (!picture)
         return false;
-    m_document.push(new AddElementCommand(m_document, currentPage(), gumppicRecord(x, y, *picture)));
-    DRAWClick();
+    document().push(new AddElementCommand(document(), currentPage(), gumppicRecord(x, y, *picture)));
+    requestRedraw();
     followSelection();
     return true;
 }
 
 bool MainWindow::addResizepic(int x, int y, int width, int height)
 {
-    dialogCancelled = false;
+    m_dialogCancelled = false;
     endDrag();
     const auto frame = pickPicture(LibraryKind::Resizepic);
     if (!frame)
         return false;
-    m_document.push(
-        new AddElementCommand(m_document, currentPage(), resizepicRecord(x, y, *frame, width, height)));
-    DRAWClick();
+    document().push(
+        new AddElementCommand(document(), currentPage(), resizepicRecord(x, y, *frame, width, height)));
+    requestRedraw();
     followSelection();
     return true;
 }
@@ -590,50 +407,40 @@ void MainWindow::editOptions()
     const int s = selectedRecord();
     if (!s)
         return;
-    const ElementList& list = m_document.list();
+    const ElementList& list = document().list();
     const QString kind = list.line(s);
-    if (kind == kw::TEXT && m_peers.TForm3 && m_peers.TForm4) {
-        TextColourDialog* colours = m_peers.TForm3;
+    if (kind == kw::TEXT && m_peers.textColours && m_peers.textEntry) {
+        TextColourDialog* colours = m_peers.textColours;
         // The picker is shown as it was last drawn; a preset hue checks its row.
         if (const int row = presetHueRow(list.line(s + 3)))
             colours->selectRow(row);
         m_questions->exec(colours);
         const QString hue = QString::number(colours->pickedHue());
-        TextEntryDialog* entry = m_peers.TForm4;
+        TextEntryDialog* entry = m_peers.textEntry;
         entry->Edit1->setText(list.line(s + 4));
         entry->clearPreview();
         m_questions->exec(entry);
         const QString text = entry->Edit1->text();
         // A refused text keeps the hue picked before it was typed, as one step.
         try {
-            m_document.push(new ChangeTextCommand(m_document, s, hue, text));
+            document().push(new ChangeTextCommand(document(), s, hue, text));
         } catch (...) {
-            m_document.push(new ChangeTextCommand(m_document, s, hue, list.line(s + 4)));
+            document().push(new ChangeTextCommand(document(), s, hue, list.line(s + 4)));
             throw;
         }
-    } else if (kind == kw::BUTTON && m_peers.TForm11) {
-        ButtonOptionsDialog* options = m_peers.TForm11;
+    } else if (kind == kw::BUTTON && m_peers.buttonOptions) {
+        ButtonOptionsDialog* options = m_peers.buttonOptions;
         const int page = toInt(list.line(s + 5));
         const QString events = list.line(s + 7);
         options->Check1->setChecked(list.line(s + 4) == QLatin1String("1"));
         options->CSpinEdit1->setValue(page);
         options->Memo1->setPlainText(events);
         m_questions->exec(options);
-        m_document.push(new ChangeButtonOptionsCommand(m_document, s, options->closeOnClick(),
+        document().push(new ChangeButtonOptionsCommand(document(), s, options->closeOnClick(),
                                                        options->pageToSwitchTo(), options->events()));
     }
     endDrag();
-    DRAWClick();
-}
-
-void MainWindow::popupMenuAt(const QPoint& globalPos)
-{
-    PopupMenu1->popup(globalPos);
-}
-
-void MainWindow::showMenuUnderButton()
-{
-    PopupMenu2->popup(ToolButton15->mapToGlobal(QPoint(3, ToolButton15->height())));
+    requestRedraw();
 }
 
 } // namespace morvane

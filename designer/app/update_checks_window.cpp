@@ -50,7 +50,7 @@ void UpdateChecks::startupChecks(SystemUpdateWindow* window)
     }
     window->Edit1->setText(QString::number(m_client.source().localVersion));
     window->Edit2->setText(m_client.source().baseUrl);
-    m_client.startupChecks(m_main->settings.showNews, m_main->settings.checkForUpdates);
+    m_client.startupChecks(m_main->settings().showNews, m_main->settings().checkForUpdates);
 }
 
 void UpdateChecks::nextVersion()
@@ -139,7 +139,7 @@ void UpdateChecks::install()
         return;
     }
     // The designer ends; UPDATE puts the new build in place and starts it.
-    m_main->shuttingDown = true;
+    m_main->setShuttingDown();
     if (m_window)
         m_window->reject();
     m_main->close();

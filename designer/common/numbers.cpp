@@ -56,8 +56,9 @@ std::optional<int> tryToInt(const QString& text)
                 return std::nullopt;
             value = value * 16 + static_cast<quint32>(d);
         }
-        const qint32 v = static_cast<qint32>(value);
-        return negative ? -v : v;
+        // Negated in unsigned arithmetic, so "-$80000000" wraps like every other
+        // hexadecimal value instead of overflowing.
+        return static_cast<qint32>(negative ? 0u - value : value);
     }
 
     qint64 value = 0;

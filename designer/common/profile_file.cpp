@@ -1,11 +1,11 @@
 #include "common/profile_file.h"
 
+#include "common/atomic_file.h"
 #include "common/error.h"
 #include "common/numbers.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <chrono>
 #include <optional>
@@ -75,6 +75,25 @@ QString trimBlanks(const QString& text)
     return text.mid(first, last - first);
 }
 
+bool isQuoted(const QString& text)
+{
+    return text.size() >= 2 && (text.front() == QLatin1Char('"') || text.front() == QLatin1Char('\'')) &&
+           text.back() == text.front();
+}
+
+// A value enclosed in a pair of double or single quotes is read without them; that is
+// how a value keeps blanks at its ends.
+QString unquoted(const QString& value) { return isQuoted(value) ? value.mid(1, value.size() - 2) : value; }
+
+// The text written for a value: quoted when reading would otherwise lose blanks at its
+// ends or a pair of quotes around it, so every value reads back as written.
+QString quotedForWriting(const QString& value)
+{
+    if (isQuoted(value) || (!value.isEmpty() && (isBlank(value.front()) || isBlank(value.back()))))
+        return QLatin1Char('"') + value + QLatin1Char('"');
+    return value;
+}
+
 enum class LineKind { Other, Section, Key };
 
 struct Classified {
@@ -105,7 +124,7 @@ Classified classify(const QByteArray& bytes, const Line& line)
     if (c.name.isEmpty())
         return c;
     c.kind = LineKind::Key;
-    c.value = trimBlanks(text.mid(equals + 1));
+    c.value = unquoted(trimBlanks(text.mid(equals + 1)));
     return c;
 }
 
@@ -119,7 +138,11 @@ std::shared_ptr<const ProfileSnapshot::Values> parseValues(const QByteArray& byt
         if (c.kind == LineKind::Section) {
             section = c.name.toLower();
             inSection = true;
-            values->insert(section, {}); // a missing key of an existing section
+            // A section that appears again continues the first copy: its keys count
+            // where the earlier copies lack them (a missing key of an existing section
+            // must still read as missing, hence the empty entry).
+            if (!values->contains(section))
+                values->insert(section, {});
         } else if (c.kind == LineKind::Key && inSection) {
             QHash<QString, QString>& keys = (*values)[section];
             const QString key = c.name.toLower();
@@ -146,7 +169,7 @@ void setValue(QByteArray& bytes, const ProfileValue& v)
 {
     const QString section = oneLine(v.section);
     const QString key = oneLine(v.key);
-    const QString value = oneLine(v.value);
+    const QString value = quotedForWriting(oneLine(v.value));
     const QList<Line> lines = splitLines(bytes);
 
     bool inMatch = false;
@@ -225,6 +248,13 @@ bool ProfileSnapshot::contains(const QString& section, const QString& key) const
     return s != m_values->cend() && s->contains(key.toLower());
 }
 
+QStringList ProfileSnapshot::sections() const { return m_values->keys(); }
+
+QStringList ProfileSnapshot::keys(const QString& section) const
+{
+    return m_values->value(section.toLower()).keys();
+}
+
 // ---- ProfileFile ----
 
 bool ProfileFile::Stamp::operator==(const Stamp& o) const
@@ -297,8 +327,7 @@ void ProfileFile::write(const QList<ProfileValue>& values)
     }
     for (const ProfileValue& v : values)
         setValue(bytes, v);
-    QSaveFile save(m_path);
-    if (!save.open(QIODevice::WriteOnly) || save.write(bytes) != bytes.size() || !save.commit())
+    if (!writeFileAtomically(m_path, bytes))
         throw Error(unableToWrite(m_path));
 }
 

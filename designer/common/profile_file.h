@@ -3,10 +3,17 @@
 //
 // Format: a line "[name]" opens a section; a line "key=value" below it holds a key;
 // section and key names match without regard to case; values are read with the blanks
-// (spaces and tabs) around them removed; lines starting with ";" and any other line
-// without "=" are comments. When a key occurs more than once, the first one counts,
-// whichever of several same-named sections holds it. Files are single-byte text: each
-// byte is one Latin-1 character.
+// (spaces and tabs) around them removed, then one pair of enclosing double or single
+// quotes; lines starting with ";" and any other line without "=" are comments.
+//
+// A section that appears more than once is one section: its copies are read as if
+// joined in file order, so when a key occurs more than once the first one counts,
+// whichever copy holds it, and a write changes that same first occurrence (a new key
+// goes to the end of the first copy). Files are single-byte text: each byte is one
+// Latin-1 character.
+//
+// Any value without a line break reads back as written: a value with blanks at its ends,
+// or one enclosed in quotes, is written inside double quotes.
 //
 // A write changes only the one line it concerns (or inserts one), so comments, blank
 // lines, unknown keys and the file's own line breaks stay as they were; a missing file
@@ -16,6 +23,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <memory>
@@ -34,6 +42,9 @@ public:
     // defaultValue when the key is missing or holds no number.
     int readInt(const QString& section, const QString& key, int defaultValue) const;
     bool contains(const QString& section, const QString& key) const;
+    // The section names, and the key names of one section, in lower case, unordered.
+    QStringList sections() const;
+    QStringList keys(const QString& section) const;
 
     // Lower-case section name -> lower-case key name -> value.
     using Values = QHash<QString, QHash<QString, QString>>;

@@ -3,6 +3,8 @@
 #include "common/error.h"
 #include "common/numbers.h"
 
+#include <limits>
+
 namespace morvane {
 
 namespace {
@@ -191,8 +193,13 @@ void ElementList::copyToPage(int r, const QString& page, bool offset)
         throw Error(listIndexOutOfBounds(int(m_lines.size())));
     QStringList copy = m_lines.mid(r, length);
     if (offset) {
-        copy[1] = QString::number(toInt(copy[1]) + 10);
-        copy[2] = QString::number(toInt(copy[2]) + 10);
+        // At the integer limit the copy stays at the limit rather than wrapping round to
+        // the far side (or becoming a number no reader takes).
+        auto moved = [](const QString& v) {
+            return QString::number(qMin<qint64>(qint64(toInt(v)) + 10, std::numeric_limits<int>::max()));
+        };
+        copy[1] = moved(copy[1]);
+        copy[2] = moved(copy[2]);
     }
     const int end = findBlockEnd(page);
     if (end < 0)

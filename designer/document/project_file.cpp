@@ -1,12 +1,12 @@
 #include "document/project_file.h"
 
+#include "common/atomic_file.h"
 #include "common/error.h"
 #include "common/text_lines.h"
 #include "document/element_list.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace morvane::project_file {
 
@@ -79,11 +79,7 @@ QStringList readProject(const QString& path)
 
 void write(const QString& path, const QStringList& lines)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(cannotCreateFile(path));
-    const QByteArray bytes = serialize(lines);
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (!writeFileAtomically(path, serialize(lines)))
         throw Error(cannotCreateFile(path));
 }
 

@@ -9,7 +9,9 @@ namespace morvane {
 
 namespace {
 
-bool hitsPicture(const QImage& picture, int x, int y, int px, int py, bool transparent)
+// Positions and sizes come from the file as 32-bit numbers; sums and differences are
+// taken in 64 bits so an element at the integer limit is tested, not wrapped around.
+bool hitsPicture(const QImage& picture, qint64 x, qint64 y, qint64 px, qint64 py, bool transparent)
 {
     if (picture.isNull())
         return false;
@@ -18,11 +20,11 @@ bool hitsPicture(const QImage& picture, int x, int y, int px, int py, bool trans
     if (!transparent)
         return true;
     // The line just right of or below the picture lies outside it and counts as not black.
-    const int cx = px - x;
-    const int cy = py - y;
+    const qint64 cx = px - x;
+    const qint64 cy = py - y;
     if (cx >= picture.width() || cy >= picture.height())
         return true;
-    return (picture.pixel(cx, cy) & 0xFFFFFF) != 0;
+    return (picture.pixel(int(cx), int(cy)) & 0xFFFFFF) != 0;
 }
 
 } // namespace
@@ -53,9 +55,9 @@ int hitTest(const HitTestInputs& in, int px, int py)
             hit = hitsPicture(picture, x, y, px, py, in.transparent);
         } else if (kind == kw::TEXT) {
             const QSize size = in.textSize ? in.textSize(field(*r + 4)) : QSize();
-            hit = px <= x + size.width() && py <= y + size.height();
+            hit = px <= qint64(x) + size.width() && py <= qint64(y) + size.height();
         } else if (kind == kw::RESIZEPIC) {
-            hit = px <= x + toInt(field(*r + 4)) && py <= y + toInt(field(*r + 5));
+            hit = px <= qint64(x) + toInt(field(*r + 4)) && py <= qint64(y) + toInt(field(*r + 5));
         }
         if (hit)
             return *r;

@@ -1,7 +1,7 @@
 // The colour library "ColorLibary.INI" in the base folder: for each known hue a display
 // name, the hue number the server uses and the screen colour its text is drawn in.
 //
-// Only the hue list is held in memory (by the caller, as TEXTINDEX); names and colours
+// Only the hue list is held in memory (by the caller); names and colours
 // are read from the file whenever they are asked for, so hand edits show at once. The
 // file is parsed again only when it changes on disk, which keeps "colour of a hue" cheap
 // enough to be asked for every text of every redraw.

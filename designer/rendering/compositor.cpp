@@ -4,6 +4,10 @@
 #include "common/numbers.h"
 #include "rendering/image_cache.h"
 #include "rendering/image_library.h"
+#include "rendering/picture_limits.h"
+
+#include <algorithm>
+#include <limits>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -27,14 +31,27 @@ QImage asRgb32(const QImage& image)
 
 // A run of tiles starts at offset 0 and adds the tile's size after each tile until the
 // offset reaches the limit. A part of zero size would never advance: it draws
-// nothing, so its run is skipped.
+// nothing, so its run is skipped. The tile at offset o covers base + o to base + o +
+// step; only the tiles that reach into lo..hi (hi exclusive) are drawn, since the rest
+// would be clipped away, so a run costs what is shown, not what the frame measures.
 template <typename Draw>
-void tileRun(int step, int limit, Draw draw)
+void tileRun(int step, int limit, int base, int lo, int hi, Draw draw)
 {
     if (step <= 0)
         return;
-    for (int offset = 0; offset < limit; offset += step)
-        draw(offset);
+    qint64 offset = 0;
+    if (lo > base)
+        offset = (qint64(lo) - base) / step * step;
+    for (; offset < limit && base + offset < hi; offset += step)
+        draw(int(offset));
+}
+
+// Clamps a 64-bit coordinate to half the int range, so that a rectangle between two
+// clamped coordinates still has a width that is an int.
+int clampToHalfInt(qint64 v)
+{
+    constexpr qint64 limit = std::numeric_limits<int>::max() / 2;
+    return int(qBound<qint64>(-limit, v, limit));
 }
 
 void outline(QImage& img, int left, int top, int right, int bottom, QRgb colour)
@@ -86,6 +103,41 @@ void keyedCopy(const QRgb* s, QRgb* d, int n, QRgb key)
     }
 }
 
+// An element's picture: the whole of it, or for a large frame only the part that is
+// shown, whose top-left lies at origin within the element.
+struct ElementPicture {
+    QImage picture;
+    QPoint origin;
+    QSize full; // the whole element's size
+};
+
+// The three nested outlines of the highlight, for an element whose whole rectangle is
+// `element` in the picture's coordinates.
+void highlightAt(QImage& picture, const QRect& element, QColor selectionColour, bool blackColorBlack)
+{
+    if (picture.isNull())
+        return;
+    if (picture.format() != QImage::Format_RGB32)
+        picture = picture.convertToFormat(QImage::Format_RGB32);
+    QRgb sel = selectionColour.rgb() | 0xFF000000;
+    if ((sel & 0xFFFFFF) == 0)
+        sel = kNearBlack;
+    const QRgb edge = blackColorBlack ? kNearBlack : sel;
+    const int l = element.left();
+    const int t = element.top();
+    const int r = l + element.width();
+    const int b = t + element.height();
+    outline(picture, l, t, r, b, edge);
+    outline(picture, l + 1, t + 1, r - 1, b - 1, sel);
+    outline(picture, l + 2, t + 2, r - 2, b - 2, edge);
+}
+
+// A frame is cached whole (and so composed whole) only up to this size; a larger one is
+// composed anew for the part the page shows.
+constexpr qint64 kWholeFrameBytes = qint64(16) * 1024 * 1024;
+// The part of a large frame handed over for a drag: its top-left corner up to this size.
+constexpr int kDragFrameSide = 4096;
+
 class Composer {
 public:
     explicit Composer(const CompositionInputs& in) : in(in), lines(in.list->lines()) {}
@@ -99,54 +151,140 @@ private:
             throw Error(listIndexOutOfBounds(index));
         return lines[index];
     }
-    QImage libraryPicture(LibraryKind kind, const QString& picture, const QString& key);
-    QImage framePicture(int r);
+    QImage libraryPicture(int r, LibraryKind kind, const QString& picture, const QString& key);
+    ElementPicture framePicture(int r, int x, int y);
     QImage textPicture(int r);
-    void place(int r, QImage picture, bool isText, int x, int y);
+    void place(int r, ElementPicture element, bool isText, int x, int y);
+    void place(int r, QImage picture, bool isText, int x, int y)
+    {
+        const QSize size = picture.isNull() ? QSize() : picture.size();
+        place(r, ElementPicture{std::move(picture), QPoint(), size}, isText, x, y);
+    }
+    // Throws the limit message when a library picture failed to load for its size.
+    void refuseOversize(int r, const QString& path) const;
 
     const CompositionInputs& in;
     const QStringList& lines;
     CompositionResult out;
     bool useCache = false;
+    qint64 reachLeft = 0;
+    qint64 reachTop = 0;
 };
 
-QImage Composer::libraryPicture(LibraryKind kind, const QString& picture, const QString& key)
+void Composer::refuseOversize(int r, const QString& path) const
 {
+    if (path.isEmpty() || !in.library)
+        return;
+    const QSize size = in.library->pictureSize(path);
+    if (size.isValid() && !fitsPictureLimits(size.width(), size.height()))
+        throw Error(pictureTooLarge(selectionLabel(lines, r), size.width(), size.height()));
+}
+
+QImage Composer::libraryPicture(int r, LibraryKind kind, const QString& picture, const QString& key)
+{
+    auto load = [&] {
+        if (!in.library)
+            return QImage();
+        QImage image = in.library->load(kind, picture);
+        if (image.isNull())
+            refuseOversize(r, in.library->resolve(ImageLibrary::folder(kind) + picture));
+        return image;
+    };
     if (useCache) {
         int entry = in.cache->lookup(key);
         if (entry < 0) {
-            in.cache->append(key, in.library ? in.library->load(kind, picture) : QImage());
+            in.cache->append(key, load());
             entry = in.cache->lookup(key);
         }
         return in.cache->copyOut(entry);
     }
-    return in.library ? in.library->load(kind, picture) : QImage();
+    return load();
 }
 
-QImage Composer::framePicture(int r)
+ElementPicture Composer::framePicture(int r, int x, int y)
 {
     const QString& picture = field(r + 3);
     const QString& width = field(r + 4);
     const QString& height = field(r + 5);
+    const int W = qMax(0, toInt(width));
+    const int H = qMax(0, toInt(height));
+    if (W > kMaxFrameSide || H > kMaxFrameSide)
+        throw Error(QStringLiteral("%1: a frame of %2 x %3 pixels is too large; frames may be at most %4 x %4 "
+                                   "pixels")
+                        .arg(selectionLabel(lines, r))
+                        .arg(W)
+                        .arg(H)
+                        .arg(kMaxFrameSide));
+    const QSize full(W, H);
+    const bool whole = qint64(W) * H * 4 <= kWholeFrameBytes;
     QString key;
-    if (useCache) {
+    if (useCache && whole) {
         key = ImageCache::frameKey(width, height, picture);
         const int entry = in.cache->lookup(key);
         if (entry >= 0)
-            return in.cache->copyOut(entry);
+            return {in.cache->copyOut(entry), QPoint(), full};
+    }
+    // A huge frame is drawn anew for every view of it: the part the page shows and the
+    // frame's nine parts are remembered (with the cache on) so a redraw of the same view
+    // costs a look-up, and a scroll costs the tiling of the page alone.
+    QRect area;
+    if (!(useCache && whole)) {
+        if (r == in.selection && in.dragging) {
+            area = QRect(0, 0, qMin(W, kDragFrameSide), qMin(H, kDragFrameSide));
+        } else {
+            const qint64 left = qint64(in.scrollX) - x; // the page's left edge in frame coordinates
+            const qint64 top = qint64(in.scrollY) - y;
+            const qint64 l = std::clamp<qint64>(left, 0, W);
+            const qint64 t = std::clamp<qint64>(top, 0, H);
+            const qint64 rr = std::clamp<qint64>(left + out.page.width(), 0, W);
+            const qint64 b = std::clamp<qint64>(top + out.page.height(), 0, H);
+            area = QRect(int(l), int(t), int(rr - l), int(b - t));
+        }
+        if (area.isEmpty())
+            return {QImage(), QPoint(), full};
+    }
+    const QString viewKey = useCache && !whole ? ImageCache::frameKey(width, height, picture) +
+                                                     QStringLiteral("@%1,%2,%3,%4")
+                                                         .arg(area.x())
+                                                         .arg(area.y())
+                                                         .arg(area.width())
+                                                         .arg(area.height())
+                                               : QString();
+    if (!viewKey.isEmpty()) {
+        const QImage shown = in.cache->view(viewKey);
+        if (!shown.isNull())
+            return {shown, area.topLeft(), full};
     }
     std::array<QImage, 9> parts;
-    // The first part that fails to load ends the loading; it and the later parts stay
-    // empty.
-    for (int k = 0; k < 9 && in.library; ++k) {
-        parts[k] = in.library->loadFramePart(picture, k);
-        if (parts[k].isNull())
-            break;
+    const bool keepParts = useCache && !whole;
+    const ImageCache::FrameParts* kept = keepParts ? in.cache->frameParts(picture) : nullptr;
+    if (kept) {
+        parts = *kept;
+    } else {
+        // The first part that fails to load ends the loading; it and the later parts
+        // stay empty.
+        for (int k = 0; k < 9 && in.library; ++k) {
+            parts[k] = in.library->loadFramePart(picture, k);
+            if (parts[k].isNull()) {
+                refuseOversize(r, in.library->resolve(ImageLibrary::folder(LibraryKind::Resizepic) +
+                                                      ImageLibrary::framePartName(picture, k)));
+                break;
+            }
+        }
+        if (keepParts)
+            in.cache->keepFrameParts(picture, parts);
     }
-    const QImage frame = composeFrame(parts, toInt(width), toInt(height));
-    if (useCache)
+    if (useCache && whole) {
+        const QImage frame = composeFrame(parts, W, H);
         in.cache->append(key, frame);
-    return frame;
+        return {frame, QPoint(), full};
+    }
+    // Only the part of the frame that lies on the page is made; a frame being dragged
+    // hands over its top-left corner, since it may be moved anywhere.
+    const QImage shown = composeFrame(parts, W, H, area);
+    if (!viewKey.isEmpty() && !shown.isNull())
+        in.cache->keepView(viewKey, shown);
+    return {shown, area.topLeft(), full};
 }
 
 QImage Composer::textPicture(int r)
@@ -167,11 +305,27 @@ QImage Composer::textPicture(int r)
     return image;
 }
 
-void Composer::place(int r, QImage picture, bool isText, int x, int y)
+void Composer::place(int r, ElementPicture element, bool isText, int x, int y)
 {
     const QRgb key = isText ? kWhite : kBlack;
-    if (!picture.isNull())
-        out.drawnBounds |= QRect(QPoint(x, y), picture.size());
+    QImage& picture = element.picture;
+    if (!element.full.isEmpty()) {
+        // Positions and sizes are 32-bit numbers from the file: their sums are taken in
+        // 64 bits, so an element at the integer limit is measured, not wrapped.
+        const qint64 right = qint64(x) + element.full.width();
+        const qint64 bottom = qint64(y) + element.full.height();
+        if (!out.hasReach || right > out.reachRight) {
+            out.reachRight = right;
+            out.rightmostElement = r;
+        }
+        if (!out.hasReach || bottom > out.reachBottom) {
+            out.reachBottom = bottom;
+            out.bottommostElement = r;
+        }
+        reachLeft = out.hasReach ? qMin<qint64>(reachLeft, x) : x;
+        reachTop = out.hasReach ? qMin<qint64>(reachTop, y) : y;
+        out.hasReach = true;
+    }
     if (r == in.selection) {
         if (in.dragging) {
             out.hasDragPicture = true;
@@ -182,17 +336,24 @@ void Composer::place(int r, QImage picture, bool isText, int x, int y)
         }
         if (in.highlightSelected && !picture.isNull()) {
             picture.detach();
-            drawHighlight(picture, in.selectionColour, in.blackColorBlack);
+            highlightAt(picture, QRect(-element.origin, element.full), in.selectionColour, in.blackColorBlack);
         }
     }
-    blit(out.page, picture, x - in.scrollX, y - in.scrollY, isText || in.transparent, key);
+    blit(out.page, picture, qint64(x) + element.origin.x() - in.scrollX,
+         qint64(y) + element.origin.y() - in.scrollY, isText || in.transparent, key);
 }
 
 CompositionResult Composer::run()
 {
     useCache = in.cacheImages && in.cache;
     const QSize size = in.canvasSize.expandedTo(QSize(0, 0));
+    if (!fitsPictureLimits(size.width(), size.height()))
+        throw Error(pictureTooLarge(QStringLiteral("The page"), size.width(), size.height()));
     out.page = QImage(size, QImage::Format_RGB32);
+    if (out.page.isNull() && !size.isEmpty())
+        throw Error(QStringLiteral("Not enough memory for a page picture of %1 x %2 pixels")
+                        .arg(size.width())
+                        .arg(size.height()));
     out.page.fill(in.background.rgb());
     outline(out.page, 0, 0, size.width(), size.height(), kBlack);
 
@@ -250,15 +411,18 @@ CompositionResult Composer::run()
         if (line == kw::TEXT) {
             place(i, textPicture(i), true, x, y);
         } else if (line == kw::RESIZEPIC) {
-            place(i, framePicture(i), false, x, y);
+            place(i, framePicture(i, x, y), false, x, y);
         } else {
             const QString& picture = field(i + 3);
             const QString key = kind == LibraryKind::Button ? ImageCache::buttonKey(picture)
                                                             : ImageCache::gumpKey(picture);
-            place(i, libraryPicture(kind, picture, key), false, x, y);
+            place(i, libraryPicture(i, kind, picture, key), false, x, y);
         }
         i += consumed;
     }
+    if (out.hasReach)
+        out.drawnBounds = QRect(QPoint(clampToHalfInt(reachLeft), clampToHalfInt(reachTop)),
+                                QPoint(clampToHalfInt(out.reachRight - 1), clampToHalfInt(out.reachBottom - 1)));
     return std::move(out);
 }
 
@@ -288,12 +452,18 @@ QString selectionLabel(const QStringList& lines, int r)
     return QString();
 }
 
-QImage composeFrame(const std::array<QImage, 9>& partsIn, int W, int H)
+QImage composeFrame(const std::array<QImage, 9>& parts, int W, int H)
+{
+    return composeFrame(parts, W, H, QRect(0, 0, qMax(0, W), qMax(0, H)));
+}
+
+QImage composeFrame(const std::array<QImage, 9>& partsIn, int W, int H, const QRect& areaIn)
 {
     W = qMax(0, W);
     H = qMax(0, H);
-    QImage frame(W, H, QImage::Format_RGB32);
-    if (frame.isNull())
+    const QRect area = areaIn & QRect(0, 0, W, H);
+    QImage frame(area.size(), QImage::Format_RGB32);
+    if (frame.isNull() || area.isEmpty())
         return QImage(0, 0, QImage::Format_RGB32);
     frame.fill(kBlack);
     std::array<QImage, 9> p;
@@ -301,52 +471,56 @@ QImage composeFrame(const std::array<QImage, 9>& partsIn, int W, int H)
         p[k] = asRgb32(partsIn[k]);
     auto w = [&](int k) { return p[k].isNull() ? 0 : p[k].width(); };
     auto h = [&](int k) { return p[k].isNull() ? 0 : p[k].height(); };
-    auto draw = [&](int k, int x, int y) { blit(frame, p[k], x, y, false, 0); };
+    // Frame coordinates to picture coordinates: the area's top-left is the picture's.
+    auto draw = [&](int k, int x, int y) { blit(frame, p[k], qint64(x) - area.x(), qint64(y) - area.y(), false, 0); };
+    const int ax0 = area.x();
+    const int ax1 = area.x() + area.width();
+    const int ay0 = area.y();
+    const int ay1 = area.y() + area.height();
+    auto columnShown = [&](int x, int width) { return x < ax1 && x + width > ax0; };
+    auto rowShown = [&](int y, int height) { return y < ay1 && y + height > ay0; };
 
     draw(0, 0, 0);
-    tileRun(w(1), W, [&](int o) { draw(1, w(0) + o, 0); });
+    if (rowShown(0, h(1)))
+        tileRun(w(1), W, w(0), ax0, ax1, [&](int o) { draw(1, w(0) + o, 0); });
     draw(2, W - w(2), 0);
-    tileRun(h(3), H, [&](int o) { draw(3, 0, h(0) + o); });
+    if (columnShown(0, w(3)))
+        tileRun(h(3), H, h(0), ay0, ay1, [&](int o) { draw(3, 0, h(0) + o); });
     if (w(4) > 0 && h(4) > 0) {
-        for (int row = 0; row < H; row += h(4))
-            for (int col = 0; col < W; col += w(4))
-                draw(4, w(0) + col, h(0) + row);
+        tileRun(h(4), H, h(0), ay0, ay1, [&](int row) {
+            tileRun(w(4), W, w(0), ax0, ax1, [&](int col) { draw(4, w(0) + col, h(0) + row); });
+        });
     }
-    tileRun(h(5), H, [&](int o) { draw(5, W - w(5), h(2) + o); });
+    if (columnShown(W - w(5), w(5)))
+        tileRun(h(5), H, h(2), ay0, ay1, [&](int o) { draw(5, W - w(5), h(2) + o); });
     draw(6, 0, H - h(6));
-    tileRun(w(7), W, [&](int o) { draw(7, w(6) + o, H - h(6)); });
+    if (rowShown(H - h(6), h(7)))
+        tileRun(w(7), W, w(6), ax0, ax1, [&](int o) { draw(7, w(6) + o, H - h(6)); });
     draw(8, W - w(8), H - h(8));
     return frame;
 }
 
 void drawHighlight(QImage& picture, QColor selectionColour, bool blackColorBlack)
 {
-    if (picture.isNull())
-        return;
-    if (picture.format() != QImage::Format_RGB32)
-        picture = picture.convertToFormat(QImage::Format_RGB32);
-    QRgb sel = selectionColour.rgb() | 0xFF000000;
-    if ((sel & 0xFFFFFF) == 0)
-        sel = kNearBlack;
-    const QRgb edge = blackColorBlack ? kNearBlack : sel;
-    const int W = picture.width();
-    const int H = picture.height();
-    outline(picture, 0, 0, W, H, edge);
-    outline(picture, 1, 1, W - 1, H - 1, sel);
-    outline(picture, 2, 2, W - 2, H - 2, edge);
+    highlightAt(picture, picture.rect(), selectionColour, blackColorBlack);
 }
 
-void blit(QImage& dst, const QImage& srcIn, int x, int y, bool keyed, QRgb key)
+void blit(QImage& dst, const QImage& srcIn, qint64 x, qint64 y, bool keyed, QRgb key)
 {
     if (srcIn.isNull() || dst.isNull())
         return;
     const QImage src = asRgb32(srcIn);
-    const int x0 = qMax(0, x);
-    const int y0 = qMax(0, y);
-    const int x1 = qMin(dst.width(), x + src.width());
-    const int y1 = qMin(dst.height(), y + src.height());
-    if (x0 >= x1 || y0 >= y1)
+    // In 64 bits: a position at the integer limit plus a width must not wrap around.
+    const qint64 left = qMax<qint64>(0, x);
+    const qint64 top = qMax<qint64>(0, y);
+    const qint64 right = qMin<qint64>(dst.width(), x + src.width());
+    const qint64 bottom = qMin<qint64>(dst.height(), y + src.height());
+    if (left >= right || top >= bottom)
         return;
+    const int x0 = int(left);
+    const int y0 = int(top);
+    const int x1 = int(right);
+    const int y1 = int(bottom);
     const int n = x1 - x0;
     const QRgb k = key & 0xFFFFFF;
     // One detach of the page, then plain pointer steps from row to row.

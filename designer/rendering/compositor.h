@@ -70,18 +70,33 @@ struct CompositionResult {
     QRgb dragKeyColour = 0; // black, or white for text
     bool dragTransparent = false;
     // Document rectangle covering every element drawn (page 0 beneath included),
-    // whether or not it fell inside the canvas.
+    // whether or not it fell inside the canvas; its edges are clamped to half the int
+    // range, so its width and height are ints.
     QRect drawnBounds;
+    // How far the drawn elements reach, right and down (exclusive edges, in 64 bits so
+    // an element at the integer limit is measured exactly), and the record index of the
+    // element that reaches furthest each way; hasReach is false when nothing was drawn.
+    bool hasReach = false;
+    qint64 reachRight = 0;
+    qint64 reachBottom = 0;
+    int rightmostElement = 0;
+    int bottommostElement = 0;
 };
 
 // Composes the page. Throws morvane::Error ("'%s' is not a valid integer value",
-// "List index out of bounds (%d)") when a field the drawing needs is no number; the
-// caller then keeps its previous picture and draw cache.
+// "List index out of bounds (%d)") when a field the drawing needs is no number, and a
+// message naming the element when a frame or a library picture passes the size limits
+// (picture_limits.h), or the page itself does; the caller then keeps its previous
+// picture and draw cache. A large frame is made only where the page shows it.
 CompositionResult compose(const CompositionInputs& in);
 
 // A frame of width w and height h from its nine parts (null parts draw nothing),
 // on black, the frame's transparent colour.
 QImage composeFrame(const std::array<QImage, 9>& parts, int w, int h);
+// Only the part of that frame inside area (frame coordinates): a picture of area's
+// intersection with the frame, whose top-left is that intersection's top-left. Only the
+// tiles that reach into it are drawn.
+QImage composeFrame(const std::array<QImage, 9>& parts, int w, int h, const QRect& area);
 
 // The selection list label of the record at r (x and y as stored).
 QString selectionLabel(const QStringList& lines, int r);
@@ -91,6 +106,7 @@ void drawHighlight(QImage& picture, QColor selectionColour, bool blackColorBlack
 
 // Draws src onto dst at (x, y), clipped; with keyed set, pixels of the key colour are
 // left out.
-void blit(QImage& dst, const QImage& src, int x, int y, bool keyed, QRgb key);
+// Positions are taken in 64 bits, so one at the integer limit plus a width never wraps.
+void blit(QImage& dst, const QImage& src, qint64 x, qint64 y, bool keyed, QRgb key);
 
 } // namespace morvane

@@ -2,7 +2,11 @@
 
 #include "document/element_list.h"
 
+#include "rendering/picture_limits.h"
+
 #include <QPainter>
+
+#include <algorithm>
 
 namespace morvane {
 
@@ -52,7 +56,88 @@ QString ImageCache::keyOfRecord(const QStringList& lines, int r)
     return QString();
 }
 
-int ImageCache::lookup(const QString& key) const { return m_first.value(key, -1); }
+int ImageCache::lookup(const QString& key) const
+{
+    const int entry = m_first.value(key, -1);
+    if (entry >= 0)
+        m_lastUse[entry] = ++m_useClock;
+    return entry;
+}
+
+void ImageCache::setByteLimit(qint64 bytes)
+{
+    m_byteLimit = qMax<qint64>(0, bytes);
+    if (m_bytes > m_byteLimit)
+        evict();
+}
+
+void ImageCache::hold(const QImage& picture)
+{
+    if (picture.isNull())
+        return;
+    if (m_holders[picture.cacheKey()]++ == 0)
+        m_bytes += picture.sizeInBytes();
+}
+
+void ImageCache::release(const QImage& picture)
+{
+    if (picture.isNull())
+        return;
+    const auto it = m_holders.find(picture.cacheKey());
+    if (it == m_holders.end())
+        return;
+    if (--*it == 0) {
+        m_bytes -= picture.sizeInBytes();
+        m_holders.erase(it);
+    }
+}
+
+void ImageCache::evict()
+{
+    const int n = m_pictures.size();
+    QVector<int> order(n);
+    for (int e = 0; e < n; ++e)
+        order[e] = e;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return m_lastUse[a] < m_lastUse[b]; });
+    const qint64 target = m_byteLimit - m_byteLimit / 4;
+    QVector<bool> keep(n, true);
+    for (int e : order) {
+        if (m_bytes <= target)
+            break;
+        if (e == n - 1)
+            continue; // the picture just appended is about to be used
+        keep[e] = false;
+        release(m_pictures[e]);
+    }
+    keepOnly(keep);
+}
+
+void ImageCache::keepOnly(const QVector<bool>& keep)
+{
+    QStringList index;
+    QVector<QImage> pictures;
+    QVector<quint64> lastUse;
+    int width = 0;
+    qint64 height = 0;
+    for (int e = 0; e < m_pictures.size(); ++e) {
+        if (!keep[e])
+            continue;
+        const QImage& p = m_pictures[e];
+        const int w = p.isNull() ? 0 : p.width();
+        const int h = p.isNull() ? 0 : p.height();
+        index << CACHEINDEX[e * 4] << QString::number(height) << CACHEINDEX[e * 4 + 2] << CACHEINDEX[e * 4 + 3];
+        pictures.append(p);
+        lastUse.append(m_lastUse[e]);
+        width = qMax(width, w);
+        height += h;
+    }
+    CACHEINDEX = index;
+    m_pictures = pictures;
+    m_lastUse = lastUse;
+    m_stripWidth = width;
+    m_stripHeight = height;
+    rebuildLookup();
+}
 
 QImage ImageCache::copyOut(int entry) const
 {
@@ -67,18 +152,23 @@ void ImageCache::append(const QString& key, const QImage& picture)
     const int h = picture.isNull() ? 0 : picture.height();
     CACHEINDEX << key << QString::number(m_stripHeight) << QString::number(w) << QString::number(h);
     m_pictures.append(picture.isNull() ? QImage() : picture);
+    m_lastUse.append(++m_useClock);
+    hold(m_pictures.last());
     if (!m_first.contains(key))
         m_first.insert(key, m_pictures.size() - 1);
     m_stripWidth = qMax(m_stripWidth, w);
     m_stripHeight += h;
+    if (m_bytes > m_byteLimit)
+        evict();
 }
 
 void ImageCache::compact(const ElementList& list)
 {
     QStringList TRANS;
     QVector<QImage> pictures;
+    QVector<quint64> lastUse;
     int width = 0;
-    int height = 0;
+    qint64 height = 0;
     const QStringList& lines = list.lines();
     for (int i = 0; i < lines.size(); ++i) {
         if (!isKindKeyword(lines[i]))
@@ -91,13 +181,19 @@ void ImageCache::compact(const ElementList& list)
         const QString& h = CACHEINDEX[entry * 4 + 3];
         TRANS << key << QString::number(height) << w << h;
         pictures.append(m_pictures[entry]);
+        lastUse.append(m_lastUse[entry]);
         width = qMax(width, w.toInt());
         height += h.toInt();
     }
     CACHEINDEX = TRANS;
     m_pictures = pictures;
+    m_lastUse = lastUse;
     m_stripWidth = width;
     m_stripHeight = height;
+    m_holders.clear();
+    m_bytes = 0;
+    for (const QImage& p : std::as_const(m_pictures))
+        hold(p);
     rebuildLookup();
 }
 
@@ -105,9 +201,54 @@ void ImageCache::emptyIndex()
 {
     CACHEINDEX.clear();
     m_pictures.clear();
+    m_lastUse.clear();
     m_first.clear();
+    m_holders.clear();
+    m_bytes = 0;
     m_stripWidth = 0;
     m_stripHeight = 0;
+    m_views.clear();
+    m_frameParts.clear();
+}
+
+QImage ImageCache::view(const QString& key) const
+{
+    for (const auto& kept : m_views)
+        if (kept.first == key)
+            return kept.second;
+    return QImage();
+}
+
+// A few only: the huge frames of one page.
+constexpr int kKeptViews = 16;
+
+template <typename T>
+void keepLast(QVector<QPair<QString, T>>& kept, const QString& key, const T& value)
+{
+    for (int i = 0; i < kept.size(); ++i)
+        if (kept[i].first == key)
+            kept.removeAt(i--);
+    kept.append({key, value});
+    while (kept.size() > kKeptViews)
+        kept.removeFirst();
+}
+
+void ImageCache::keepView(const QString& key, const QImage& picture)
+{
+    keepLast(m_views, key, picture);
+}
+
+const ImageCache::FrameParts* ImageCache::frameParts(const QString& picture) const
+{
+    for (const auto& kept : m_frameParts)
+        if (kept.first == picture)
+            return &kept.second;
+    return nullptr;
+}
+
+void ImageCache::keepFrameParts(const QString& picture, const FrameParts& parts)
+{
+    keepLast(m_frameParts, picture, parts);
 }
 
 void ImageCache::rebuildLookup()
@@ -120,7 +261,9 @@ void ImageCache::rebuildLookup()
 
 QImage ImageCache::strip() const
 {
-    QImage out(m_stripWidth, m_stripHeight, QImage::Format_RGB32);
+    if (!fitsPictureLimits(m_stripWidth, m_stripHeight))
+        return QImage();
+    QImage out(m_stripWidth, int(m_stripHeight), QImage::Format_RGB32);
     if (out.isNull())
         return QImage();
     out.fill(Qt::black);

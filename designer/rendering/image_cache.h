@@ -7,6 +7,11 @@
 // picture per entry laid out one below the other: tops and widths follow the single
 // tall bitmap the index describes, but an append or a compaction never copies the
 // pixels of the pictures already held.
+//
+// The pictures held are bounded in bytes: when an append takes them past the limit, the
+// entries used least recently (looked up or appended longest ago) are dropped until a
+// quarter of the limit is free again; the entry just appended always stays. A dropped
+// picture is simply made again at its next use.
 #pragma once
 
 #include <QHash>
@@ -14,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <array>
 
 namespace morvane {
 
@@ -32,7 +39,9 @@ public:
     // no kind line or the record's fields would lie beyond the last line.
     static QString keyOfRecord(const QStringList& lines, int r);
 
-    // Index of the first entry with this key, or -1.
+    static constexpr qint64 kDefaultByteLimit = qint64(128) * 1024 * 1024;
+
+    // Index of the first entry with this key, or -1. A hit counts as a use.
     int lookup(const QString& key) const;
     // The entry's picture (a null image for an entry that failed to load).
     QImage copyOut(int entry) const;
@@ -45,21 +54,50 @@ public:
     void emptyIndex();
 
     int entryCount() const { return m_pictures.size(); }
+    // The bytes of the pictures held (a picture several entries share counts once),
+    // and the limit beyond which the least recently used entries are dropped.
+    qint64 byteCount() const { return m_bytes; }
+    qint64 byteLimit() const { return m_byteLimit; }
+    void setByteLimit(qint64 bytes);
     // The strip as one bitmap, as wide as its widest picture and as tall as all of
     // them together (for inspection; the cache itself never needs it).
     QImage strip() const;
-    int stripHeight() const { return m_stripHeight; }
+    qint64 stripHeight() const { return m_stripHeight; }
     int stripWidth() const { return m_stripWidth; }
 
     QStringList CACHEINDEX;
 
+    // Pictures too large to keep whole (the shown part of a huge frame, or its nine
+    // parts) are remembered apart from the index: the last few only, under a key naming
+    // what they show. They are forgotten with the index.
+    QImage view(const QString& key) const;
+    void keepView(const QString& key, const QImage& picture);
+    using FrameParts = std::array<QImage, 9>;
+    // The nine parts of a frame by its picture field, or null when not kept.
+    const FrameParts* frameParts(const QString& picture) const;
+    void keepFrameParts(const QString& picture, const FrameParts& parts);
+
 private:
     void rebuildLookup();
+    void hold(const QImage& picture);
+    void release(const QImage& picture);
+    // Drops the least recently used entries (never the last one) until the pictures
+    // held take at most three quarters of the limit.
+    void evict();
+    // Keeps the entries whose flag is set, in order, with their tops recomputed.
+    void keepOnly(const QVector<bool>& keep);
 
-    QVector<QImage> m_pictures; // one per entry, in index order
-    QHash<QString, int> m_first; // key -> first entry with it
+    QVector<QImage> m_pictures;          // one per entry, in index order
+    mutable QVector<quint64> m_lastUse;  // per entry: the use clock at its last use
+    mutable quint64 m_useClock = 0;
+    QHash<QString, int> m_first;         // key -> first entry with it
+    QHash<qint64, int> m_holders;        // picture cacheKey -> entries holding it
+    qint64 m_bytes = 0;
+    qint64 m_byteLimit = kDefaultByteLimit;
     int m_stripWidth = 0;
-    int m_stripHeight = 0;
+    qint64 m_stripHeight = 0;
+    QVector<QPair<QString, QImage>> m_views; // most recently kept last
+    QVector<QPair<QString, FrameParts>> m_frameParts;
 };
 
 } // namespace morvane

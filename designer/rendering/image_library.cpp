@@ -1,9 +1,11 @@
 #include "rendering/image_library.h"
 
+#include "common/atomic_file.h"
 #include "common/error.h"
 #include "common/numbers.h"
 #include "common/text_lines.h"
 #include "client/game_client.h"
+#include "rendering/picture_limits.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -13,9 +15,11 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QtEndian>
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <optional>
 
 namespace morvane {
@@ -173,6 +177,11 @@ QImage ImageLibrary::loadFile(const QString& path)
         return QImage();
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
+    // The size in the file's header is checked before any pixel is read, so an absurd
+    // header never makes us allocate for it.
+    const QSize size = reader.size();
+    if (size.isValid() && !fitsPictureLimits(size.width(), size.height()))
+        return QImage();
     QImage image = reader.read();
     if (image.isNull())
         return QImage();
@@ -190,6 +199,38 @@ QImage ImageLibrary::load(LibraryKind kind, const QString& field) const
     if (picture.isNull() && m_client && kind != LibraryKind::Resizepic)
         picture = clientPicture(clientGump(kind, field));
     return picture;
+}
+
+QSize ImageLibrary::pictureSize(const QString& path)
+{
+    if (path.isEmpty())
+        return QSize();
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (size.isValid())
+        return size;
+    // Qt refuses a bitmap whose header asks for more than it will allocate without
+    // saying how large it claims to be; the header says it.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QSize();
+    const QByteArray head = file.read(26);
+    if (head.size() < 26 || !head.startsWith("BM"))
+        return QSize();
+    const auto* h = reinterpret_cast<const uchar*>(head.constData());
+    qint64 w = 0;
+    qint64 hgt = 0;
+    if (qFromLittleEndian<quint32>(h + 14) == 12) { // the old core header
+        w = qFromLittleEndian<quint16>(h + 18);
+        hgt = qFromLittleEndian<quint16>(h + 20);
+    } else {
+        w = qFromLittleEndian<qint32>(h + 18);
+        hgt = qAbs(qint64(qFromLittleEndian<qint32>(h + 22))); // negative: stored top-down
+    }
+    if (w <= 0 || hgt <= 0 || w > std::numeric_limits<int>::max() || hgt > std::numeric_limits<int>::max())
+        return QSize();
+    return QSize(int(w), int(hgt));
 }
 
 QImage ImageLibrary::loadFramePart(const QString& frameField, int part) const
@@ -323,7 +364,7 @@ QByteArray bmpBytes(const QImage& picture)
 struct StagedFile {
     StagedFile(const QString& path, const QByteArray& bytes) : file(path)
     {
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        if (!stageFileBytes(file, bytes))
             throw Error(cannotCreateFile(path));
     }
     void commit()
@@ -350,9 +391,7 @@ void restore(const QString& path, const std::optional<QByteArray>& content)
         QFile::remove(path);
         return;
     }
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(*content) == content->size())
-        file.commit();
+    writeFileAtomically(path, *content);
 }
 
 } // namespace

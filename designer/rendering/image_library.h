@@ -59,6 +59,10 @@ public:
     // Returns a null image when the file is missing or unreadable; never throws.
     QImage load(LibraryKind kind, const QString& field) const;
     QImage loadFramePart(const QString& frameField, int part) const;
+    // A picture larger than the limits of picture_limits.h loads as a null image too;
+    // this gives the size its file declares (an invalid size when it declares none),
+    // for the message that says why. path is a real path, as resolve() gives.
+    static QSize pictureSize(const QString& path);
 
     // The lines of a button's description file (normally two: up and down art number
     // in hexadecimal). Throws "Cannot open file %s" with the full path when missing.

@@ -15,6 +15,11 @@ TEST(Numbers, AcceptedForms)
         {"  12", 12},     {"$FF", 255},         {"$ff", 255},       {"0x13BE", 5054},
         {"0X13be", 5054}, {"0xA3C", 2620},      {"$FFFFFFFF", -1},  {"2147483647", 2147483647},
         {"-2147483648", -2147483647 - 1},       {"0x0000000000FA5", 4005}, {"007", 7},
+        // Hexadecimal wraps into 32 bits, negated or not; the smallest value negates to
+        // itself instead of overflowing.
+        {"$80000000", -2147483647 - 1},         {"-$80000000", -2147483647 - 1},
+        {"-0x80000000", -2147483647 - 1},       {"-$7FFFFFFF", -2147483647},
+        {"-$FFFFFFFF", 1},                      {"+0x80000000", -2147483647 - 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -149,6 +149,76 @@ TEST_F(ProfileFileTest, NewLinesFollowTheFilesLineBreaks)
     }
 }
 
+// A section that appears twice is one section read in file order; a write changes the
+// occurrence a read finds, so nothing written is lost to an unread copy.
+TEST_F(ProfileFileTest, RepeatedSectionsReadAsOneAndWritesLandWhereReadsLook)
+{
+    put("[Realtime Engine]\r\nTransparent=0\r\n[Ruler]\r\nSKIP=9\r\n"
+        "[realtime engine]\r\nBackground=clRed\r\nTransparent=1\r\n"
+        "[NORMALS]\r\nTOTAL=2\r\n[NORMALS]\r\nOWNER=me\r\n");
+    ProfileFile file(path);
+    EXPECT_EQ(file.read("Realtime Engine", "Background"), "clRed"); // only in the second copy
+    EXPECT_EQ(file.read("Realtime Engine", "Transparent"), "0");    // the first one counts
+    EXPECT_EQ(file.read("Ruler", "SKIP"), "9");
+    EXPECT_EQ(file.read("NORMALS", "TOTAL"), "2");
+    EXPECT_EQ(file.read("NORMALS", "OWNER"), "me");
+
+    file.write("NORMALS", "TOTAL", "3");
+    file.write("Realtime Engine", "Background", "clBlue");
+    file.write("Realtime Engine", "Selection", "clLime");
+    EXPECT_EQ(file.read("NORMALS", "TOTAL"), "3");
+    EXPECT_EQ(file.read("Realtime Engine", "Background"), "clBlue");
+    EXPECT_EQ(file.read("Realtime Engine", "Selection"), "clLime");
+    EXPECT_EQ(file.read("Realtime Engine", "Transparent"), "0");
+    EXPECT_EQ(bytes(), "[Realtime Engine]\r\nTransparent=0\r\nSelection=clLime\r\n[Ruler]\r\nSKIP=9\r\n"
+                       "[realtime engine]\r\nBackground=clBlue\r\nTransparent=1\r\n"
+                       "[NORMALS]\r\nTOTAL=3\r\n[NORMALS]\r\nOWNER=me\r\n");
+}
+
+// Whatever the file around it looks like, a value written is the value read back, for
+// any value without a line break; the other keys keep their values.
+TEST_F(ProfileFileTest, AnyValueReadsBackAsWritten)
+{
+    const QByteArray layouts[] = {
+        "",
+        "[S]\r\nK=old\r\nOTHER=1\r\n",
+        "  [ S ]  \r\n  k \t=  old  \r\n[S]x]\r\n[T\r\nK=t\r\n",
+        "[S]\r\n[K=1\r\nK]=2\r\n\xff\xff=\xff\r\n;K=3\r\n[S]\r\nK=second\r\n",
+        "K=above\r\n[s]",
+        "[S]\rK=\"quoted\"\r[U]\nK= \xff [ ] \n",
+    };
+    const QString values[] = {
+        "plain",          "",        " leading",    "trailing ",    "\t tabs \t", "  ",
+        "\"quoted\"",     "'single'", "\"",          "'",            "\"a'",        "[S]",
+        "[x]=y",          "=",       ";comment",    "a=b=c",        "]",           "\"\" inner \"\"",
+        QString::fromLatin1("\xff\xff \xa0\xa0"), QString::fromLatin1("\x01\x1a\x7f"), "\" spaced \"",
+    };
+    for (const QByteArray& layout : layouts) {
+        for (const QString& value : values) {
+            SCOPED_TRACE(layout.toStdString() + " <- [" + value.toStdString() + "]");
+            put(layout);
+            const ProfileSnapshot before = ProfileFile(path).snapshot();
+            ProfileFile file(path);
+            file.write("S", "K", value);
+            EXPECT_EQ(file.read("S", "K", "missing"), value);
+            EXPECT_EQ(file.read("S", "OTHER"), before.read("S", "OTHER"));
+            EXPECT_EQ(file.read("T", "K"), before.read("T", "K"));
+            EXPECT_EQ(file.read("U", "K"), before.read("U", "K"));
+        }
+    }
+}
+
+TEST_F(ProfileFileTest, QuotesAroundAValueAreNotPartOfIt)
+{
+    put("[1]\r\nA=\"  Light Blue \"\r\nB='x'\r\nC=\"x'\r\nD=\"\r\nE=say \"hi\"\r\n");
+    ProfileFile file(path);
+    EXPECT_EQ(file.read("1", "A"), "  Light Blue ");
+    EXPECT_EQ(file.read("1", "B"), "x");
+    EXPECT_EQ(file.read("1", "C"), "\"x'");
+    EXPECT_EQ(file.read("1", "D"), "\"");
+    EXPECT_EQ(file.read("1", "E"), "say \"hi\"");
+}
+
 TEST_F(ProfileFileTest, AValueNeverSpillsIntoFurtherLines)
 {
     put("[NORMALS]\r\nTOTAL=3\r\n");

@@ -138,6 +138,26 @@ TEST(ElementList, CopyToPage)
     EXPECT_EQ(list.lines(), before);
 }
 
+// The offset of a copy stops at the integer limit instead of wrapping to the far side.
+TEST(ElementList, CopyAtTheIntegerLimitStaysThere)
+{
+    const struct {
+        const char* x;
+        const char* y;
+        const char* copiedX;
+        const char* copiedY;
+    } cases[] = {
+        {"2147483647", "2147483640", "2147483647", "2147483647"},
+        {"-2147483648", "$7FFFFFFF", "-2147483638", "2147483647"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        ElementList list(L({"{BOP", "0", "gumppic", c.x, c.y, "13BE.bmp", "}EOP"}));
+        list.copyToPage(2, "0", true);
+        EXPECT_EQ(list.recordAt(6), L({"gumppic", c.copiedX, c.copiedY, "13BE.bmp"}));
+    }
+}
+
 TEST(ElementList, CopyToPageWithBadNumberLeavesListUnchanged)
 {
     const QStringList lines = L({"{BOP", "0", "resizepic", "1O", "0", "5054.bmp", "100", "100", "}EOP"});

@@ -3,16 +3,27 @@
 #pragma once
 
 #include "app/app_windows_window.h"
+#include "app/canvas_widget.h"
 #include "app/main_window.h"
+#include "app/side_panel_widget.h"
 #include "app/system_update_window.h"
 #include "document/replace_list_command.h"
 #include "scripted_questions.h"
 #include "test_support.h"
+#include "widgets/picture_widget.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -38,6 +49,14 @@ inline void PrintTo(const QStringList& list, std::ostream* os)
 }
 
 namespace morvane::test {
+
+// A control of a window by its objectName; a missing one fails the test.
+template <typename T> T* child(QObject* window, const char* name)
+{
+    T* found = window->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
 
 // A test's own edit of the document (a damaged line, a prepared list), made as one
 // step of its history like any other change.
@@ -73,14 +92,14 @@ struct Designer {
             prepare(*this);
         windows = createAppWindows(&questions);
         w = windows.TForm1;
-        w->settingsPath = dir.filePath("Kestrin.INI");
-        w->startupProject = startupProject;
+        w->setSettingsPath(dir.filePath("Kestrin.INI"));
+        w->setStartupProject(startupProject);
         QObject::connect(windows.TForm15, &SystemUpdateWindow::statusChanged,
                          [this](const QString& s) { statuses.append(s); });
         w->resize(671, 518);
         w->show();
         EXPECT_TRUE(QTest::qWaitFor(
-            [this] { return !w->document().lines().isEmpty() && !w->BOOT->isActive(); }, 5000));
+            [this] { return !w->document().lines().isEmpty() && !child<QTimer>(w, "BOOT")->isActive(); }, 5000));
     }
     ~Designer()
     {
@@ -101,8 +120,8 @@ struct Designer {
     // Every composition passes the autosave seam once, so it counts them.
     int countCompositions()
     {
-        w->settings.autosaveOnRedraw = true;
-        w->autosave = [this] { ++compositions; };
+        w->settings().autosaveOnRedraw = true;
+        w->setAutosave([this] { ++compositions; });
         return compositions;
     }
 
@@ -122,15 +141,15 @@ struct Designer {
     QStringList labels() const
     {
         QStringList out;
-        for (int i = 0; i < w->ComboBox1->count(); ++i)
-            out.append(w->ComboBox1->itemText(i));
+        for (int i = 0; i < child<QComboBox>(w, "ComboBox1")->count(); ++i)
+            out.append(child<QComboBox>(w, "ComboBox1")->itemText(i));
         return out;
     }
     // The user picks entry `position` of the selection list.
     void choose(int position)
     {
-        w->ComboBox1->setCurrentIndex(position);
-        Q_EMIT w->ComboBox1->activated(position);
+        child<QComboBox>(w, "ComboBox1")->setCurrentIndex(position);
+        Q_EMIT child<QComboBox>(w, "ComboBox1")->activated(position);
     }
 
     // Keys reach the focused control of the active window, as they do for a user.

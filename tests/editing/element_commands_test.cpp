@@ -21,6 +21,7 @@
 
 using namespace morvane;
 using morvane::test::answer;
+using morvane::test::child;
 using morvane::test::Designer;
 
 namespace {
@@ -53,21 +54,21 @@ TEST(ElementCommands, RemoveOfATextDeletesFiveLinesAndHidesThePanel)
     d.load(kThree);
     d.choose(1);
     ASSERT_EQ(d.w->document().selection(), 6);
-    d.w->REMOVEBUT->click();
+    child<QPushButton>(d.w, "REMOVEBUT")->click();
     EXPECT_EQ(d.lines(),
               QStringList({"{BOP", "0", "gumppic", "1", "2", "A.bmp", "gumppic", "5", "6", "B.bmp", "}EOP"}));
     EXPECT_EQ(d.w->document().selection(), 0);
     EXPECT_FALSE(d.labels().join(",").contains("Text at"));
-    EXPECT_EQ(d.w->ComboBox1->currentIndex(), -1);
-    EXPECT_FALSE(d.w->REMOVEBUT->isEnabled());
-    for (QWidget* w : std::initializer_list<QWidget*>{d.w->CSpinEdit1, d.w->CSpinEdit2, d.w->EDITOPTIONS,
-                                                      d.w->CHANGEIMAGE, d.w->CSpinEdit5, d.w->CSpinEdit6})
+    EXPECT_EQ(child<QComboBox>(d.w, "ComboBox1")->currentIndex(), -1);
+    EXPECT_FALSE(child<QPushButton>(d.w, "REMOVEBUT")->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{child<QSpinBox>(d.w, "CSpinEdit1"), child<QSpinBox>(d.w, "CSpinEdit2"), child<QPushButton>(d.w, "EDITOPTIONS"),
+                                                      child<QPushButton>(d.w, "CHANGEIMAGE"), child<QSpinBox>(d.w, "CSpinEdit5"), child<QSpinBox>(d.w, "CSpinEdit6")})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
     // Clone stays enabled, and with nothing selected it adds nothing.
-    EXPECT_TRUE(d.w->Clone1->isEnabled());
+    EXPECT_TRUE(child<QAction>(d.w, "Clone1")->isEnabled());
     const QStringList after = d.lines();
-    d.w->Clone1->trigger();
-    d.w->RemoveSelected1->trigger();
+    child<QAction>(d.w, "Clone1")->trigger();
+    child<QAction>(d.w, "RemoveSelected1")->trigger();
     EXPECT_EQ(d.lines(), after);
 }
 
@@ -78,12 +79,12 @@ TEST(ElementCommands, DeleteKeyAndPopupEntryRemoveTheSelectedElement)
     d.activate();
     d.choose(2);
     // In the X edit Delete edits the number; it removes nothing.
-    d.key(d.w->CSpinEdit1, Qt::Key_Delete);
+    d.key(child<QSpinBox>(d.w, "CSpinEdit1"), Qt::Key_Delete);
     EXPECT_EQ(d.lines(), kThree);
-    d.key(d.w->ComboBox1, Qt::Key_Delete);
+    d.key(child<QComboBox>(d.w, "ComboBox1"), Qt::Key_Delete);
     EXPECT_EQ(d.lines(), kThree.mid(0, 11) + QStringList{"}EOP"});
     d.choose(0);
-    d.w->RemoveSelected1->trigger();
+    child<QAction>(d.w, "RemoveSelected1")->trigger();
     EXPECT_EQ(d.lines(), QStringList({"{BOP", "0", "text", "3", "4", "95", "Hi", "}EOP"}));
 }
 
@@ -91,18 +92,18 @@ TEST(ElementCommands, CloneCopiesToTheEndOfTheBlockWithTheOffsetSetting)
 {
     for (const bool offset : {true, false}) {
         Designer d;
-        d.w->settings.offsetClone = offset;
+        d.w->settings().offsetClone = offset;
         const QStringList frame = {"resizepic", "0", "0", "F.bmp", "100", "100"};
         const QStringList other = {"gumppic", "1", "1", "A.bmp"};
         d.load(QStringList{"{BOP", "0"} + frame + other + QStringList{"}EOP", "{BOP", "1", "}EOP"});
         d.choose(0);
-        d.w->Clone1->trigger();
+        child<QAction>(d.w, "Clone1")->trigger();
         const QStringList copy = offset ? QStringList{"resizepic", "10", "10", "F.bmp", "100", "100"} : frame;
         const QStringList expected =
             QStringList{"{BOP", "0"} + frame + other + copy + QStringList{"}EOP", "{BOP", "1", "}EOP"};
         EXPECT_EQ(d.lines(), expected) << offset;
         EXPECT_EQ(d.w->document().selection(), 2);
-        EXPECT_EQ(d.w->ComboBox1->currentIndex(), 0);
+        EXPECT_EQ(child<QComboBox>(d.w, "ComboBox1")->currentIndex(), 0);
         EXPECT_EQ(d.labels().size(), 3);
     }
 }
@@ -110,18 +111,18 @@ TEST(ElementCommands, CloneCopiesToTheEndOfTheBlockWithTheOffsetSetting)
 TEST(ElementCommands, SendToFrontAndBackFollowTheirCaptions)
 {
     Designer d;
-    EXPECT_EQ(d.w->SendSelectedtoFront1->text(), "Send Selected to Back");
-    EXPECT_EQ(d.w->SemdSelectedtoBack1->text(), "Send Selected to Front");
+    EXPECT_EQ(child<QAction>(d.w, "SendSelectedtoFront1")->text(), "Send Selected to Back");
+    EXPECT_EQ(child<QAction>(d.w, "SemdSelectedtoBack1")->text(), "Send Selected to Front");
     d.load(kThree);
     d.choose(0);
-    d.w->SemdSelectedtoBack1->trigger(); // "Send Selected to Front"
+    child<QAction>(d.w, "SemdSelectedtoBack1")->trigger(); // "Send Selected to Front"
     EXPECT_EQ(d.lines(), QStringList({"{BOP", "0", "text", "3", "4", "95", "Hi", "gumppic", "5", "6", "B.bmp",
                                       "gumppic", "1", "2", "A.bmp", "}EOP"}));
     EXPECT_EQ(d.w->document().selection(), 0);
-    EXPECT_EQ(d.w->ComboBox1->currentIndex(), -1);
-    EXPECT_FALSE(d.w->REMOVEBUT->isEnabled());
+    EXPECT_EQ(child<QComboBox>(d.w, "ComboBox1")->currentIndex(), -1);
+    EXPECT_FALSE(child<QPushButton>(d.w, "REMOVEBUT")->isEnabled());
     d.choose(2);
-    d.w->SendSelectedtoFront1->trigger(); // "Send Selected to Back"
+    child<QAction>(d.w, "SendSelectedtoFront1")->trigger(); // "Send Selected to Back"
     EXPECT_EQ(d.lines(), kThree);
     EXPECT_EQ(d.w->document().selection(), 0);
 }
@@ -130,13 +131,13 @@ TEST(ElementCommands, PopupMenuHoldsItsEntriesInOrder)
 {
     Designer d;
     QStringList captions;
-    for (QAction* a : d.w->PopupMenu1->actions())
+    for (QAction* a : child<QMenu>(d.w, "PopupMenu1")->actions())
         captions.append(a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(captions,
               QStringList({"Clone", "Remove Selected", "Send Selected to Back", "Send Selected to Front", "-",
                            "Highlight Selected", "Always Draw Page 0", "-", "Show", "-", "AutoSave"}));
     for (QAction* a :
-         {d.w->Clone1, d.w->RemoveSelected1, d.w->SendSelectedtoFront1, d.w->SemdSelectedtoBack1})
+         {child<QAction>(d.w, "Clone1"), child<QAction>(d.w, "RemoveSelected1"), child<QAction>(d.w, "SendSelectedtoFront1"), child<QAction>(d.w, "SemdSelectedtoBack1")})
         EXPECT_FALSE(a->isEnabled());
 }
 
@@ -147,7 +148,7 @@ TEST(InsertPanel, CancelledPickerAddsNothing)
     d.questions.dialogs["TForm2"] = [](QDialog*) { return int(QDialog::Rejected); };
     d.button("AddGumppic")->click();
     EXPECT_EQ(d.lines(), QStringList({"{BOP", "0", "}EOP"}));
-    EXPECT_TRUE(d.w->dialogCancelled);
+    EXPECT_TRUE(d.w->dialogCancelled());
     d.questions.shown.clear();
     d.button("AddButton")->click(); // no "Button Options" after a cancelled picker
     EXPECT_EQ(d.questions.shown, QStringList{"TForm2"});
@@ -175,7 +176,7 @@ TEST(InsertPanel, AddCommandsAppendTheirRecordsToTheCurrentPage)
     EXPECT_EQ(mode, QString::number(int(LibraryKind::Resizepic)));
     EXPECT_EQ(d.lines().mid(6, 6), QStringList({"resizepic", "0", "0", "Stone.bmp", "100", "100"}));
 
-    d.w->CSpinEdit3->setValue(2); // a page without a block gets one
+    child<QSpinBox>(d.w, "CSpinEdit3")->setValue(2); // a page without a block gets one
     d.questions.dialogs["TForm2"] = pick("Blue dot.bmp", &mode);
     d.questions.dialogs["TForm11"] = answer<ButtonOptionsDialog>([](ButtonOptionsDialog* o) {
         o->Check1->setChecked(true);
@@ -214,7 +215,7 @@ TEST(InsertPanel, AddTextAsksForTheHueThenTheText)
     EXPECT_EQ(d.questions.shown, QStringList({"TForm3", "TForm4"}));
     EXPECT_EQ(d.lines(), QStringList({"{BOP", "0", "text", "0", "0", "33", "Welcome", "}EOP"}));
     // The picker was refreshed before it opened: the hue list follows the library.
-    EXPECT_EQ(d.w->TEXTINDEX, QStringList({"95", "33"}));
+    EXPECT_EQ(d.w->session().hueList(), QStringList({"95", "33"}));
 
     // A text that is a structure word is refused; the document stays as it was.
     d.questions.dialogs["TForm4"] =
@@ -251,14 +252,14 @@ TEST(ChangeImage, PicksFromTheFolderOfTheSelectedKind)
     for (const auto& c : cases) {
         d.choose(c.position);
         d.questions.dialogs["TForm2"] = pick(c.file);
-        d.w->CHANGEIMAGE->click();
+        child<QPushButton>(d.w, "CHANGEIMAGE")->click();
         EXPECT_EQ(d.w->document().list().line(c.line), c.file);
-        EXPECT_EQ(d.w->ComboBox1->currentIndex(), c.position); // the selection stays
+        EXPECT_EQ(child<QComboBox>(d.w, "ComboBox1")->currentIndex(), c.position); // the selection stays
     }
     // Cancel leaves the record as it was.
     d.choose(0);
     d.questions.dialogs["TForm2"] = [](QDialog*) { return int(QDialog::Rejected); };
-    d.w->CHANGEIMAGE->click();
+    child<QPushButton>(d.w, "CHANGEIMAGE")->click();
     EXPECT_EQ(d.w->document().list().line(5), "0A00.bmp");
 }
 
@@ -289,7 +290,7 @@ TEST(OptionsCommand, TextWithAPresetHueChecksItsRowBeforeThePickerOpens)
             textWhenShown = t->Edit1->text();
             t->Edit1->setText(t->Edit1->text() + "!");
         });
-        d.w->EDITOPTIONS->click();
+        child<QPushButton>(d.w, "EDITOPTIONS")->click();
         const int row = c.row ? c.row : 3;
         EXPECT_EQ(checkedWhenShown, row) << c.hue;
         EXPECT_EQ(textWhenShown, "Hello");
@@ -316,7 +317,7 @@ TEST(OptionsCommand, ButtonOptionsAreFilledFromTheRecordAndWrittenBack)
         o->CSpinEdit1->setValue(-2);
         o->Memo1->clear();
     });
-    d.w->EDITOPTIONS->click();
+    child<QPushButton>(d.w, "EDITOPTIONS")->click();
     EXPECT_TRUE(ticked);
     EXPECT_EQ(page, 4);
     EXPECT_EQ(memo, "say hi\nsay bye");
@@ -325,13 +326,13 @@ TEST(OptionsCommand, ButtonOptionsAreFilledFromTheRecordAndWrittenBack)
     // Several lines of events stay one entry of the list.
     d.questions.dialogs["TForm11"] =
         answer<ButtonOptionsDialog>([](ButtonOptionsDialog* o) { o->Memo1->setPlainText("a\nb"); });
-    d.w->EDITOPTIONS->click();
+    child<QPushButton>(d.w, "EDITOPTIONS")->click();
     EXPECT_EQ(d.lines(),
               QStringList({"{BOP", "0", "button", "1", "2", "B.bmp", "0", "0", "1", "a\nb", "}EOP"}));
     // An events text that is a structure word is refused.
     d.questions.dialogs["TForm11"] =
         answer<ButtonOptionsDialog>([](ButtonOptionsDialog* o) { o->Memo1->setPlainText("MISC"); });
-    d.w->EDITOPTIONS->click();
+    child<QPushButton>(d.w, "EDITOPTIONS")->click();
     EXPECT_EQ(d.w->document().list().line(9), "a\nb");
     EXPECT_EQ(d.questions.errors.size(), 1);
 }
@@ -341,13 +342,13 @@ TEST(ShowSwitches, MenusCarryTheFlagsAndFlippingWaitsForTheNextFullRedraw)
     Designer d;
     d.load(kThree);
     d.countCompositions();
-    QMenu* showMenu = d.w->PopupMenu2;
+    QMenu* showMenu = child<QMenu>(d.w, "PopupMenu2");
     QAction* text2 = d.find<QAction>("Text2");
     ASSERT_NE(text2, nullptr);
     Q_EMIT showMenu->aboutToShow();
     EXPECT_TRUE(text2->isChecked());
     text2->trigger();
-    EXPECT_FALSE(d.w->showFlags.text);
+    EXPECT_FALSE(d.w->session().showFlags().text);
     EXPECT_EQ(d.compositions, 0);
     EXPECT_EQ(d.labels().size(), 3);
     // The pop-up's Show entries share the flags; their marks follow on opening.
@@ -363,7 +364,7 @@ TEST(ShowSwitches, MenusCarryTheFlagsAndFlippingWaitsForTheNextFullRedraw)
                    {"ResizePics1", &ShowFlags::frames}};
     for (const auto& e : entries) {
         d.find<QAction>(e.action)->trigger();
-        EXPECT_FALSE(d.w->showFlags.*e.flag) << e.action;
+        EXPECT_FALSE(d.w->session().showFlags().*e.flag) << e.action;
     }
     d.w->forceFullRedraw();
     EXPECT_TRUE(d.labels().isEmpty());
@@ -375,10 +376,10 @@ TEST(ShowSwitches, MenusCarryTheFlagsAndFlippingWaitsForTheNextFullRedraw)
 TEST(ShowSwitches, TheShowButtonOpensItsMenuBelowItself)
 {
     Designer d;
-    QMenu* menu = d.w->PopupMenu2;
-    QTest::mouseClick(d.w->ToolButton15, Qt::LeftButton);
+    QMenu* menu = child<QMenu>(d.w, "PopupMenu2");
+    QTest::mouseClick(child<QToolButton>(d.w, "ToolButton15"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
-    const QPoint under = d.w->ToolButton15->mapToGlobal(QPoint(0, d.w->ToolButton15->height()));
+    const QPoint under = child<QToolButton>(d.w, "ToolButton15")->mapToGlobal(QPoint(0, child<QToolButton>(d.w, "ToolButton15")->height()));
     EXPECT_GE(menu->geometry().top(), under.y() - 1);
     EXPECT_NEAR(menu->geometry().left(), under.x() + 3, 1);
     menu->hide();
@@ -388,25 +389,26 @@ TEST(PopupMenu, SwitchesAndAutoSave)
 {
     Designer d;
     int saves = 0;
-    d.w->autosave = [&] { ++saves; };
-    Q_EMIT d.w->PopupMenu1->aboutToShow();
-    EXPECT_TRUE(d.w->HighlightSelected1->isChecked());
-    EXPECT_TRUE(d.w->AlwaysDrawPage01->isChecked());
-    d.w->HighlightSelected1->trigger();
-    d.w->AlwaysDrawPage01->trigger();
-    EXPECT_FALSE(d.w->CheckBox1->isChecked());
-    EXPECT_FALSE(d.w->ToolButton13->isChecked());
-    d.w->HighlightSelected1->setChecked(true);
-    Q_EMIT d.w->PopupMenu1->aboutToShow();
-    EXPECT_FALSE(d.w->HighlightSelected1->isChecked());
-    d.w->AutoSave1->trigger();
+    d.w->setAutosave([&] { ++saves; });
+    Q_EMIT child<QMenu>(d.w, "PopupMenu1")->aboutToShow();
+    EXPECT_TRUE(child<QAction>(d.w, "HighlightSelected1")->isChecked());
+    EXPECT_TRUE(child<QAction>(d.w, "AlwaysDrawPage01")->isChecked());
+    child<QAction>(d.w, "HighlightSelected1")->trigger();
+    child<QAction>(d.w, "AlwaysDrawPage01")->trigger();
+    EXPECT_FALSE(child<QToolButton>(d.w, "CheckBox1")->isChecked());
+    EXPECT_FALSE(child<QToolButton>(d.w, "ToolButton13")->isChecked());
+    child<QAction>(d.w, "HighlightSelected1")->setChecked(true);
+    Q_EMIT child<QMenu>(d.w, "PopupMenu1")->aboutToShow();
+    EXPECT_FALSE(child<QAction>(d.w, "HighlightSelected1")->isChecked());
+    child<QAction>(d.w, "AutoSave1")->trigger();
     EXPECT_EQ(saves, 1);
-    d.w->autosave = nullptr;
-    d.w->AutoSave1->trigger(); // without the autosave feature nothing happens
+    d.w->setAutosave(nullptr);
+    child<QAction>(d.w, "AutoSave1")->trigger(); // the autosave itself: the first copy
     EXPECT_TRUE(d.questions.errors.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(d.base() + "AutoSave/Auto.0"));
     // The mouse tools open the menu at a screen point.
     d.w->popupMenuAt(d.w->mapToGlobal(QPoint(40, 60)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d.w->PopupMenu1->isVisible(); }, 2000));
-    EXPECT_TRUE(d.w->HighlightSelected1->isChecked() == d.w->CheckBox1->isChecked());
-    d.w->PopupMenu1->hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child<QMenu>(d.w, "PopupMenu1")->isVisible(); }, 2000));
+    EXPECT_TRUE(child<QAction>(d.w, "HighlightSelected1")->isChecked() == child<QToolButton>(d.w, "CheckBox1")->isChecked());
+    child<QMenu>(d.w, "PopupMenu1")->hide();
 }

@@ -74,6 +74,31 @@ TEST(HitTest, TheTopmostElementUnderThePointWins)
     EXPECT_EQ(hitTest(p.in, 5, 5), 0);
 }
 
+// Positions at the integer limits: sums and differences are taken in 64 bits.
+TEST(HitTest, ElementsAtTheIntegerLimits)
+{
+    Page p;
+    p.lines = {"{BOP", "0",
+               "gumppic", "2147483630", "2147483630", "A.bmp",          // 2
+               "resizepic", "-2147483648", "-2147483648", "F.bmp", "2147483647", "2147483647", // 6
+               "text", "2147483647", "0", "95", "Hi",                   // 12
+               "}EOP"};
+    p.candidates = {"6", "2", "12"};
+    const struct {
+        int px, py;
+        int expected;
+    } cases[] = {
+        {2147483647, 2147483647, 2},  // inside the picture's 20 by 20
+        {2147483647, 10, 12},         // the text reaches past the limit
+        {2147483647, 30, 0},
+        {-1, -1, 6},                  // the frame spans to -1, -1
+        {0, -5, 0},
+        {-2147483647 - 1, -2147483647 - 1, 6},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(hitTest(p.in, c.px, c.py), c.expected) << c.px << "," << c.py;
+}
+
 TEST(HitTest, NumbersThatAreNotWholeStopThePress)
 {
     Page p;

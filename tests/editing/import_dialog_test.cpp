@@ -164,10 +164,10 @@ TEST(ImportDialog, TheMainWindowTakesTheImportAndClearsTheSelection)
     test::ScriptedQuestions questions;
     AppWindows windows = createAppWindows(&questions);
     MainWindow* w = windows.TForm1;
-    w->settingsPath = dir.filePath("Kestrin.INI");
+    w->setSettingsPath(dir.filePath("Kestrin.INI"));
     w->show();
     ASSERT_TRUE(
-        QTest::qWaitFor([w] { return !w->document().lines().isEmpty() && !w->BOOT->isActive(); }, 5000));
+        QTest::qWaitFor([w] { return !w->document().lines().isEmpty() && !w->findChild<QTimer*>("BOOT")->isActive(); }, 5000));
     test::writeBytes(dir.filePath("d.scp"), kScript);
     w->document().setSelection(2);
     questions.openFiles.enqueue(dir.filePath("d.scp"));
@@ -181,7 +181,7 @@ TEST(ImportDialog, TheMainWindowTakesTheImportAndClearsTheSelection)
     w->findChild<QAction*>("Import1")->trigger();
     EXPECT_EQ(w->document().list().count(), 23); // the elements, then the location and misc records
     EXPECT_EQ(w->document().selection(), 0);
-    EXPECT_EQ(w->ComboBox1->count(), 3); // redrawn: the imported elements are listed
+    EXPECT_EQ(w->findChild<QComboBox*>("ComboBox1")->count(), 3); // redrawn: the imported elements are listed
     EXPECT_TRUE(questions.errors.isEmpty());
     delete w;
     QDir::setCurrent(previous);

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 using namespace morvane;
+using morvane::test::child;
 using morvane::test::Designer;
 using morvane::test::ScriptedQuestions;
 
@@ -41,17 +42,17 @@ TEST(MainWindow, StartUpReachesTheDrawnEmptyPage)
     EXPECT_EQ(d.statuses, QStringList({"Loading Saved data", "Checking Data", "Loading Font engine..."}));
     EXPECT_EQ(d.windows.TForm15->ProgressBar2->value(), 3);
     EXPECT_FALSE(d.windows.TForm15->isVisible());
-    EXPECT_EQ(d.w->baseFolder, QDir::currentPath() + "/");
+    EXPECT_EQ(d.w->session().baseFolder(), QDir::currentPath() + "/");
     EXPECT_EQ(d.w->document().lines(), ElementList::initialLines());
     EXPECT_EQ(d.w->windowTitle(), "Morvane 1.4 - Final Edit (Rereleased by demand)");
     // The first redraw composed the empty page at the canvas's size.
-    const QImage page = d.w->Image1->picture();
+    const QImage page = child<PictureWidget>(d.w, "Image1")->picture();
     ASSERT_FALSE(page.isNull());
-    EXPECT_EQ(page.size(), d.w->Image1->size());
+    EXPECT_EQ(page.size(), child<PictureWidget>(d.w, "Image1")->size());
     EXPECT_EQ(page.pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_EQ(page.pixel(5, 5), qRgb(255, 255, 255));
-    EXPECT_TRUE(d.w->Label9->text().startsWith("DRAWTIME="));
-    EXPECT_TRUE(d.w->TEXTINDEX.size() == 10); // no colour library: ten entries of hue 0
+    EXPECT_TRUE(child<QLabel>(d.w, "Label9")->text().startsWith("DRAWTIME="));
+    EXPECT_TRUE(d.w->session().hueList().size() == 10); // no colour library: ten entries of hue 0
 }
 
 TEST(MainWindow, LayoutNamesAndStartStates)
@@ -98,21 +99,21 @@ TEST(MainWindow, LayoutNamesAndStartStates)
     EXPECT_EQ(d.action("SaveAs1")->text(), "Save As...");
     EXPECT_EQ(d.action("Import1")->text(), "Import (55i - 99g only)");
     // Start-up draws the rulers: the first tick of the top ruler is large.
-    EXPECT_EQ(d.w->Image7->picture().pixelColor(18, 2), QColor(Qt::black));
-    EXPECT_EQ(d.w->Image7->picture().pixelColor(27, 13), QColor(128, 128, 128)); // clGray
-    EXPECT_EQ(d.w->Image9, d.w->Image7->picture());
+    EXPECT_EQ(child<PictureWidget>(d.w, "Image7")->picture().pixelColor(18, 2), QColor(Qt::black));
+    EXPECT_EQ(child<PictureWidget>(d.w, "Image7")->picture().pixelColor(27, 13), QColor(128, 128, 128)); // clGray
+    EXPECT_EQ(d.w->canvas().rulerTopClean(), child<PictureWidget>(d.w, "Image7")->picture());
 }
 
 TEST(MainWindow, NewRestoresTheInitialListOnPageZero)
 {
     Designer d;
-    d.w->CSpinEdit3->setValue(3);
+    child<QSpinBox>(d.w, "CSpinEdit3")->setValue(3);
     test::replaceLines(*d.w, {"{BOP", "0", "}EOP", "{BOP", "3", "gumppic", "1", "1", "A.bmp", "}EOP"});
-    d.w->Label8->setText("x");
+    child<QLabel>(d.w, "Label8")->setText("x");
     d.action("New1")->trigger();
     EXPECT_EQ(d.w->currentPage(), "0");
     EXPECT_EQ(d.w->document().lines(), QStringList({"{BOP", "0", "}EOP"}));
-    EXPECT_EQ(d.w->Label8->text(), "New Project");
+    EXPECT_EQ(child<QLabel>(d.w, "Label8")->text(), "New Project");
 }
 
 TEST(MainWindow, OpenReadsEveryLineBreakAndKeepsTheDocumentOnFailure)
@@ -126,16 +127,16 @@ TEST(MainWindow, OpenReadsEveryLineBreakAndKeepsTheDocumentOnFailure)
         d.questions.openFiles.enqueue(d.base() + "p.MVN");
         d.action("Open1")->trigger();
         EXPECT_EQ(d.w->document().lines(), expected);
-        EXPECT_EQ(d.w->Label8->text(), "Project Opened");
+        EXPECT_EQ(child<QLabel>(d.w, "Label8")->text(), "Project Opened");
         EXPECT_EQ(d.questions.lastFilter, "Morvane file|*.MVN");
-        EXPECT_EQ(d.w->ComboBox1->itemText(0), "Text at 5 7 Saying Hello");
+        EXPECT_EQ(child<QComboBox>(d.w, "ComboBox1")->itemText(0), "Text at 5 7 Saying Hello");
     }
-    d.w->Label8->setText("before");
+    child<QLabel>(d.w, "Label8")->setText("before");
     d.questions.openFiles.enqueue(d.base() + "missing.MVN");
     d.action("Open1")->trigger();
     EXPECT_EQ(d.questions.errors, QStringList{"Cannot open file " + d.base() + "missing.MVN"});
     EXPECT_EQ(d.w->document().lines(), expected);
-    EXPECT_EQ(d.w->Label8->text(), "before");
+    EXPECT_EQ(child<QLabel>(d.w, "Label8")->text(), "before");
     // Cancel leaves everything as it was.
     d.action("Open1")->trigger();
     EXPECT_EQ(d.w->document().lines(), expected);
@@ -147,35 +148,35 @@ TEST(MainWindow, SaveAsWritesTheProjectWithItsDefaultExtension)
     d.questions.saveFiles.enqueue(d.base() + "fresh");
     d.action("SaveAs1")->trigger();
     EXPECT_EQ(test::readBytes(d.base() + "fresh.MVN"), QByteArray("{BOP\r\n0\r\n}EOP\r\n"));
-    EXPECT_EQ(d.w->Label8->text(), "Project Saved");
+    EXPECT_EQ(child<QLabel>(d.w, "Label8")->text(), "Project Saved");
     // An unwritable place is reported and the status stays.
     d.questions.saveFiles.enqueue(d.base() + "no/such/dir/x.MVN");
     d.action("SaveAs1")->trigger();
     EXPECT_EQ(d.questions.errors, QStringList{"Cannot create file " + d.base() + "no/such/dir/x.MVN"});
-    EXPECT_EQ(d.w->Label8->text(), "Project Saved");
+    EXPECT_EQ(child<QLabel>(d.w, "Label8")->text(), "Project Saved");
 }
 
 TEST(MainWindow, ViewChangesRedrawAndResetViewComposesOnce)
 {
     Designer d;
     test::replaceLines(*d.w, {"{BOP", "0", "text", "60", "12", "95", "Hi", "}EOP"});
-    d.w->DRAWClick();
+    d.w->requestRedraw();
     d.countCompositions();
-    d.w->DRAWClick(); // unchanged: nothing composed
+    d.w->requestRedraw(); // unchanged: nothing composed
     EXPECT_EQ(d.compositions, 0);
-    d.w->ScrollBar1->setValue(50);
-    d.w->ScrollBar2->setValue(100);
+    child<QScrollBar>(d.w, "ScrollBar1")->setValue(50);
+    child<QScrollBar>(d.w, "ScrollBar2")->setValue(100);
     EXPECT_EQ(d.compositions, 2);
     d.compositions = 0;
-    QTest::mouseClick(d.w->Button22, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(d.w, "Button22"), Qt::LeftButton);
     EXPECT_EQ(d.compositions, 1);
-    EXPECT_EQ(d.w->ScrollBar1->value(), 0);
-    EXPECT_EQ(d.w->ScrollBar2->value(), 0);
-    QTest::mouseClick(d.w->Button22, Qt::LeftButton); // both at 0: still composes once
+    EXPECT_EQ(child<QScrollBar>(d.w, "ScrollBar1")->value(), 0);
+    EXPECT_EQ(child<QScrollBar>(d.w, "ScrollBar2")->value(), 0);
+    QTest::mouseClick(child<QPushButton>(d.w, "Button22"), Qt::LeftButton); // both at 0: still composes once
     EXPECT_EQ(d.compositions, 2);
-    d.w->CheckBox1->click();
+    child<QToolButton>(d.w, "CheckBox1")->click();
     EXPECT_EQ(d.compositions, 3);
-    EXPECT_FALSE(d.w->CheckBox1->isChecked());
+    EXPECT_FALSE(child<QToolButton>(d.w, "CheckBox1")->isChecked());
 }
 
 TEST(MainWindow, ExportAsksForMissingRecordsThenTheName)
@@ -207,16 +208,16 @@ TEST(MainWindow, ExportAsksForMissingRecordsThenTheName)
               "[DIALOG d_test]\r\n100, 120\r\nnoclose\r\nPAGE 0\r\nbutton 100 150 4005 4007 1 0 1\r\n"
               "text 40 60 95 0\r\n\r\n[DIALOG d_test TEXT]\r\nWelcome\r\n\r\n\r\n[DIALOG d_test BUTTON]\r\n"
               "on=1\r\nsay Hello\r\n\r\n");
-    EXPECT_EQ(d.w->Label8->text(), "Export To Sphere");
+    EXPECT_EQ(child<QLabel>(d.w, "Label8")->text(), "Export To Sphere");
     EXPECT_EQ(d.w->document().lines().mid(16), QStringList({"LOCATION", "100", "120", "MISC", "1", "0"}));
 
     // With both records present no dialog opens; Cancel at the prompt ends silently.
     d.questions.shown.clear();
-    d.w->Label8->setText("before");
+    child<QLabel>(d.w, "Label8")->setText("before");
     d.questions.inputs.enqueue(std::nullopt);
     d.action("Export1")->trigger();
     EXPECT_TRUE(d.questions.shown.isEmpty());
-    EXPECT_EQ(d.w->Label8->text(), "before");
+    EXPECT_EQ(child<QLabel>(d.w, "Label8")->text(), "before");
     EXPECT_TRUE(d.questions.errors.isEmpty());
 
     // A failure shows its message and not the window.
@@ -260,8 +261,8 @@ TEST(MainWindow, AProjectNamedOnTheCommandLineOpensAfterStartUp)
         self.startupProject = self.base() + "named.MVN";
     });
     EXPECT_EQ(d.w->document().lines(), QStringList({"{BOP", "0", "text", "1", "2", "95", "Hi", "}EOP"}));
-    EXPECT_EQ(d.w->Label8->text(), "Project Opened");
-    EXPECT_EQ(d.w->ComboBox1->itemText(0), "Text at 1 2 Saying Hi");
+    EXPECT_EQ(child<QLabel>(d.w, "Label8")->text(), "Project Opened");
+    EXPECT_EQ(child<QComboBox>(d.w, "ComboBox1")->itemText(0), "Text at 1 2 Saying Hi");
 
     // A file that cannot be read is reported; the empty page stays.
     Designer missing([](Designer& self) { self.startupProject = self.base() + "gone.MVN"; });

@@ -22,6 +22,7 @@
 
 using namespace morvane;
 using morvane::test::answer;
+using morvane::test::child;
 using morvane::test::Designer;
 
 namespace {
@@ -59,18 +60,18 @@ constexpr int kLower = 2, kUpper = 6;
 
 void press(Designer& d, QPoint at, Qt::MouseButton button = Qt::LeftButton)
 {
-    QTest::mousePress(d.w->Image1, button, Qt::NoModifier, at);
+    QTest::mousePress(child<PictureWidget>(d.w, "Image1"), button, Qt::NoModifier, at);
 }
 void release(Designer& d, QPoint at, Qt::MouseButton button = Qt::LeftButton)
 {
-    QTest::mouseRelease(d.w->Image1, button, Qt::NoModifier, at);
+    QTest::mouseRelease(child<PictureWidget>(d.w, "Image1"), button, Qt::NoModifier, at);
 }
 // The pointer moves over the canvas with these buttons held.
 void move(Designer& d, QPoint at, Qt::MouseButtons held = Qt::NoButton)
 {
-    QMouseEvent event(QEvent::MouseMove, at, d.w->Image1->mapToGlobal(at), Qt::NoButton, held,
+    QMouseEvent event(QEvent::MouseMove, at, child<PictureWidget>(d.w, "Image1")->mapToGlobal(at), Qt::NoButton, held,
                       Qt::NoModifier);
-    QApplication::sendEvent(d.w->Image1, &event);
+    QApplication::sendEvent(child<PictureWidget>(d.w, "Image1"), &event);
 }
 void click(Designer& d, QPoint at, Qt::MouseButton button = Qt::LeftButton)
 {
@@ -85,7 +86,7 @@ QPushButton* brush(Designer& d, const char* name)
 
 QRgb canvasPixel(Designer& d, QPoint at)
 {
-    return d.w->Image1->picture().pixel(at) | 0xFF000000;
+    return child<PictureWidget>(d.w, "Image1")->picture().pixel(at) | 0xFF000000;
 }
 
 // Highlights a file in the picture picker and confirms.
@@ -127,8 +128,8 @@ TEST(MouseTools, APressPicksTheTopmostElementUnderThePointer)
     };
     for (const auto& c : cases) {
         Designer d(writeTwoPictures);
-        d.w->settings.mouseLeft = "Select";
-        d.w->settings.transparent = c.transparent;
+        d.w->settings().mouseLeft = "Select";
+        d.w->settings().transparent = c.transparent;
         d.load(kOverlapping);
         d.choose(0);
         ASSERT_EQ(d.w->document().selection(), kLower);
@@ -136,8 +137,8 @@ TEST(MouseTools, APressPicksTheTopmostElementUnderThePointer)
         click(d, c.at);
         const int expected = c.selected ? c.selected : kUpper;
         EXPECT_EQ(d.w->document().selection(), expected) << c.what;
-        EXPECT_EQ(d.w->ComboBox1->currentText(), d.labels().value(expected == kLower ? 0 : 1)) << c.what;
-        EXPECT_FALSE(d.w->dragging) << c.what;
+        EXPECT_EQ(child<QComboBox>(d.w, "ComboBox1")->currentText(), d.labels().value(expected == kLower ? 0 : 1)) << c.what;
+        EXPECT_FALSE(d.w->session().isDragging()) << c.what;
     }
 }
 
@@ -145,21 +146,21 @@ TEST(MouseTools, AScrolledViewPicksAndDragsInDocumentPoints)
 {
     Designer d(writeTwoPictures);
     d.load({"{BOP", "0", "gumppic", "60", "5", "100.bmp", "}EOP"});
-    d.w->ScrollBar1->setValue(50);
+    child<QScrollBar>(d.w, "ScrollBar1")->setValue(50);
     move(d, {10, 12});
-    EXPECT_EQ(d.w->Label8->text(), "X = 60, Y = 12");
+    EXPECT_EQ(child<QLabel>(d.w, "Label8")->text(), "X = 60, Y = 12");
     press(d, {10, 12});
     EXPECT_EQ(d.w->document().selection(), 2);
-    EXPECT_TRUE(d.w->dragging);
-    EXPECT_EQ(d.w->grabOffset, QPoint(0, 7));
+    EXPECT_TRUE(d.w->session().isDragging());
+    EXPECT_EQ(d.w->canvas().grabOffset(), QPoint(0, 7));
     move(d, {30, 22}, Qt::LeftButton);
     EXPECT_EQ(d.lines().mid(2, 4), QStringList({"gumppic", "80", "15", "100.bmp"}));
-    EXPECT_EQ(d.w->Label8->text(), "X = 80, Y = 22");
+    EXPECT_EQ(child<QLabel>(d.w, "Label8")->text(), "X = 80, Y = 22");
     // Drawn where the view shows document (80, 15): canvas (30, 15).
     EXPECT_EQ(canvasPixel(d, {30, 15}), kGrey);
     EXPECT_EQ(canvasPixel(d, {29, 15}), kWhite);
     release(d, {30, 22});
-    EXPECT_FALSE(d.w->dragging);
+    EXPECT_FALSE(d.w->session().isDragging());
     EXPECT_EQ(d.labels(), QStringList{"Gumppic at 80 15 Useing 256"});
 }
 
@@ -170,10 +171,10 @@ TEST(MouseTools, ADragMovesTheRecordWithoutComposingAndStopsAtTheEdges)
     const int before = d.countCompositions();
     press(d, {25, 27});                    // 100.bmp, grabbed 5 right and 7 down of its corner
     EXPECT_EQ(d.compositions, before + 1); // the page without the element
-    ASSERT_TRUE(d.w->dragging);
+    ASSERT_TRUE(d.w->session().isDragging());
     EXPECT_EQ(d.w->document().selection(), kLower);
-    EXPECT_FALSE(d.w->Timer1->isActive());
-    EXPECT_EQ(d.w->Image2.pixel(25, 27) | 0xFF000000, kWhite); // the snapshot lacks the element
+    EXPECT_FALSE(child<QTimer>(d.w, "Timer1")->isActive());
+    EXPECT_EQ(d.w->canvas().dragSnapshot().pixel(25, 27) | 0xFF000000, kWhite); // the snapshot lacks the element
     EXPECT_EQ(canvasPixel(d, {25, 27}), kGrey);                // the drag picture is over it
 
     const struct {
@@ -185,7 +186,7 @@ TEST(MouseTools, ADragMovesTheRecordWithoutComposingAndStopsAtTheEdges)
         move(d, m.to, Qt::LeftButton);
         EXPECT_EQ(d.lines().mid(2, 4), QStringList({"gumppic", m.x, m.y, "100.bmp"})) << m.to.x();
         EXPECT_EQ(canvasPixel(d, {m.x.toInt(), m.y.toInt()}), kGrey) << m.to.x();
-        EXPECT_TRUE(d.w->Label9->text().startsWith("DRAWTIME=")) << d.w->Label9->text().toStdString();
+        EXPECT_TRUE(child<QLabel>(d.w, "Label9")->text().startsWith("DRAWTIME=")) << child<QLabel>(d.w, "Label9")->text().toStdString();
     }
     EXPECT_EQ(d.compositions, before + 1);
     EXPECT_EQ(canvasPixel(d, {25, 45}), kWhite); // the old place shows the page beneath
@@ -193,12 +194,12 @@ TEST(MouseTools, ADragMovesTheRecordWithoutComposingAndStopsAtTheEdges)
     EXPECT_EQ(d.lines().mid(6, 4), QStringList({"gumppic", "40", "30", "200.bmp"}));
 
     release(d, {-30, -50});
-    EXPECT_FALSE(d.w->dragging);
-    EXPECT_TRUE(d.w->Timer1->isActive());
+    EXPECT_FALSE(d.w->session().isDragging());
+    EXPECT_TRUE(child<QTimer>(d.w, "Timer1")->isActive());
     EXPECT_EQ(d.compositions, before + 2);
     EXPECT_EQ(d.w->document().selection(), kLower);
     EXPECT_EQ(d.labels().value(0), "Gumppic at 0 0 Useing 256");
-    EXPECT_EQ(d.w->drawCache.lastPicture.pixel(5, 5) | 0xFF000000, kGrey);
+    EXPECT_EQ(d.w->session().drawCache().lastPicture.pixel(5, 5) | 0xFF000000, kGrey);
 }
 
 TEST(MouseTools, AReleaseComposesAnewOnlyWhenThePressChangedTheSelection)
@@ -212,7 +213,7 @@ TEST(MouseTools, AReleaseComposesAnewOnlyWhenThePressChangedTheSelection)
     count = d.compositions;
     click(d, {45, 35}); // the same element, not moved: the last picture stands again
     EXPECT_EQ(d.compositions, count + 1);
-    EXPECT_EQ(canvasPixel(d, {45, 35}), d.w->drawCache.lastPicture.pixel(45, 35) | 0xFF000000);
+    EXPECT_EQ(canvasPixel(d, {45, 35}), d.w->session().drawCache().lastPicture.pixel(45, 35) | 0xFF000000);
     EXPECT_EQ(d.lines(), kOverlapping);
     // The highlight of the selected element is back on the canvas.
     EXPECT_NE(canvasPixel(d, {40, 30}), kGreen);
@@ -235,7 +236,7 @@ TEST(MouseTools, TheResizepicBrushDrawsARubberBandAndMakesTheFrameOnRelease)
         d.questions.dialogs["TForm2"] = pick("Stone.bmp");
         brush(d, "BrushResizepic")->click();
         press(d, {20, 30});
-        EXPECT_TRUE(d.w->rubberBand) << c.what;
+        EXPECT_TRUE(d.w->canvas().drawingRubberBand()) << c.what;
         move(d, c.to, Qt::LeftButton);
         const bool band = c.to.x() > 20 && c.to.y() > 30;
         // The outline runs from the start to just inside the pointer, hollow.
@@ -252,7 +253,7 @@ TEST(MouseTools, TheResizepicBrushDrawsARubberBandAndMakesTheFrameOnRelease)
         } else {
             EXPECT_EQ(d.lines().mid(2, 6), c.record) << c.what;
             EXPECT_FALSE(brush(d, "BrushResizepic")->isChecked()) << c.what;
-            EXPECT_FALSE(d.w->rubberBand) << c.what;
+            EXPECT_FALSE(d.w->canvas().drawingRubberBand()) << c.what;
         }
     }
 }
@@ -305,13 +306,13 @@ TEST(MouseTools, BrushesPlaceOneElementAtThePressPoint)
         });
         d.questions.dialogs["TForm4"] =
             answer<TextEntryDialog>([](TextEntryDialog* t) { t->Edit1->setText("Welcome"); });
-        d.w->ScrollBar1->setValue(50);
+        child<QScrollBar>(d.w, "ScrollBar1")->setValue(50);
         brush(d, c.brush)->click();
         ASSERT_TRUE(brush(d, c.brush)->isChecked());
         click(d, {30, 40}, Qt::RightButton); // whichever button it is
         EXPECT_EQ(d.lines().mid(2, c.record.size()), c.record) << c.brush;
         EXPECT_FALSE(brush(d, c.brush)->isChecked()) << c.brush;
-        EXPECT_FALSE(d.w->PopupMenu1->isVisible()) << c.brush;
+        EXPECT_FALSE(child<QMenu>(d.w, "PopupMenu1")->isVisible()) << c.brush;
         // With the brush released the next press picks instead of placing.
         const int count = d.lines().size();
         click(d, {30, 40});
@@ -329,7 +330,7 @@ TEST(MouseTools, ACancelledPictureKeepsTheBrushDown)
         EXPECT_EQ(d.questions.shown, QStringList{"TForm2"}) << name; // no "Button Options"
         EXPECT_EQ(d.lines(), QStringList({"{BOP", "0", "}EOP"})) << name;
         EXPECT_TRUE(brush(d, name)->isChecked()) << name;
-        EXPECT_TRUE(d.w->dialogCancelled) << name;
+        EXPECT_TRUE(d.w->dialogCancelled()) << name;
     }
 }
 
@@ -352,7 +353,7 @@ TEST(MouseTools, TheBrushesAreExclusiveToggles)
     EXPECT_EQ(down(), QStringList{"BrushResizepic"});
     brush(d, "BrushResizepic")->click(); // pressing the down one releases it
     EXPECT_EQ(down(), QStringList());
-    EXPECT_EQ(d.w->downBrush(), nullptr);
+    EXPECT_EQ(d.w->sidePanel().downBrush(), nullptr);
 }
 
 TEST(MouseTools, EachButtonRunsItsTool)
@@ -381,59 +382,59 @@ TEST(MouseTools, EachButtonRunsItsTool)
     for (const auto& c : cases) {
         Designer d(writeTwoPictures);
         const QString what = QString("%1/%2 button %3").arg(c.left, c.right).arg(int(c.button));
-        d.w->settings.mouseLeft = c.left;
-        d.w->settings.mouseRight = c.right;
+        d.w->settings().mouseLeft = c.left;
+        d.w->settings().mouseRight = c.right;
         int autosaves = 0;
-        d.w->autosave = [&autosaves] { ++autosaves; };
+        d.w->setAutosave([&autosaves] { ++autosaves; });
         d.load(onePicture);
         press(d, {25, 25}, c.button);
-        EXPECT_EQ(d.w->dragging, c.dragged) << what.toStdString();
-        EXPECT_EQ(d.w->PopupMenu1->isVisible(), c.menu) << what.toStdString();
-        d.w->PopupMenu1->close();
+        EXPECT_EQ(d.w->session().isDragging(), c.dragged) << what.toStdString();
+        EXPECT_EQ(child<QMenu>(d.w, "PopupMenu1")->isVisible(), c.menu) << what.toStdString();
+        child<QMenu>(d.w, "PopupMenu1")->close();
         release(d, {25, 25}, c.button);
         EXPECT_EQ(d.w->document().selection(), c.selection) << what.toStdString();
         EXPECT_EQ(d.lines() == onePicture, !c.removed) << what.toStdString();
         EXPECT_EQ(autosaves, c.autosaves) << what.toStdString();
-        EXPECT_FALSE(d.w->dragging) << what.toStdString();
+        EXPECT_FALSE(d.w->session().isDragging()) << what.toStdString();
     }
 }
 
 TEST(MouseTools, NoToolDoesNothingButEmptyTheDrawCache)
 {
     Designer d(writeTwoPictures);
-    d.w->settings.mouseLeft = "NONE";
+    d.w->settings().mouseLeft = "NONE";
     d.load(kOverlapping);
-    const QImage shown = d.w->Image1->picture();
+    const QImage shown = child<PictureWidget>(d.w, "Image1")->picture();
     const int count = d.countCompositions();
     click(d, {25, 25});
     EXPECT_EQ(d.compositions, count);
     EXPECT_EQ(d.w->document().selection(), 0);
-    EXPECT_EQ(d.w->Image1->picture(), shown);
+    EXPECT_EQ(child<PictureWidget>(d.w, "Image1")->picture(), shown);
     // The next redraw composes, even though the list did not change.
-    d.w->DRAWClick();
+    d.w->requestRedraw();
     EXPECT_EQ(d.compositions, count + 1);
 }
 
 TEST(MouseTools, TheRulersMarkThePointerInTheInteractiveColour)
 {
     Designer d;
-    const int topWidth = d.w->Image7->width();
-    auto top = [&](int x) { return d.w->Image7->picture().pixel(x, 9) | 0xFF000000; };
-    auto left = [&](int y) { return d.w->Image6->picture().pixel(9, y) | 0xFF000000; };
+    const int topWidth = child<PictureWidget>(d.w, "Image7")->width();
+    auto top = [&](int x) { return child<PictureWidget>(d.w, "Image7")->picture().pixel(x, 9) | 0xFF000000; };
+    auto left = [&](int y) { return child<PictureWidget>(d.w, "Image6")->picture().pixel(9, y) | 0xFF000000; };
     const QRgb red = 0xFFFF0000;
 
     move(d, {40, 25});
     EXPECT_EQ(top(58), red);
     EXPECT_NE(top(57), red);
     EXPECT_NE(top(59), red);
-    EXPECT_EQ(d.w->Image7->picture().pixel(58, 0) | 0xFF000000, red);
-    EXPECT_EQ(d.w->Image7->picture().pixel(58, 17) | 0xFF000000, red);
+    EXPECT_EQ(child<PictureWidget>(d.w, "Image7")->picture().pixel(58, 0) | 0xFF000000, red);
+    EXPECT_EQ(child<PictureWidget>(d.w, "Image7")->picture().pixel(58, 17) | 0xFF000000, red);
     EXPECT_EQ(left(25), red);
-    EXPECT_EQ(d.w->Image6->picture().pixel(0, 25) | 0xFF000000, red);
+    EXPECT_EQ(child<PictureWidget>(d.w, "Image6")->picture().pixel(0, 25) | 0xFF000000, red);
     EXPECT_NE(left(24), red);
 
     // The marker moves: the old one is gone.
-    d.w->settings.rulerInteractive = colourFromQColor(Qt::blue);
+    d.w->settings().rulerInteractive = colourFromQColor(Qt::blue);
     move(d, {41, 26});
     EXPECT_EQ(top(59), 0xFF0000FF);
     EXPECT_NE(top(58), red);
@@ -441,14 +442,14 @@ TEST(MouseTools, TheRulersMarkThePointerInTheInteractiveColour)
 
     // Past the ticks the top ruler shows no marker; the left one still does.
     move(d, {topWidth - 36, 30});
-    EXPECT_EQ(d.w->Image7->picture(), d.w->Image9);
+    EXPECT_EQ(child<PictureWidget>(d.w, "Image7")->picture(), d.w->canvas().rulerTopClean());
     EXPECT_EQ(left(30), 0xFF0000FF);
 
-    d.w->settings.rulerMousePosition = false;
-    d.w->RULERDRAWTimer();
+    d.w->settings().rulerMousePosition = false;
+    d.w->canvas().drawRulers();
     move(d, {50, 50});
-    EXPECT_EQ(d.w->Image7->picture(), d.w->Image9);
-    EXPECT_EQ(d.w->Image6->picture(), d.w->Image10);
+    EXPECT_EQ(child<PictureWidget>(d.w, "Image7")->picture(), d.w->canvas().rulerTopClean());
+    EXPECT_EQ(child<PictureWidget>(d.w, "Image6")->picture(), d.w->canvas().rulerLeftClean());
 }
 
 TEST(MouseTools, WhileDraggingTheRulersMarkTheElementsEdges)
@@ -457,7 +458,7 @@ TEST(MouseTools, WhileDraggingTheRulersMarkTheElementsEdges)
     d.load(kOverlapping);
     auto markedTop = [&] {
         QList<int> out;
-        const QImage& ruler = d.w->Image7->picture();
+        const QImage& ruler = child<PictureWidget>(d.w, "Image7")->picture();
         for (int x = 0; x < ruler.width(); ++x)
             if ((ruler.pixel(x, 9) | 0xFF000000) == 0xFFFF0000)
                 out.append(x);
@@ -465,7 +466,7 @@ TEST(MouseTools, WhileDraggingTheRulersMarkTheElementsEdges)
     };
     auto markedLeft = [&] {
         QList<int> out;
-        const QImage& ruler = d.w->Image6->picture();
+        const QImage& ruler = child<PictureWidget>(d.w, "Image6")->picture();
         for (int y = 0; y < ruler.height(); ++y)
             if ((ruler.pixel(9, y) | 0xFF000000) == 0xFFFF0000)
                 out.append(y);
@@ -477,8 +478,8 @@ TEST(MouseTools, WhileDraggingTheRulersMarkTheElementsEdges)
     // no marker follows the pointer itself.
     EXPECT_EQ(markedTop(), QList<int>({48, 88}));
     EXPECT_EQ(markedLeft(), QList<int>({40, 70}));
-    d.w->settings.rulerDragCorners = false;
-    d.w->RULERDRAWTimer();
+    d.w->settings().rulerDragCorners = false;
+    d.w->canvas().drawRulers();
     move(d, {36, 46}, Qt::LeftButton);
     EXPECT_EQ(markedTop(), QList<int>());
     EXPECT_EQ(markedLeft(), QList<int>());
@@ -489,22 +490,22 @@ TEST(MouseTools, MarkersAreWipedOnceThePointerHasLeftTheCanvas)
 {
     Designer d;
     move(d, {40, 25});
-    ASSERT_NE(d.w->Image7->picture(), d.w->Image9);
-    QCursor::setPos(d.w->Image1->mapToGlobal(QPoint(40, 25)));
-    d.w->MouseRemoveTimer();
-    EXPECT_NE(d.w->Image7->picture(), d.w->Image9);            // still over the canvas
-    QCursor::setPos(d.w->Image1->mapToGlobal(QPoint(-5, 25))); // over the left ruler
-    d.w->MouseRemoveTimer();
-    EXPECT_EQ(d.w->Image7->picture(), d.w->Image9);
-    EXPECT_EQ(d.w->Image6->picture(), d.w->Image10);
-    EXPECT_TRUE(d.w->MouseRemove->isActive());
-    EXPECT_EQ(d.w->MouseRemove->interval(), 1000);
+    ASSERT_NE(child<PictureWidget>(d.w, "Image7")->picture(), d.w->canvas().rulerTopClean());
+    QCursor::setPos(child<PictureWidget>(d.w, "Image1")->mapToGlobal(QPoint(40, 25)));
+    d.w->canvas().wipeRulerMarksOutside();
+    EXPECT_NE(child<PictureWidget>(d.w, "Image7")->picture(), d.w->canvas().rulerTopClean());            // still over the canvas
+    QCursor::setPos(child<PictureWidget>(d.w, "Image1")->mapToGlobal(QPoint(-5, 25))); // over the left ruler
+    d.w->canvas().wipeRulerMarksOutside();
+    EXPECT_EQ(child<PictureWidget>(d.w, "Image7")->picture(), d.w->canvas().rulerTopClean());
+    EXPECT_EQ(child<PictureWidget>(d.w, "Image6")->picture(), d.w->canvas().rulerLeftClean());
+    EXPECT_TRUE(child<QTimer>(d.w, "MouseRemove")->isActive());
+    EXPECT_EQ(child<QTimer>(d.w, "MouseRemove")->interval(), 1000);
 }
 
 TEST(MouseTools, APressAfterAFailedDrawPicksAmongTheElementsAsTheyNowStand)
 {
     Designer d(writeTwoPictures);
-    d.w->settings.mouseLeft = "Select";
+    d.w->settings().mouseLeft = "Select";
     d.load(kOverlapping);
     // The two pictures swap places in the list and a broken record follows them: the
     // draw fails, the canvas and the selection list stay as they were, and record 6,
@@ -512,7 +513,7 @@ TEST(MouseTools, APressAfterAFailedDrawPicksAmongTheElementsAsTheyNowStand)
     QStringList lines = {"{BOP", "0",       "gumppic", "40", "30", "200.bmp", "gumppic", "20",
                          "20",   "100.bmp", "gumppic", "x",  "0",  "100.bmp", "}EOP"};
     test::replaceLines(*d.w, lines);
-    d.w->guarded([&] { d.w->DRAWClick(); });
+    d.w->guarded([&] { d.w->requestRedraw(); });
     ASSERT_EQ(d.questions.errors, QStringList{"'x' is not a valid integer value"});
     // The press draws first; the broken record stops it with the same message and
     // selects nothing rather than what record 6 now holds.

@@ -164,7 +164,7 @@ TEST(PicturePicker, DrivenForRealFromAddGumppic)
         return dialog->exec();
     };
     d.button("AddGumppic")->click();
-    EXPECT_TRUE(d.w->dialogCancelled);
+    EXPECT_TRUE(d.w->dialogCancelled());
     EXPECT_EQ(d.lines().size(), 7); // nothing added
 }
 
@@ -253,8 +253,8 @@ TEST(TextColourPicker, ScrollsThroughTwentyFiveEntries)
     QScrollBar* bar = picker->ScrollBar1;
     EXPECT_EQ(bar->minimum(), 1);
     EXPECT_EQ(bar->maximum(), 16);
-    EXPECT_EQ(d.w->TEXTINDEX.size(), 25);
-    EXPECT_EQ(d.w->TEXTINDEX.value(24), "1025");
+    EXPECT_EQ(d.w->session().hueList().size(), 25);
+    EXPECT_EQ(d.w->session().hueList().value(24), "1025");
     auto rowsShow = [&](int first) {
         for (int r = 1; r <= 10; ++r)
             EXPECT_EQ(qRed(sample(picker->Rows[r - 1])), (first + r - 1) * 8)
@@ -272,7 +272,7 @@ TEST(TextColourPicker, ScrollsThroughTwentyFiveEntries)
     EXPECT_EQ(bar->value(), 16);
     rowsShow(16);
     // The main window's text colour is that of the last row drawn.
-    EXPECT_EQ(qRed(d.w->textColour), 25 * 8);
+    EXPECT_EQ(qRed(d.w->session().textColour()), 25 * 8);
     EXPECT_EQ(picker->Rows[0]->objectName(), "Image11");
     EXPECT_EQ(picker->Rows[1]->objectName(), "Image2");
 }

@@ -7,6 +7,7 @@
 #include <QSpinBox>
 
 using namespace morvane;
+using morvane::test::child;
 using morvane::test::Designer;
 
 namespace {
@@ -53,12 +54,12 @@ TEST(Selection, ChoosingAnEntryShowsTheControlsOfItsKind)
             EXPECT_EQ(shown(d, name), c.size) << name << " at " << c.position;
         EXPECT_EQ(shown(d, "CHANGEIMAGE"), c.changeImage) << c.position;
         EXPECT_EQ(shown(d, "EDITOPTIONS"), c.options) << c.position;
-        EXPECT_TRUE(d.w->REMOVEBUT->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(d.w, "REMOVEBUT")->isEnabled());
         for (QAction* a :
-             {d.w->Clone1, d.w->RemoveSelected1, d.w->SendSelectedtoFront1, d.w->SemdSelectedtoBack1})
+             {child<QAction>(d.w, "Clone1"), child<QAction>(d.w, "RemoveSelected1"), child<QAction>(d.w, "SendSelectedtoFront1"), child<QAction>(d.w, "SemdSelectedtoBack1")})
             EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
         // The list still shows the chosen entry after the redraw the choice made.
-        EXPECT_EQ(d.w->ComboBox1->currentIndex(), c.position);
+        EXPECT_EQ(child<QComboBox>(d.w, "ComboBox1")->currentIndex(), c.position);
     }
 }
 
@@ -67,9 +68,9 @@ TEST(Selection, ASelectionIsFoundByItsRecordIndex)
     Designer d;
     d.load(kFourKinds);
     EXPECT_TRUE(d.w->selectRecord(kText));
-    EXPECT_EQ(d.w->ComboBox1->currentIndex(), 2);
+    EXPECT_EQ(child<QComboBox>(d.w, "ComboBox1")->currentIndex(), 2);
     EXPECT_EQ(d.w->document().selection(), kText);
-    EXPECT_TRUE(d.w->EDITOPTIONS->isVisible());
+    EXPECT_TRUE(child<QPushButton>(d.w, "EDITOPTIONS")->isVisible());
     EXPECT_FALSE(d.w->selectRecord(kText + 1)); // a value line, not a record
     EXPECT_EQ(d.w->document().selection(), kText);
 }
@@ -83,11 +84,11 @@ TEST(Selection, TheShownEntryIsKeptByPosition)
     QStringList lines = kFourKinds;
     lines.erase(lines.begin() + kGumppic, lines.begin() + kGumppic + 4);
     d.load(lines);
-    EXPECT_EQ(d.w->ComboBox1->currentIndex(), 2);
-    EXPECT_EQ(d.w->ComboBox1->currentText(), "Resizepic at 2 3 Useing F");
+    EXPECT_EQ(child<QComboBox>(d.w, "ComboBox1")->currentIndex(), 2);
+    EXPECT_EQ(child<QComboBox>(d.w, "ComboBox1")->currentText(), "Resizepic at 2 3 Useing F");
     // With the position beyond the shorter list nothing is shown.
     d.load({"{BOP", "0", "gumppic", "1", "1", "A.bmp", "}EOP"});
-    EXPECT_EQ(d.w->ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(child<QComboBox>(d.w, "ComboBox1")->currentIndex(), -1);
 }
 
 TEST(ModifyPanel, SpinEditsWriteIntoTheRecordAndNegativesBecomeZero)
@@ -111,25 +112,25 @@ TEST(ModifyPanel, SpinEditsWriteIntoTheRecordAndNegativesBecomeZero)
         EXPECT_EQ(d.w->document().list().line(e.line), "0") << e.edit;
     }
     // Typing into the edit works the same way.
-    d.w->CSpinEdit1->setValue(7);
-    d.w->CSpinEdit1->selectAll();
-    QTest::keyClicks(d.w->CSpinEdit1, "-3");
-    EXPECT_EQ(d.w->CSpinEdit1->text(), "0");
+    child<QSpinBox>(d.w, "CSpinEdit1")->setValue(7);
+    child<QSpinBox>(d.w, "CSpinEdit1")->selectAll();
+    QTest::keyClicks(child<QSpinBox>(d.w, "CSpinEdit1"), "-3");
+    EXPECT_EQ(child<QSpinBox>(d.w, "CSpinEdit1")->text(), "0");
     EXPECT_EQ(d.w->document().list().line(kResizepic + 1), "0");
     // The change is drawn: the label of the frame follows.
-    d.w->CSpinEdit2->setValue(9);
-    EXPECT_EQ(d.w->ComboBox1->itemText(3), "Resizepic at 0 9 Useing F");
+    child<QSpinBox>(d.w, "CSpinEdit2")->setValue(9);
+    EXPECT_EQ(child<QComboBox>(d.w, "ComboBox1")->itemText(3), "Resizepic at 0 9 Useing F");
 }
 
 TEST(ModifyPanel, NoSelectionOrAnotherKindLeavesTheRecordsAlone)
 {
     Designer d;
     d.load(kFourKinds);
-    d.w->CSpinEdit1->setValue(55);
+    child<QSpinBox>(d.w, "CSpinEdit1")->setValue(55);
     EXPECT_EQ(d.lines(), kFourKinds);
     // A width edit changed while a text is selected must not overwrite its text line.
     d.choose(2);
-    d.w->CSpinEdit6->setValue(77);
+    child<QSpinBox>(d.w, "CSpinEdit6")->setValue(77);
     EXPECT_EQ(d.w->document().list().line(kText + 4), "Hello");
 }
 
@@ -138,20 +139,20 @@ TEST(ModifyPanel, TheRefreshCopiesTheRecordIntoThePanel)
     Designer d;
     d.load(kFourKinds);
     d.choose(3);
-    EXPECT_EQ(d.w->CSpinEdit1->value(), 2);
-    EXPECT_EQ(d.w->CSpinEdit6->value(), 100);
-    EXPECT_TRUE(d.w->Timer1->isActive());
-    EXPECT_EQ(d.w->Timer1->interval(), 100);
+    EXPECT_EQ(child<QSpinBox>(d.w, "CSpinEdit1")->value(), 2);
+    EXPECT_EQ(child<QSpinBox>(d.w, "CSpinEdit6")->value(), 100);
+    EXPECT_TRUE(child<QTimer>(d.w, "Timer1")->isActive());
+    EXPECT_EQ(child<QTimer>(d.w, "Timer1")->interval(), 100);
     test::replaceLine(*d.w, kResizepic + 2, "33");
     test::replaceLine(*d.w, kResizepic + 5, "44");
-    d.w->Timer1Timer();
-    EXPECT_EQ(d.w->CSpinEdit2->value(), 33);
-    EXPECT_EQ(d.w->CSpinEdit5->value(), 44);
+    d.w->refreshPanel();
+    EXPECT_EQ(child<QSpinBox>(d.w, "CSpinEdit2")->value(), 33);
+    EXPECT_EQ(child<QSpinBox>(d.w, "CSpinEdit5")->value(), 44);
     // A drag pauses it; ending the drag lets it run again.
     d.w->pausePanelRefresh();
-    EXPECT_FALSE(d.w->Timer1->isActive());
+    EXPECT_FALSE(child<QTimer>(d.w, "Timer1")->isActive());
     d.w->endDrag();
-    EXPECT_TRUE(d.w->Timer1->isActive());
+    EXPECT_TRUE(child<QTimer>(d.w, "Timer1")->isActive());
 }
 
 TEST(ModifyPanel, AFieldThatIsNoNumberIsLeftToTheCommandsThatUseIt)
@@ -160,12 +161,12 @@ TEST(ModifyPanel, AFieldThatIsNoNumberIsLeftToTheCommandsThatUseIt)
     d.load({"{BOP", "0", "gumppic", "4", "5", "A.bmp", "}EOP"});
     d.choose(0);
     test::replaceLine(*d.w, 3, "abc");
-    d.w->Timer1Timer(); // ten times a second: no message
+    d.w->refreshPanel(); // ten times a second: no message
     EXPECT_TRUE(d.questions.errors.isEmpty());
     EXPECT_EQ(d.w->document().list().line(3), "abc");
-    EXPECT_EQ(d.w->CSpinEdit1->value(), 4);
+    EXPECT_EQ(child<QSpinBox>(d.w, "CSpinEdit1")->value(), 4);
     d.activate();
-    d.key(d.w->ComboBox1, Qt::Key_Left);
+    d.key(child<QComboBox>(d.w, "ComboBox1"), Qt::Key_Left);
     EXPECT_EQ(d.questions.errors, QStringList{"'abc' is not a valid integer value"});
 }
 
@@ -176,13 +177,13 @@ TEST(ModifyPanel, AStaleSelectionIsNeverWrittenThrough)
     d.choose(3);
     // The list was replaced behind the selection's back.
     d.load({"{BOP", "0", "gumppic", "1", "1", "A.bmp", "}EOP"});
-    d.w->ComboBox1->setCurrentIndex(0);
+    child<QComboBox>(d.w, "ComboBox1")->setCurrentIndex(0);
     ASSERT_EQ(d.w->document().selection(), kResizepic);
     const QStringList before = d.lines();
-    d.w->Timer1Timer();
-    d.w->CSpinEdit1->setValue(9);
-    d.w->REMOVEBUT->click();
-    d.w->Clone1->trigger();
+    d.w->refreshPanel();
+    child<QSpinBox>(d.w, "CSpinEdit1")->setValue(9);
+    child<QPushButton>(d.w, "REMOVEBUT")->click();
+    child<QAction>(d.w, "Clone1")->trigger();
     EXPECT_EQ(d.lines(), before);
     EXPECT_TRUE(d.questions.errors.isEmpty());
 }
@@ -191,12 +192,12 @@ TEST(ModifyPanel, RateSetsTheStepAndFocusesTheList)
 {
     Designer d;
     d.activate();
-    d.w->CSpinEdit4->setFocus();
-    d.w->CSpinEdit4->setValue(5);
-    for (QSpinBox* edit : {d.w->CSpinEdit1, d.w->CSpinEdit2, d.w->CSpinEdit5, d.w->CSpinEdit6})
+    child<QSpinBox>(d.w, "CSpinEdit4")->setFocus();
+    child<QSpinBox>(d.w, "CSpinEdit4")->setValue(5);
+    for (QSpinBox* edit : {child<QSpinBox>(d.w, "CSpinEdit1"), child<QSpinBox>(d.w, "CSpinEdit2"), child<QSpinBox>(d.w, "CSpinEdit5"), child<QSpinBox>(d.w, "CSpinEdit6")})
         EXPECT_EQ(edit->singleStep(), 5) << edit->objectName().toStdString();
-    EXPECT_EQ(QApplication::focusWidget(), d.w->ComboBox1);
-    EXPECT_EQ(d.w->CSpinEdit4->maximum(), 10);
+    EXPECT_EQ(QApplication::focusWidget(), child<QComboBox>(d.w, "ComboBox1"));
+    EXPECT_EQ(child<QSpinBox>(d.w, "CSpinEdit4")->maximum(), 10);
 }
 
 TEST(KeyboardNudge, FourLeftPressesGoBelowZeroUntilTheRefresh)
@@ -206,11 +207,11 @@ TEST(KeyboardNudge, FourLeftPressesGoBelowZeroUntilTheRefresh)
     d.choose(0);
     d.activate();
     for (int i = 0; i < 4; ++i)
-        d.key(d.w->ComboBox1, Qt::Key_Left);
+        d.key(child<QComboBox>(d.w, "ComboBox1"), Qt::Key_Left);
     EXPECT_EQ(d.w->document().list().line(3), "-2");
-    d.w->Timer1Timer();
+    d.w->refreshPanel();
     EXPECT_EQ(d.w->document().list().line(3), "0");
-    EXPECT_EQ(d.w->CSpinEdit1->text(), "0");
+    EXPECT_EQ(child<QSpinBox>(d.w, "CSpinEdit1")->text(), "0");
 }
 
 TEST(KeyboardNudge, ArrowsMoveOnePixelWhateverTheRateOnEveryListedControl)
@@ -218,7 +219,7 @@ TEST(KeyboardNudge, ArrowsMoveOnePixelWhateverTheRateOnEveryListedControl)
     Designer d;
     d.load({"{BOP", "0", "gumppic", "20", "20", "A.bmp", "}EOP"});
     d.choose(0);
-    d.w->CSpinEdit4->setValue(10);
+    child<QSpinBox>(d.w, "CSpinEdit4")->setValue(10);
     d.activate();
     const struct {
         Qt::Key key;
@@ -243,16 +244,16 @@ TEST(KeyboardNudge, TheKeyStillReachesTheControlAndEveryKeyRedraws)
     d.choose(0);
     d.activate();
     // Down moves the element and the list goes on to the next entry, which is chosen.
-    d.key(d.w->ComboBox1, Qt::Key_Down);
+    d.key(child<QComboBox>(d.w, "ComboBox1"), Qt::Key_Down);
     EXPECT_EQ(d.w->document().list().line(4), "21");
-    EXPECT_EQ(d.w->ComboBox1->currentIndex(), 1);
+    EXPECT_EQ(child<QComboBox>(d.w, "ComboBox1")->currentIndex(), 1);
     EXPECT_EQ(d.w->document().selection(), 6);
     // Any other key requests a redraw: a change made behind the panel's back is drawn.
     d.countCompositions();
     test::replaceLine(*d.w, 7, "15");
-    d.key(d.w->ComboBox1, Qt::Key_A);
+    d.key(child<QComboBox>(d.w, "ComboBox1"), Qt::Key_A);
     EXPECT_EQ(d.compositions, 1);
-    EXPECT_EQ(d.w->ComboBox1->itemText(1), "Gumppic at 15 1 Useing 11");
+    EXPECT_EQ(child<QComboBox>(d.w, "ComboBox1")->itemText(1), "Gumppic at 15 1 Useing 11");
 }
 
 TEST(KeyboardNudge, NothingMovesWithoutAShownEntry)
@@ -261,7 +262,7 @@ TEST(KeyboardNudge, NothingMovesWithoutAShownEntry)
     const QStringList lines = {"{BOP", "0", "gumppic", "20", "20", "A.bmp", "}EOP"};
     d.load(lines);
     d.activate();
-    d.key(d.w->REMOVEBUT, Qt::Key_Left);
+    d.key(child<QPushButton>(d.w, "REMOVEBUT"), Qt::Key_Left);
     EXPECT_EQ(d.lines(), lines);
 }
 
@@ -270,24 +271,24 @@ TEST(PageSwitch, AFirstVisitAppendsOneBlockAndClearsTheSelection)
     Designer d;
     d.load(kFourKinds);
     d.choose(3);
-    d.w->CSpinEdit3->stepUp();
+    child<QSpinBox>(d.w, "CSpinEdit3")->stepUp();
     EXPECT_EQ(d.w->currentPage(), "1");
     EXPECT_EQ(d.lines(), kFourKinds + QStringList({"{BOP", "1", "}EOP"}));
     EXPECT_EQ(d.w->document().selection(), 0);
-    EXPECT_EQ(d.w->ComboBox1->currentIndex(), -1);
-    EXPECT_EQ(d.w->ComboBox1->count(), 0); // page 0's elements drawn beneath are not listed
-    for (QWidget* w : std::initializer_list<QWidget*>{d.w->REMOVEBUT, d.w->EDITOPTIONS, d.w->CHANGEIMAGE,
-                                                      d.w->CSpinEdit1, d.w->CSpinEdit2})
+    EXPECT_EQ(child<QComboBox>(d.w, "ComboBox1")->currentIndex(), -1);
+    EXPECT_EQ(child<QComboBox>(d.w, "ComboBox1")->count(), 0); // page 0's elements drawn beneath are not listed
+    for (QWidget* w : std::initializer_list<QWidget*>{child<QPushButton>(d.w, "REMOVEBUT"), child<QPushButton>(d.w, "EDITOPTIONS"), child<QPushButton>(d.w, "CHANGEIMAGE"),
+                                                      child<QSpinBox>(d.w, "CSpinEdit1"), child<QSpinBox>(d.w, "CSpinEdit2")})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    for (QAction* a : {d.w->SendSelectedtoFront1, d.w->SemdSelectedtoBack1, d.w->RemoveSelected1})
+    for (QAction* a : {child<QAction>(d.w, "SendSelectedtoFront1"), child<QAction>(d.w, "SemdSelectedtoBack1"), child<QAction>(d.w, "RemoveSelected1")})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-    EXPECT_TRUE(d.w->Clone1->isEnabled());
+    EXPECT_TRUE(child<QAction>(d.w, "Clone1")->isEnabled());
     for (QWidget* w :
-         std::initializer_list<QWidget*>{d.w->Label4, d.w->CSpinEdit6, d.w->Label5, d.w->CSpinEdit5})
+         std::initializer_list<QWidget*>{child<QLabel>(d.w, "Label4"), child<QSpinBox>(d.w, "CSpinEdit6"), child<QLabel>(d.w, "Label5"), child<QSpinBox>(d.w, "CSpinEdit5")})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
     // Back to page 0 and to page 1 again: both blocks exist, nothing is added.
-    d.w->CSpinEdit3->stepDown();
-    d.w->CSpinEdit3->stepUp();
+    child<QSpinBox>(d.w, "CSpinEdit3")->stepDown();
+    child<QSpinBox>(d.w, "CSpinEdit3")->stepUp();
     EXPECT_EQ(d.lines(), kFourKinds + QStringList({"{BOP", "1", "}EOP"}));
-    EXPECT_EQ(d.w->CSpinEdit3->minimum(), 0);
+    EXPECT_EQ(child<QSpinBox>(d.w, "CSpinEdit3")->minimum(), 0);
 }

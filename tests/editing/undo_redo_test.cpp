@@ -19,6 +19,7 @@
 
 using namespace morvane;
 using morvane::test::answer;
+using morvane::test::child;
 using morvane::test::Designer;
 
 namespace {
@@ -62,12 +63,12 @@ TEST(UndoRedo, EveryEditOfTheWindowIsUndoneAndRedone)
         QString step;
         int selectionAfter;
     } cases[] = {
-        {"Remove", kText, [](Designer& d) { d.w->REMOVEBUT->click(); }, "Remove", 0},
+        {"Remove", kText, [](Designer& d) { child<QPushButton>(d.w, "REMOVEBUT")->click(); }, "Remove", 0},
         {"Delete key", kButton, [](Designer& d) { d.action("DeleteKey")->trigger(); }, "Remove", 0},
-        {"Clone", kText, [](Designer& d) { d.w->Clone1->trigger(); }, "Clone", kText},
-        {"Send to back", kFrame, [](Designer& d) { d.w->SendSelectedtoFront1->trigger(); }, "Send to Back",
+        {"Clone", kText, [](Designer& d) { child<QAction>(d.w, "Clone1")->trigger(); }, "Clone", kText},
+        {"Send to back", kFrame, [](Designer& d) { child<QAction>(d.w, "SendSelectedtoFront1")->trigger(); }, "Send to Back",
          0},
-        {"Send to front", 2, [](Designer& d) { d.w->SemdSelectedtoBack1->trigger(); }, "Send to Front", 0},
+        {"Send to front", 2, [](Designer& d) { child<QAction>(d.w, "SemdSelectedtoBack1")->trigger(); }, "Send to Front", 0},
         {"Nudges", kText,
          [](Designer& d) {
              for (int i = 0; i < 3; ++i)
@@ -75,19 +76,19 @@ TEST(UndoRedo, EveryEditOfTheWindowIsUndoneAndRedone)
              d.w->nudgeKey(Qt::Key_Down);
          },
          "Move", kText},
-        {"X typed", kText, [](Designer& d) { d.w->CSpinEdit1->setValue(77); }, "Move", kText},
-        {"Width typed", kFrame, [](Designer& d) { d.w->CSpinEdit6->setValue(120); }, "Resize", kFrame},
+        {"X typed", kText, [](Designer& d) { child<QSpinBox>(d.w, "CSpinEdit1")->setValue(77); }, "Move", kText},
+        {"Width typed", kFrame, [](Designer& d) { child<QSpinBox>(d.w, "CSpinEdit6")->setValue(120); }, "Resize", kFrame},
         {"Change Image", 2,
          [](Designer& d) {
              d.questions.dialogs["TForm2"] = pick("C.bmp");
-             d.w->CHANGEIMAGE->click();
+             child<QPushButton>(d.w, "CHANGEIMAGE")->click();
          },
          "Change Image", 2},
         {"Text options", kText,
          [](Designer& d) {
              d.questions.dialogs["TForm4"] =
                  answer<TextEntryDialog>([](TextEntryDialog* t) { t->Edit1->setText("Sell Items"); });
-             d.w->EDITOPTIONS->click();
+             child<QPushButton>(d.w, "EDITOPTIONS")->click();
          },
          "Change Text", kText},
         {"Button options", kButton,
@@ -96,7 +97,7 @@ TEST(UndoRedo, EveryEditOfTheWindowIsUndoneAndRedone)
                  o->Check1->setChecked(false);
                  o->CSpinEdit1->setValue(2);
              });
-             d.w->EDITOPTIONS->click();
+             child<QPushButton>(d.w, "EDITOPTIONS")->click();
          },
          "Button Options", kButton},
         {"Add Gumppic", 0,
@@ -145,7 +146,7 @@ TEST(UndoRedo, EveryEditOfTheWindowIsUndoneAndRedone)
         EXPECT_EQ(d.lines(), before);
         EXPECT_EQ(d.w->document().selection(), c.select);
         if (c.select) // the Modify panel shows the element again
-            EXPECT_EQ(d.w->ComboBox2->currentText(), QString::number(c.select));
+            EXPECT_EQ(child<QComboBox>(d.w, "ComboBox2")->currentText(), QString::number(c.select));
         EXPECT_FALSE(undo->isEnabled());
         EXPECT_EQ(redo->text(), "Redo " + c.step);
 
@@ -153,7 +154,7 @@ TEST(UndoRedo, EveryEditOfTheWindowIsUndoneAndRedone)
         EXPECT_EQ(d.lines(), after);
         EXPECT_EQ(d.w->document().selection(), c.selectionAfter);
         // The canvas shows the list as it now is.
-        EXPECT_EQ(d.w->drawCache.DATACACHE, after);
+        EXPECT_EQ(d.w->session().drawCache().DATACACHE, after);
     }
 }
 
@@ -174,22 +175,22 @@ TEST(UndoRedo, PageSwitchAndUndoAcrossPages)
 {
     Designer d;
     d.load(kPage);
-    d.w->CSpinEdit3->setValue(2); // no block yet: one is made, as a step
+    child<QSpinBox>(d.w, "CSpinEdit3")->setValue(2); // no block yet: one is made, as a step
     EXPECT_EQ(d.lines(), kPage + QStringList({"{BOP", "2", "}EOP"}));
     EXPECT_EQ(d.action("Undo1")->text(), "Undo Page 2");
     d.action("Undo1")->trigger();
     EXPECT_EQ(d.lines(), kPage);
-    EXPECT_EQ(d.w->CSpinEdit3->value(), 0);
+    EXPECT_EQ(child<QSpinBox>(d.w, "CSpinEdit3")->value(), 0);
     EXPECT_EQ(d.w->currentPage(), "0");
 
     // An edit on page 0, undone while page 1 is shown, brings page 0 back.
     ASSERT_TRUE(d.w->selectRecord(kText));
-    d.w->REMOVEBUT->click();
-    d.w->CSpinEdit3->setValue(1);
+    child<QPushButton>(d.w, "REMOVEBUT")->click();
+    child<QSpinBox>(d.w, "CSpinEdit3")->setValue(1);
     d.action("Undo1")->trigger(); // the page block of page 1
     d.action("Undo1")->trigger(); // the remove
     EXPECT_EQ(d.lines(), kPage);
-    EXPECT_EQ(d.w->CSpinEdit3->value(), 0);
+    EXPECT_EQ(child<QSpinBox>(d.w, "CSpinEdit3")->value(), 0);
     EXPECT_EQ(d.w->document().selection(), kText);
 }
 
@@ -215,12 +216,12 @@ TEST(UndoRedo, SaveWritesTheCurrentFileOrAsksForOne)
     EXPECT_FALSE(d.w->document().isModified());
     // Then Ctrl+S writes there without a question.
     ASSERT_TRUE(d.w->selectRecord(kText));
-    d.w->REMOVEBUT->click();
+    child<QPushButton>(d.w, "REMOVEBUT")->click();
     EXPECT_EQ(status->text(), "Shop.MVN *");
     d.activate();
     QTest::keyClick(d.w, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(project_file::read(path), d.lines());
-    EXPECT_EQ(d.w->Label8->text(), "Project Saved");
+    EXPECT_EQ(child<QLabel>(d.w, "Label8")->text(), "Project Saved");
     EXPECT_TRUE(d.questions.saveFiles.isEmpty());
     EXPECT_EQ(status->text(), "Shop.MVN");
 }
@@ -241,7 +242,7 @@ TEST(UndoRedo, UnsavedWorkIsNeverSetAsideSilently)
         Designer d;
         d.load(kPage);
         ASSERT_TRUE(d.w->selectRecord(kText));
-        d.w->REMOVEBUT->click();
+        child<QPushButton>(d.w, "REMOVEBUT")->click();
         const QStringList edited = d.lines();
         const QString project = d.dir.filePath("p.MVN");
         project_file::write(project, ElementList::initialLines());
@@ -274,7 +275,7 @@ TEST(UndoRedo, UnsavedWorkIsNeverSetAsideSilently)
     Designer d;
     d.load(kPage);
     ASSERT_TRUE(d.w->selectRecord(kText));
-    d.w->REMOVEBUT->click();
+    child<QPushButton>(d.w, "REMOVEBUT")->click();
     d.questions.saveChanges.enqueue(SaveChoice::Discard);
     d.action("New1")->trigger();
     EXPECT_EQ(d.lines(), ElementList::initialLines());
@@ -292,7 +293,7 @@ TEST(UndoRedo, TheCloseBoxAsksWithTheFileName)
     d.questions.openFiles.enqueue(path);
     d.action("Open1")->trigger();
     ASSERT_TRUE(d.w->selectRecord(kText));
-    d.w->REMOVEBUT->click();
+    child<QPushButton>(d.w, "REMOVEBUT")->click();
     d.questions.saveChanges.enqueue(SaveChoice::Cancel);
     EXPECT_FALSE(d.w->close());
     EXPECT_EQ(d.questions.asked, QStringList{"Save changes to Shop.MVN?"});

@@ -74,12 +74,12 @@ TEST(AddTextColor, DeepBlueIsAppendedAndThePickerShowsIt)
     push(add, "Button2")->click();
     EXPECT_TRUE(d.questions.errors.isEmpty()) << d.questions.errors.join("; ").toStdString();
 
-    const ColourLibrary& library = d.w->colourLibrary;
+    const ColourLibrary& library = d.w->session().colourLibrary();
     EXPECT_EQ(library.entryCount(), 11);
     EXPECT_TRUE(test::readBytes(d.base() + "ColorLibary.INI")
                     .endsWith("[11]\r\nNAME=Deep blue\r\nCOLOR=clNavy\r\nSPHERE=1365\r\n"));
-    EXPECT_EQ(d.w->TEXTINDEX.size(), 11);
-    EXPECT_EQ(d.w->TEXTINDEX.last(), "1365");
+    EXPECT_EQ(d.w->session().hueList().size(), 11);
+    EXPECT_EQ(d.w->session().hueList().last(), "1365");
     // The picker was redrawn: its view can move to the new entry, drawn in navy.
     EXPECT_EQ(picker->ScrollBar1->maximum(), 2);
     picker->ScrollBar1->setValue(2);

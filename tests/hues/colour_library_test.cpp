@@ -2,6 +2,7 @@
 #include "hues/colour_library.h"
 #include "test_support.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -200,4 +201,23 @@ TEST_F(ColourLibraryTest, HandEditsShowAtOnce)
     EXPECT_EQ(library.colourOfHue("95", hues), colours::clLime);
     library.setBase(base + "elsewhere/");
     EXPECT_EQ(library.colourOfHue("95", hues), colours::clBlack);
+}
+
+// A library whose [NORMALS] appears twice: TOTAL is read from the copy that holds it,
+// and "Add new Color" writes the new TOTAL there, so the new entry shows.
+TEST(ColourLibrary, RepeatedNormalsSectionKeepsNewEntriesVisible)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path() + "/";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MORVANE_FIXTURES_DIR "/hostile/duplicate_normals.INI"),
+                            base + "ColorLibary.INI"));
+    QFile(base + "ColorLibary.INI").setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    ColourLibrary library(base);
+    EXPECT_EQ(library.loadHueList(), QStringList({"95", "99"}));
+    library.appendEntry("Green", colours::clGreen, "70");
+    EXPECT_EQ(library.entryCount(), 3);
+    const QStringList hues = library.loadHueList();
+    EXPECT_EQ(hues, QStringList({"95", "99", "70"}));
+    EXPECT_EQ(library.colourOfHue("70", hues), colours::clGreen);
+    EXPECT_EQ(library.entryName(3), "Green");
 }

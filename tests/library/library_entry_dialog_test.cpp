@@ -133,7 +133,7 @@ TEST(LibraryEntryDialogs, ANewGumpPictureCanBePickedAtOnce)
     EXPECT_TRUE(d.questions.errors.isEmpty()) << d.questions.errors.join("; ").toStdString();
     EXPECT_EQ(d.lines().mid(2, 4), QStringList({"gumppic", "0", "0", "13BE.Bmp"}));
     EXPECT_EQ(d.labels(), QStringList{"Gumppic at 0 0 Useing 5054"});
-    EXPECT_EQ(d.w->library.load(LibraryKind::Gumppic, "13be.bmp").pixel(8, 6), qRgb(0, 90, 200));
+    EXPECT_EQ(d.w->session().library().load(LibraryKind::Gumppic, "13be.bmp").pixel(8, 6), qRgb(0, 90, 200));
 }
 
 TEST(LibraryEntryDialogs, RefusalsAreShownAndTheFieldsStay)

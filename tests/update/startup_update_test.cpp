@@ -45,7 +45,7 @@ struct UpdatingDesigner {
             serve(*this);
         windows = createAppWindows(&questions);
         w = windows.TForm1;
-        w->settingsPath = folder.path("Kestrin.INI");
+        w->setSettingsPath(folder.path("Kestrin.INI"));
         const QString base = url == "server" ? server.baseUrl() : url;
         windows.updates->client().setSource(UpdateSource{base, release.key.publicKey, 141});
         windows.updates->startProgram = [this](const QString& program, const QString& where) {

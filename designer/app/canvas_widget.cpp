@@ -1,0 +1,166 @@
+#include "app/canvas_widget.h"
+
+#include "app/designer_session.h"
+#include "app/main_window.h"
+#include "app/main_window_controls.h"
+#include "rendering/compositor.h"
+#include "rendering/rulers.h"
+#include "widgets/picture_widget.h"
+
+#include <QCursor>
+#include <QGridLayout>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace morvane {
+
+CanvasWidget::CanvasWidget(DesignerSession& session, MainWindow& window, QWidget* parent)
+    : QWidget(parent), m_session(session), m_window(window)
+{
+    setObjectName(QStringLiteral("Panel3"));
+    setMinimumSize(200, 150);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    m_topRuler = new PictureWidget(QStringLiteral("Image7"), this);
+    m_topRuler->setFixedHeight(kRulerBreadth);
+    m_leftRuler = new PictureWidget(QStringLiteral("Image6"), this);
+    m_leftRuler->setFixedWidth(kRulerBreadth);
+    m_page = new PictureWidget(QStringLiteral("Image1"), this);
+    m_page->setMouseTracking(true);
+    m_page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_vertical = new QScrollBar(Qt::Vertical, this);
+    m_vertical->setObjectName(QStringLiteral("ScrollBar2"));
+    m_vertical->setToolTip(QStringLiteral("Vertical Image Scroller"));
+    m_vertical->setFixedWidth(17);
+    m_rulerCorner = new PictureWidget(QStringLiteral("Image8"), this);
+    m_rulerCorner->setFixedSize(kRulerBreadth, kRulerBreadth);
+    m_horizontal = new QScrollBar(Qt::Horizontal, this);
+    m_horizontal->setObjectName(QStringLiteral("ScrollBar1"));
+    m_horizontal->setToolTip(QStringLiteral("Horizontal Image Scroller"));
+    m_horizontal->setFixedHeight(kRulerBreadth);
+    m_resetView = new QPushButton(QStringLiteral("C"), this);
+    m_resetView->setObjectName(QStringLiteral("Button22"));
+    m_resetView->setToolTip(QStringLiteral("Reset View"));
+    m_resetView->setFixedSize(kRulerBreadth, kRulerBreadth);
+    for (QScrollBar* bar : {m_horizontal, m_vertical}) {
+        bar->setRange(0, 400);
+        bar->setSingleStep(50);
+        bar->setPageStep(100);
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (!m_suppressScroll)
+                Q_EMIT viewChanged();
+        });
+    }
+    connect(m_resetView, &QPushButton::clicked, this, [this] { m_window.guarded([this] { resetView(); }); });
+
+    grid->addWidget(m_topRuler, 0, 0, 1, 3);
+    grid->addWidget(m_leftRuler, 1, 0);
+    grid->addWidget(m_page, 1, 1);
+    grid->addWidget(m_vertical, 1, 2);
+    grid->addWidget(m_rulerCorner, 2, 0);
+    grid->addWidget(m_horizontal, 2, 1);
+    grid->addWidget(m_resetView, 2, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(1, 1);
+
+    connect(m_page, &PictureWidget::resized, this, &CanvasWidget::resized);
+    connect(m_page, &PictureWidget::mousePressed, this, [this](QMouseEvent* event) {
+        const Qt::MouseButton button = event->button();
+        const QPoint at = event->position().toPoint();
+        m_window.guarded([this, button, at] { mousePress(button, at); });
+    });
+    connect(m_page, &PictureWidget::mouseMoved, this, [this](QMouseEvent* event) {
+        const Qt::MouseButtons held = event->buttons();
+        const QPoint at = event->position().toPoint();
+        m_window.guarded([this, held, at] { mouseMove(held, at); });
+    });
+    connect(m_page, &PictureWidget::mouseReleased, this, [this](QMouseEvent* event) {
+        const Qt::MouseButton button = event->button();
+        const QPoint at = event->position().toPoint();
+        m_window.guarded([this, button, at] { mouseRelease(button, at); });
+    });
+    m_markWiper = namedTimer(this, QStringLiteral("MouseRemove"), 1000);
+    connect(m_markWiper, &QTimer::timeout, this,
+            [this] { m_window.guarded([this] { wipeRulerMarksOutside(); }); });
+    m_markWiper->start();
+}
+
+void CanvasWidget::showPage(const QImage& page)
+{
+    m_page->setPicture(page);
+}
+
+QImage CanvasWidget::shownPage() const
+{
+    return m_page->picture();
+}
+
+QSize CanvasWidget::pageSize() const
+{
+    return m_page->size();
+}
+
+QPoint CanvasWidget::scrollOffset() const
+{
+    return QPoint(m_horizontal->value(), m_vertical->value());
+}
+
+void CanvasWidget::takeDragPicture(const CompositionResult& result)
+{
+    m_dragPicture = result.hasDragPicture ? result.dragPicture : QImage();
+    m_dragKeyColour = result.dragKeyColour;
+    m_dragTransparent = result.dragTransparent;
+}
+
+void CanvasWidget::drawRulers()
+{
+    if (m_session.isShuttingDown())
+        return;
+    const Settings& settings = m_session.settings();
+    RulerStyle style;
+    style.skip = settings.rulerSkip;
+    style.marked = settings.rulerMark;
+    style.smallTicks = colourToQColor(settings.rulerSmallTicks);
+    style.largeTicks = colourToQColor(settings.rulerLargeTicks);
+    style.background = colourToQColor(settings.rulerBackground);
+    m_rulerCorner->setPicture(drawRulerCorner(style));
+    m_rulerTopClean = drawTopRuler(m_topRuler->width(), style);
+    m_rulerLeftClean = drawLeftRuler(m_leftRuler->height(), style);
+    m_topRuler->setPicture(m_rulerTopClean);
+    m_leftRuler->setPicture(m_rulerLeftClean);
+}
+
+void CanvasWidget::resetView()
+{
+    m_suppressScroll = true;
+    m_horizontal->setValue(0);
+    m_vertical->setValue(0);
+    m_suppressScroll = false;
+    m_window.forceFullRedraw();
+}
+
+void CanvasWidget::showRulerMarks(const RulerMarks& marks)
+{
+    QImage top = m_rulerTopClean;
+    QImage left = m_rulerLeftClean;
+    drawRulerMarks(top, left, marks, colourToQColor(m_session.settings().rulerInteractive));
+    m_topRuler->setPicture(top);
+    m_leftRuler->setPicture(left);
+}
+
+void CanvasWidget::wipeRulerMarksOutside()
+{
+    const QRect canvas(m_page->mapToGlobal(QPoint(0, 0)), m_page->size());
+    if (!canvas.contains(QCursor::pos()))
+        drawRulers();
+}
+
+QList<QWidget*> CanvasWidget::nudgeControls() const
+{
+    return {m_resetView};
+}
+
+} // namespace morvane

@@ -1,0 +1,101 @@
+// The canvas (Panel3): the page view with its scroll bars and rulers, and the mouse
+// tools on it (pick, drag, remove, brushes, the rubber band of a new frame, the pointer
+// marks on the rulers). Element changes go through the main window's commands.
+#pragma once
+
+#include "editing/mouse_tools.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+
+class QPushButton;
+class QScrollBar;
+class QTimer;
+
+namespace morvane {
+
+class DesignerSession;
+class MainWindow;
+class PictureWidget;
+struct CompositionResult;
+struct Settings;
+
+class CanvasWidget : public QWidget {
+    Q_OBJECT
+public:
+    CanvasWidget(DesignerSession& session, MainWindow& window, QWidget* parent = nullptr);
+
+    // The page as drawn on the canvas, and the canvas's size.
+    void showPage(const QImage& page);
+    QImage shownPage() const;
+    QSize pageSize() const;
+    // The document point at the canvas's top left corner.
+    QPoint scrollOffset() const;
+    // The picture of the element being dragged, as the last composition handed it over.
+    void takeDragPicture(const CompositionResult& result);
+
+    // Draws the rulers anew from the settings (clean, without marks).
+    void drawRulers(); // RULERDRAWTimer
+    // "Reset View" (Button22): back to the document's top left, drawn anew.
+    void resetView();
+    // Wipes the ruler marks once the pointer has left the canvas.
+    void wipeRulerMarksOutside(); // MouseRemoveTimer
+
+    // The mouse tools at canvas points.
+    void mousePress(Qt::MouseButton button, const QPoint& at);   // Image1MouseDown
+    void mouseMove(Qt::MouseButtons held, const QPoint& at);     // Image1MouseMove
+    void mouseRelease(Qt::MouseButton button, const QPoint& at); // Image1MouseUp
+
+    // The canvas as it stood when a drag or a rubber band began.
+    const QImage& dragSnapshot() const { return m_dragSnapshot; }
+    // The press point minus the dragged element's x and y (document points).
+    QPoint grabOffset() const { return m_grabOffset; }
+    bool drawingRubberBand() const { return m_rubberBand; }
+    // The top ruler as drawn without marks.
+    const QImage& rulerTopClean() const { return m_rulerTopClean; }
+    const QImage& rulerLeftClean() const { return m_rulerLeftClean; }
+
+    // Controls of the canvas whose keys nudge the selected element.
+    QList<QWidget*> nudgeControls() const;
+
+Q_SIGNALS:
+    // The view scrolled: the page is to be composed anew.
+    void viewChanged();
+    // The canvas changed size.
+    void resized();
+
+private:
+    void placeWithBrush(QPushButton* brush, const QPoint& document);
+    void startDrag(int record, const QPoint& document);
+    void moveDraggedElement(const QPoint& at);
+    void finishRubberBand(const QPoint& document);
+    // Puts the clean rulers back and draws the marks over them.
+    void showRulerMarks(const RulerMarks& marks);
+
+    DesignerSession& m_session;
+    MainWindow& m_window;
+    PictureWidget* m_page;        // Image1
+    PictureWidget* m_leftRuler;   // Image6
+    PictureWidget* m_topRuler;    // Image7
+    PictureWidget* m_rulerCorner; // Image8
+    QScrollBar* m_horizontal;     // ScrollBar1
+    QScrollBar* m_vertical;       // ScrollBar2
+    QPushButton* m_resetView;     // Button22
+    QTimer* m_markWiper;          // MouseRemove
+    bool m_suppressScroll = false;
+
+    QImage m_rulerTopClean;
+    QImage m_rulerLeftClean;
+    QImage m_dragSnapshot;
+    QImage m_dragPicture;
+    QRgb m_dragKeyColour = 0;       // the drag picture's transparent colour (black, or white for text)
+    bool m_dragTransparent = false; // whether the drag picture is drawn keyed
+    QPoint m_grabOffset;
+    int m_selectionAtPress = 0;
+    bool m_rubberBand = false;
+    QPoint m_rubberBandStart; // a document point
+    int m_dragNumber = 0;     // the moves of one drag share its number and merge
+};
+
+} // namespace morvane

@@ -1,0 +1,216 @@
+// The canvas's mouse tools: picking, dragging, removing, the brushes that place new
+// elements, the rubber band of a new frame, the canvas menu and the pointer feedback
+// on the status line and the rulers.
+#include "app/canvas_widget.h"
+
+#include "app/designer_session.h"
+#include "app/main_window.h"
+#include "app/side_panel_widget.h"
+#include "common/numbers.h"
+#include "document/move_element_command.h"
+#include "editing/hit_test.h"
+#include "rendering/compositor.h"
+#include "rendering/draw_cache.h"
+#include "text/text_renderer.h"
+#include "widgets/picture_widget.h"
+
+#include <QElapsedTimer>
+#include <QPushButton>
+
+namespace morvane {
+
+namespace {
+
+const QString kBrushText = QStringLiteral("BrushText");
+const QString kBrushButton = QStringLiteral("BrushButton");
+const QString kBrushGumppic = QStringLiteral("BrushGumppic");
+const QString kBrushResizepic = QStringLiteral("BrushResizepic");
+
+} // namespace
+
+void CanvasWidget::mousePress(Qt::MouseButton button, const QPoint& at)
+{
+    Document& document = m_session.document();
+    const Settings& settings = m_session.settings();
+    m_selectionAtPress = document.selection();
+    const QPoint point = documentPosition(at, scrollOffset());
+    SidePanelWidget& panel = m_window.sidePanel();
+    if (panel.brushesShown()) {
+        if (QPushButton* brush = panel.downBrush()) {
+            placeWithBrush(brush, point);
+            return;
+        }
+    }
+
+    m_session.drawCache().clear();
+    MouseAction action = MouseAction::None;
+    if (button == Qt::LeftButton)
+        action = mouseActionOf(settings.mouseLeft);
+    else if (button == Qt::RightButton)
+        action = mouseActionOf(settings.mouseRight);
+    switch (action) {
+    case MouseAction::Menu:
+        m_window.popupMenuAt(m_page->mapToGlobal(at));
+        return;
+    case MouseAction::AutoSave:
+        m_window.autosaveNow();
+        return;
+    case MouseAction::None:
+        return;
+    case MouseAction::SelectDrag:
+    case MouseAction::Select:
+    case MouseAction::Remove:
+        break;
+    }
+
+    // A composition that failed leaves the selection list of the one before it, whose
+    // record indices may no longer name the same elements: draw first, so the press
+    // picks among the elements as they now stand.
+    if (!m_session.isDragging() && m_window.selectionListIsStale())
+        m_window.requestRedraw();
+
+    HitTestInputs in;
+    in.lines = &document.lines();
+    const QStringList candidates = m_window.listedRecords();
+    in.candidates = &candidates;
+    in.transparent = settings.transparent;
+    in.library = &m_session.library();
+    TextRenderer* renderer = m_window.textRenderer();
+    const bool perfect = settings.perfectText;
+    in.textSize = [renderer, perfect](const QString& text) {
+        return renderer ? renderer->measure(text, perfect) : QSize();
+    };
+    const int hit = hitTest(in, point.x(), point.y());
+    if (!hit)
+        return;
+
+    if (action == MouseAction::SelectDrag) {
+        startDrag(hit, point);
+        return;
+    }
+    if (!m_window.selectRecord(hit))
+        return;
+    if (action == MouseAction::Remove)
+        m_window.removeSelected();
+}
+
+void CanvasWidget::startDrag(int record, const QPoint& document)
+{
+    const ElementList& list = m_session.document().list();
+    const QPoint place(toInt(list.line(record + 1)), toInt(list.line(record + 2)));
+    // The drag state is on before the redraw, so the page is composed without the
+    // element and its picture is handed over for the drag.
+    m_session.setDragging(true);
+    ++m_dragNumber;
+    m_grabOffset = document - place;
+    try {
+        if (!m_window.selectRecord(record)) {
+            m_window.endDrag();
+            return;
+        }
+        m_dragSnapshot = m_page->picture();
+        m_window.pausePanelRefresh();
+        QImage canvas = m_dragSnapshot;
+        const QPoint view = place - scrollOffset();
+        blit(canvas, m_dragPicture, view.x(), view.y(), m_dragTransparent, m_dragKeyColour);
+        m_page->setPicture(canvas);
+    } catch (...) {
+        // A drag whose page could not be composed has no snapshot to move over.
+        m_window.endDrag();
+        throw;
+    }
+}
+
+void CanvasWidget::placeWithBrush(QPushButton* brush, const QPoint& document)
+{
+    const QString name = brush->objectName();
+    if (name == kBrushResizepic) {
+        // The frame is made on release; until then its rectangle follows the pointer
+        // over the page as it stands now.
+        m_rubberBandStart = document;
+        m_dragSnapshot = m_page->picture();
+        m_rubberBand = true;
+        m_window.endDrag();
+        return;
+    }
+    bool placed = false;
+    if (name == kBrushButton)
+        placed = m_window.addButton(document.x(), document.y());
+    else if (name == kBrushGumppic)
+        placed = m_window.addGumppic(document.x(), document.y());
+    else if (name == kBrushText)
+        placed = m_window.addText(document.x(), document.y());
+    // A cancelled picker keeps the brush down for the next try.
+    if (placed)
+        brush->setChecked(false);
+}
+
+void CanvasWidget::mouseMove(Qt::MouseButtons held, const QPoint& at)
+{
+    const QPoint scroll = scrollOffset();
+    const QPoint document = documentPosition(at, scroll);
+    m_window.showPointerText(pointerText(document));
+    if (!m_session.isDragging() && m_session.settings().rulerMousePosition)
+        showRulerMarks(pointerMarks(at, m_topRuler->width()));
+    if ((held & Qt::LeftButton) && m_rubberBand) {
+        QImage canvas = m_dragSnapshot;
+        if (const auto band = rubberBandRect(m_rubberBandStart, document, scroll))
+            drawRubberBand(canvas, *band);
+        m_page->setPicture(canvas);
+        return;
+    }
+    if (m_session.isDragging())
+        moveDraggedElement(at);
+}
+
+void CanvasWidget::moveDraggedElement(const QPoint& at)
+{
+    QElapsedTimer clock;
+    clock.start();
+    m_window.pausePanelRefresh();
+    // Only the snapshot and the element's own picture are drawn: the page is not
+    // composed again until the button goes up.
+    const DragPlace place = dragPlace(at, m_grabOffset, scrollOffset());
+    QImage canvas = m_dragSnapshot;
+    blit(canvas, m_dragPicture, place.view.x(), place.view.y(), m_dragTransparent, m_dragKeyColour);
+    m_page->setPicture(canvas);
+    if (const int s = m_window.selectedRecord()) {
+        Document& document = m_session.document();
+        document.push(new MoveElementCommand(document, s, place.document.x(), place.document.y(),
+                                             MoveElementCommand::Origin::Drag, m_dragNumber));
+    }
+    if (m_session.settings().rulerDragCorners)
+        showRulerMarks(edgeMarks(place.view, m_dragPicture.size(), m_topRuler->width()));
+    m_window.showDrawTime(drawTimeText(clock.elapsed()));
+}
+
+void CanvasWidget::mouseRelease(Qt::MouseButton, const QPoint& at)
+{
+    const QPoint document = documentPosition(at, scrollOffset());
+    if (m_session.isDragging()) {
+        // Re-dragging the element that was already selected and not moving it leaves
+        // the list as it was; the picture from before the press is then right again.
+        if (m_session.document().selection() != m_selectionAtPress)
+            m_session.drawCache().clear();
+        m_window.endDrag();
+        m_window.requestRedraw();
+    }
+    QPushButton* brush = m_window.sidePanel().downBrush();
+    if (m_rubberBand && brush && brush->objectName() == kBrushResizepic &&
+        document.x() >= m_rubberBandStart.x() && document.y() >= m_rubberBandStart.y())
+        finishRubberBand(document);
+}
+
+void CanvasWidget::finishRubberBand(const QPoint& document)
+{
+    if (QPushButton* brush = m_window.sidePanel().downBrush())
+        brush->setChecked(false);
+    m_rubberBand = false;
+    m_window.endDrag();
+    const QPoint start = m_rubberBandStart;
+    // A cancelled picker adds nothing; the redraw takes the rectangle off the canvas.
+    if (!m_window.addResizepic(start.x(), start.y(), document.x() - start.x(), document.y() - start.y()))
+        m_window.requestRedraw();
+}
+
+} // namespace morvane

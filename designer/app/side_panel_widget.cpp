@@ -1,0 +1,286 @@
+#include "app/side_panel_widget.h"
+
+#include "app/main_window_controls.h"
+#include "common/numbers.h"
+#include "document/element_list.h"
+#include "editing/element_records.h"
+#include "settings/settings.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <limits>
+
+namespace morvane {
+
+SidePanelWidget::SidePanelWidget(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Panel1"));
+    setFixedWidth(113);
+    setMinimumHeight(429);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    buildModify();
+    buildInsert();
+    buildBrush();
+    buildOther();
+    column->addWidget(m_modify);
+    column->addWidget(m_insert);
+    column->addWidget(m_brush);
+    column->addWidget(m_other);
+    column->addStretch(1);
+}
+
+void SidePanelWidget::buildModify()
+{
+    m_modify = new QGroupBox(QStringLiteral("Modify"), this);
+    m_modify->setObjectName(QStringLiteral("GroupBox1"));
+    auto* grid = new QGridLayout(m_modify);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setSpacing(2);
+    m_xLabel = new QLabel(QStringLiteral("X"), m_modify);
+    m_xLabel->setObjectName(QStringLiteral("Label1"));
+    m_xEdit = spinEdit(QStringLiteral("CSpinEdit1"), QStringLiteral("Horizontal offset"), m_modify);
+    m_yLabel = new QLabel(QStringLiteral("Y"), m_modify);
+    m_yLabel->setObjectName(QStringLiteral("Label2"));
+    m_yEdit = spinEdit(QStringLiteral("CSpinEdit2"), QStringLiteral("Vertical offset"), m_modify);
+    m_widthLabel = new QLabel(QStringLiteral("X2"), m_modify);
+    m_widthLabel->setObjectName(QStringLiteral("Label4"));
+    m_widthEdit = spinEdit(QStringLiteral("CSpinEdit6"), QStringLiteral("Horizontal offset"), m_modify);
+    m_heightLabel = new QLabel(QStringLiteral("Y2"), m_modify);
+    m_heightLabel->setObjectName(QStringLiteral("Label5"));
+    m_heightEdit = spinEdit(QStringLiteral("CSpinEdit5"), QStringLiteral("Vertical offset"), m_modify);
+    // Position and size take any number as typed; the change turns one below 0 into 0.
+    for (QSpinBox* edit : {m_xEdit, m_yEdit, m_widthEdit, m_heightEdit})
+        edit->setMinimum(std::numeric_limits<int>::min());
+    m_options = panelButton(QStringLiteral("Options"), QStringLiteral("EDITOPTIONS"),
+                            QStringLiteral("Edit the options of selected item"), m_modify);
+    m_changeImage = panelButton(QStringLiteral("Change Image"), QStringLiteral("CHANGEIMAGE"),
+                                QStringLiteral("Change selected items image"), m_modify);
+    auto* rateLabel = new QLabel(QStringLiteral("X Y rate"), m_modify);
+    rateLabel->setObjectName(QStringLiteral("Label6"));
+    m_rateEdit =
+        spinEdit(QStringLiteral("CSpinEdit4"), QStringLiteral("The rate that X and Y changed at"), m_modify);
+    m_rateEdit->setRange(1, 10);
+    m_rateEdit->setValue(1);
+    m_rateEdit->findChild<QLineEdit*>()->setReadOnly(true);
+    grid->addWidget(m_xLabel, 0, 0);
+    grid->addWidget(m_xEdit, 0, 1);
+    grid->addWidget(m_yLabel, 1, 0);
+    grid->addWidget(m_yEdit, 1, 1);
+    grid->addWidget(m_widthLabel, 2, 0);
+    grid->addWidget(m_widthEdit, 2, 1);
+    grid->addWidget(m_heightLabel, 3, 0);
+    grid->addWidget(m_heightEdit, 3, 1);
+    grid->addWidget(m_options, 3, 0, 1, 2); // shares the row of Y2, never shown with it
+    grid->addWidget(m_changeImage, 4, 0, 1, 2);
+    grid->addWidget(rateLabel, 5, 0);
+    grid->addWidget(m_rateEdit, 5, 1);
+    grid->setRowStretch(6, 1);
+    m_modify->setFixedHeight(165);
+    // Until an element is selected only the rate shows.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_xLabel, m_xEdit, m_yLabel, m_yEdit, m_widthLabel, m_widthEdit,
+                                         m_heightLabel, m_heightEdit, m_options, m_changeImage})
+        w->hide();
+
+    const std::pair<QSpinBox*, int> coordinates[] = {
+        {m_xEdit, 1}, {m_yEdit, 2}, {m_widthEdit, 4}, {m_heightEdit, 5}};
+    for (const auto& [edit, offset] : coordinates) {
+        QSpinBox* e = edit;
+        const int o = offset;
+        connect(e, qOverload<int>(&QSpinBox::valueChanged), this, [this, e, o](int value) {
+            if (value < 0) {
+                // Shown as 0; that change writes "0".
+                e->setValue(0);
+                return;
+            }
+            Q_EMIT coordinateEdited(o, value);
+        });
+    }
+    connect(m_rateEdit, qOverload<int>(&QSpinBox::valueChanged), this, [this] {
+        Q_EMIT rateChanged();
+        for (QSpinBox* edit : {m_xEdit, m_yEdit, m_widthEdit, m_heightEdit})
+            edit->setSingleStep(m_rateEdit->value());
+    });
+    connect(m_changeImage, &QPushButton::clicked, this, &SidePanelWidget::changeImageClicked);
+    connect(m_options, &QPushButton::clicked, this, &SidePanelWidget::editOptionsClicked);
+}
+
+void SidePanelWidget::buildInsert()
+{
+    m_insert = new QGroupBox(QStringLiteral("Insert"), this);
+    m_insert->setObjectName(QStringLiteral("Insert"));
+    auto* column = new QVBoxLayout(m_insert);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(2);
+    auto add = [this, column](const char* caption, const char* name, const char* hint) {
+        QPushButton* b = panelButton(QString::fromLatin1(caption), QString::fromLatin1(name),
+                                     QString::fromLatin1(hint), m_insert);
+        column->addWidget(b);
+        m_insertButtons.append(b);
+        return b;
+    };
+    connect(add("Add Text", "AddText", "Add some text"), &QPushButton::clicked, this,
+            &SidePanelWidget::addTextClicked);
+    connect(add("Add Button", "AddButton", "Add a button"), &QPushButton::clicked, this,
+            &SidePanelWidget::addButtonClicked);
+    connect(add("Add Gumppic", "AddGumppic", "Add a Gumppic"), &QPushButton::clicked, this,
+            &SidePanelWidget::addGumppicClicked);
+    connect(add("Add Resizepic", "AddResizepic", "Add some text"), &QPushButton::clicked, this,
+            &SidePanelWidget::addResizepicClicked);
+    m_insert->setFixedHeight(124);
+}
+
+void SidePanelWidget::buildBrush()
+{
+    m_brush = new QGroupBox(QStringLiteral("Brush"), this);
+    m_brush->setObjectName(QStringLiteral("Brush"));
+    auto* column = new QVBoxLayout(m_brush);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(2);
+    QList<QPushButton*> brushes;
+    for (const auto& [caption, name] :
+         {std::pair{"Text", "BrushText"}, std::pair{"Button", "BrushButton"},
+          std::pair{"Gumppic", "BrushGumppic"}, std::pair{"Resizepic", "BrushResizepic"}}) {
+        auto* b = panelButton(QString::fromLatin1(caption), QString::fromLatin1(name), QString(), m_brush);
+        b->setCheckable(true);
+        column->addWidget(b);
+        brushes.append(b);
+    }
+    m_brush->setFixedHeight(124);
+    // At most one brush is down; pressing the one that is down releases it.
+    for (QPushButton* brush : brushes) {
+        connect(brush, &QPushButton::toggled, this, [brush, brushes](bool down) {
+            if (!down)
+                return;
+            for (QPushButton* other : brushes)
+                if (other != brush)
+                    other->setChecked(false);
+        });
+    }
+}
+
+void SidePanelWidget::buildOther()
+{
+    m_other = new QGroupBox(QStringLiteral("Other"), this);
+    m_other->setObjectName(QStringLiteral("GroupBox3"));
+    auto* column = new QVBoxLayout(m_other);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(2);
+    auto* location = panelButton(QStringLiteral("Location on screen"), QStringLiteral("LOCATIONBUT"),
+                                 QStringLiteral("Location on screen to display"), m_other);
+    auto* misc = panelButton(QStringLiteral("Misc Dialog"), QStringLiteral("MISCBUT"),
+                             QStringLiteral("Location on screen to display"), m_other);
+    auto* divider = new QFrame(m_other);
+    divider->setFrameShape(QFrame::HLine);
+    auto* options = panelButton(QStringLiteral("Options"), QStringLiteral("OPTIONSBUT"),
+                                QStringLiteral("Options"), m_other);
+    auto* about = panelButton(QStringLiteral("About"), QStringLiteral("ABOUTBUT"),
+                              QStringLiteral("Info about program"), m_other);
+    column->addWidget(location);
+    column->addWidget(misc);
+    column->addWidget(divider);
+    column->addWidget(options);
+    column->addWidget(about);
+    m_other->setFixedHeight(114);
+    m_otherButtons = {location, misc, options, about};
+    connect(location, &QPushButton::clicked, this, &SidePanelWidget::locationClicked);
+    connect(misc, &QPushButton::clicked, this, &SidePanelWidget::miscClicked);
+    connect(options, &QPushButton::clicked, this, &SidePanelWidget::optionsClicked);
+    connect(about, &QPushButton::clicked, this, &SidePanelWidget::aboutClicked);
+}
+
+void SidePanelWidget::applyCreationMode(const Settings& settings)
+{
+    const bool realDraw = settings.drawEngine == kCreationModes[1];
+    m_insert->setVisible(!realDraw);
+    m_brush->setVisible(realDraw);
+}
+
+bool SidePanelWidget::brushesShown() const
+{
+    return !m_brush->isHidden();
+}
+
+QPushButton* SidePanelWidget::downBrush() const
+{
+    for (QPushButton* brush : m_brush->findChildren<QPushButton*>())
+        if (brush->isChecked())
+            return brush;
+    return nullptr;
+}
+
+void SidePanelWidget::showSizeControls(bool shown)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{m_widthLabel, m_widthEdit, m_heightLabel, m_heightEdit})
+        w->setVisible(shown);
+}
+
+void SidePanelWidget::showElement(const QString& kind)
+{
+    m_modify->show();
+    for (QWidget* w : std::initializer_list<QWidget*>{m_xLabel, m_yLabel, m_xEdit, m_yEdit}) {
+        w->show();
+        w->setEnabled(true);
+    }
+    m_changeImage->setEnabled(true);
+    m_options->setEnabled(true);
+    const KindControls controls = kindControls(kind);
+    showSizeControls(controls.size);
+    m_changeImage->setVisible(controls.changeImage);
+    m_options->setVisible(controls.options);
+}
+
+void SidePanelWidget::releaseElement()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{m_options, m_changeImage, m_xEdit, m_yEdit})
+        w->setEnabled(false);
+    showSizeControls(false);
+}
+
+void SidePanelWidget::hideElement()
+{
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_options, m_changeImage, m_widthLabel, m_widthEdit, m_heightLabel,
+                                         m_heightEdit, m_xEdit, m_yEdit, m_xLabel, m_yLabel})
+        w->setVisible(false);
+}
+
+void SidePanelWidget::showPlace(const ElementList& list, int record)
+{
+    // A field that holds no number is left for the commands that use it to report;
+    // the refresh runs ten times a second and must not raise a message each time.
+    auto copy = [&list](QSpinBox* edit, int line) {
+        if (line >= list.count())
+            return;
+        const auto value = tryToInt(list.line(line));
+        // The same value is not set again: that would rewrite a text being typed.
+        if (value && (*value != edit->value() || *value < 0))
+            edit->setValue(*value);
+    };
+    copy(m_xEdit, record + 1);
+    copy(m_yEdit, record + 2);
+    if (list.line(record) == kw::RESIZEPIC) {
+        copy(m_widthEdit, record + 4);
+        copy(m_heightEdit, record + 5);
+    }
+}
+
+QList<QWidget*> SidePanelWidget::nudgeControls() const
+{
+    QList<QWidget*> controls = {m_changeImage, m_options, m_xEdit, m_yEdit, m_heightEdit, m_widthEdit};
+    for (QPushButton* b : m_insertButtons)
+        controls.append(b);
+    for (QPushButton* b : m_otherButtons)
+        controls.append(b);
+    return controls;
+}
+
+} // namespace morvane

@@ -1,0 +1,81 @@
+// libFuzzer harness for the image library's pictures: the first byte of the input picks
+// what the rest is (a gump picture "DATA/13BE.bmp", a button picture "DATA/buttons/B.bmp",
+// a button description "B.CS", a frame part "DATA/resizepic/4F.bm"), which is written over
+// that file of a small library; then it is loaded, described, drawn on a page and
+// exported. Any bytes load as a picture within the limits or as none, and every failure
+// is the designer's message; never a crash, a sanitizer report or a huge allocation.
+#include "common/error.h"
+#include "document/element_list.h"
+#include "fuzz_support.h"
+#include "rendering/compositor.h"
+#include "rendering/image_cache.h"
+#include "rendering/image_library.h"
+#include "rendering/picture_limits.h"
+#include "scripts/sphere_export.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace morvane;
+
+namespace {
+
+const char* const kTargets[] = {"DATA/13BE.bmp", "DATA/buttons/B.bmp", "DATA/buttons/B.CS",
+                                "DATA/resizepic/4F.bm"};
+
+void checkPicture(const QImage& image)
+{
+    if (!image.isNull() && (!fitsPictureLimits(image.width(), image.height()) ||
+                            image.format() != QImage::Format_RGB32)) {
+        std::fprintf(stderr, "picture %dx%d format %d passed the limits\n", image.width(), image.height(),
+                     int(image.format()));
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const QString base = fuzz::smallLibrary();
+    const QString target = base + QLatin1String(kTargets[data[0] % 4]);
+    const QByteArray original = [&] {
+        QFile f(target);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    fuzz::put(target, QByteArray(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1)));
+
+    ImageLibrary library(base);
+    checkPicture(library.load(LibraryKind::Gumppic, QStringLiteral("13BE.bmp")));
+    checkPicture(library.load(LibraryKind::Button, QStringLiteral("B.bmp")));
+    checkPicture(library.loadFramePart(QStringLiteral("F.bmp"), 4));
+    ImageLibrary::pictureSize(target);
+    try {
+        library.readButtonDescription(QStringLiteral("B.bmp"));
+    } catch (const Error&) {
+    }
+
+    const ElementList list(QStringList{"{BOP", "0", "resizepic", "0", "0", "F.bmp", "40", "30", "gumppic", "3", "4",
+                                       "13BE.bmp", "button", "5", "6", "B.bmp", "1", "0", "0", "", "}EOP",
+                                       "LOCATION", "0", "0", "MISC", "0", "0"});
+    ImageCache cache;
+    CompositionInputs in;
+    in.list = &list;
+    in.canvasSize = QSize(32, 24);
+    in.library = &library;
+    in.cache = &cache;
+    try {
+        compose(in);
+    } catch (const Error&) {
+    }
+    SphereExport exporter;
+    QStringList memo;
+    try {
+        exporter.run(list, sphere::kDialect55i, QStringLiteral("d"), library, memo);
+    } catch (const Error&) {
+    }
+    fuzz::put(target, original);
+    return 0;
+}

@@ -1,0 +1,60 @@
+// What the reader harnesses share: a scratch folder that lives as long as the fuzzing
+// process (in /dev/shm when there is one, so saves cost no disk flush), writing a file
+// into it, and a small image library to draw from.
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+namespace morvane::fuzz {
+
+inline const QString& scratch()
+{
+    static QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                 ? QStringLiteral("/dev/shm/morvane-fuzz-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/morvane-fuzz-XXXXXX"));
+    static const QString path = dir.path() + QLatin1Char('/');
+    return path;
+}
+
+inline void put(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        std::abort();
+}
+
+inline void putPicture(const QString& path, int w, int h, QRgb colour)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    image.setPixel(0, 0, 0xFF000000); // a see-through pixel
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!image.save(path, "BMP"))
+        std::abort();
+}
+
+// A library folder with one gump picture (13BE.bmp), one button (B.bmp with B.CS) and
+// one frame (F.bmp, nine parts); returns its base folder, ending in "/".
+inline QString smallLibrary()
+{
+    static const QString base = [] {
+        const QString b = scratch() + QStringLiteral("library/");
+        putPicture(b + QStringLiteral("DATA/13BE.bmp"), 12, 9, 0xFF336699);
+        putPicture(b + QStringLiteral("DATA/buttons/B.bmp"), 6, 5, 0xFF00AA00);
+        put(b + QStringLiteral("DATA/buttons/B.CS"), "FA5\r\nFA7\r\n");
+        for (int k = 0; k < 9; ++k)
+            putPicture(b + QStringLiteral("DATA/resizepic/%1F.bm").arg(k), k % 3 == 1 ? 3 : 2, k / 3 == 1 ? 3 : 2,
+                       0xFF102030 + k);
+        return b;
+    }();
+    return base;
+}
+
+} // namespace morvane::fuzz
