@@ -50,7 +50,8 @@ for program in "$app"/Kestrin "$app"/morvane "$app"/UPDATE; do
   file -b "$program" | grep -q "stripped" && ! file -b "$program" | grep -q "not stripped" ||
     fail "$(basename "$program") is not stripped"
   for lib in $(objdump -p "$program" | awk '/NEEDED/ {print $2}'); do
-    path="$(ldconfig -p | awk -v l="$lib" '$1 == l {print $NF; exit}')"
+    # awk reads the whole list: leaving early would end ldconfig with SIGPIPE.
+    path="$(ldconfig -p | awk -v l="$lib" '$1 == l && !found {print $NF; found = 1}')"
     [ -n "$path" ] || fail "$lib, linked by $(basename "$program"), is not installed"
     # dpkg knows a library by the path its package installed, before or after /lib
     # became a link to /usr/lib.

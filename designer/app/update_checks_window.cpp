@@ -6,7 +6,9 @@
 #include "widgets/questions_dialog.h"
 #include "update/news_window.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,6 +33,7 @@ UpdateChecks::UpdateChecks(const UpdateSource& source, MainWindow* main, NewsWin
                                      QStringLiteral("There is a new Version avalible download?"),
                                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
+    mayReplaceItself = [] { return QFileInfo(QCoreApplication::applicationDirPath()).isWritable(); };
 }
 
 void UpdateChecks::startupChecks(SystemUpdateWindow* window)
@@ -50,7 +53,10 @@ void UpdateChecks::startupChecks(SystemUpdateWindow* window)
     }
     window->Edit1->setText(QString::number(m_client.source().localVersion));
     window->Edit2->setText(m_client.source().baseUrl);
-    m_client.startupChecks(m_main->settings().showNews, m_main->settings().checkForUpdates);
+    // An installed package is updated by the package manager: the news still come, the
+    // version check does not (UPDATE could not replace the program anyway).
+    m_client.startupChecks(m_main->settings().showNews,
+                           m_main->settings().checkForUpdates && (!mayReplaceItself || mayReplaceItself()));
 }
 
 void UpdateChecks::nextVersion()

@@ -27,6 +27,9 @@ public:
     std::function<bool(const QString& program, const QString& folder)> startProgram;
     // How "There is a new Version avalible download?" is asked; true for Yes.
     std::function<bool(QWidget* parent)> confirm;
+    // Whether this copy may replace itself: false for an installed package, whose
+    // program folder the user cannot write and whose updates come with the package.
+    std::function<bool()> mayReplaceItself;
 
     // The network stage of start-up in the "System Update" window; it ends by going on
     // to the window's second stage, or by ending the designer for UPDATE.

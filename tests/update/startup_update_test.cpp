@@ -36,9 +36,10 @@ struct UpdatingDesigner {
     QStringList newsShown;
     int confirmations = 0;
 
-    // settings: the "[STARTUP]" keys; serve: what the server holds before start-up.
+    // settings: the "[STARTUP]" keys; serve: what the server holds before start-up;
+    // installed: a copy whose program folder the user cannot write (a package).
     UpdatingDesigner(const QByteArray& settings, const std::function<void(UpdatingDesigner&)>& serve,
-                     const QString& url = QString("server"))
+                     const QString& url = QString("server"), bool installed = false)
     {
         writeBytes(folder.path("Kestrin.INI"), "[STARTUP]\r\n" + settings);
         if (serve)
@@ -56,6 +57,7 @@ struct UpdatingDesigner {
             ++confirmations;
             return true;
         };
+        windows.updates->mayReplaceItself = [installed] { return !installed; };
         questions.dialogs.insert("TForm16", [this](QDialog* d) {
             newsShown.append(static_cast<NewsWindow*>(d)->text());
             return int(QDialog::Accepted);
@@ -123,6 +125,26 @@ TEST(StartupUpdate, NewerVersionDownloadsClosesTheDesignerAndStartsUpdate)
     EXPECT_EQ(readBytes(d.folder.path("Kestrin.new")), kNewBuildBytes);
     EXPECT_EQ(readBytes(d.folder.path("NEW.TEMP")), "A note");
     EXPECT_FALSE(d.folder.has("NEWS.txt"));
+}
+
+TEST(StartupUpdate, AnInstalledPackageShowsTheNewsButNeverDownloadsABuild)
+{
+    // The program folder of a package belongs to root: UPDATE could not replace it.
+    UpdatingDesigner d(
+        "UPDATE=1\r\nNEWS=1\r\n",
+        [](UpdatingDesigner& d) {
+            d.server.serve("NEWS.txt", "Fresh news\r\n");
+            d.release.publish(d.server, "morvane.txt", "142\r\nnote\r\nNEW.TEMP\r\nKestrin\r\nKestrin.new\r\n");
+            d.release.publish(d.server, "Kestrin", kNewBuildBytes);
+        },
+        QString("server"), true);
+    ASSERT_TRUE(d.waitForFirstPage());
+    EXPECT_EQ(d.newsShown, QStringList{"Fresh news"});
+    EXPECT_EQ(d.confirmations, 0);
+    EXPECT_TRUE(d.started.isEmpty());
+    EXPECT_FALSE(d.progress()->statusHistory.contains("Checking For updates"));
+    EXPECT_FALSE(d.folder.has("Kestrin.new"));
+    EXPECT_TRUE(d.w->isVisible());
 }
 
 TEST(StartupUpdate, AFailedDownloadOffersCancelUpdateAndGoesOnWithTheRunningBuild)
