@@ -107,7 +107,7 @@ int runExport(const QStringList& args, QIODevice& out, QIODevice& err)
 
     try {
         // The records the designer would ask for go into a copy; the file is only read.
-        ElementList DATA(project_file::read(projectPath));
+        ElementList DATA(project_file::readProject(projectPath));
         if (DATA.findSettingsRecord(kw::LOCATION) < 0)
             DATA.setSettingsRecord(kw::LOCATION, QString::number(location->first),
                                    QString::number(location->second));

@@ -144,7 +144,7 @@ int runRender(const QStringList& args, QIODevice&, QIODevice& err)
         const QByteArray format = formatOf(output);
         const QString base = QDir(parser.isSet(baseOption) ? parser.value(baseOption) : QDir::currentPath())
                                  .absolutePath() + QLatin1Char('/');
-        const ElementList list(project_file::read(parser.positionalArguments().first()));
+        const ElementList list(project_file::readProject(parser.positionalArguments().first()));
         const Settings settings = parser.isSet(settingsOption)
                                       ? Settings::read(ProfileFile(parser.value(settingsOption)))
                                       : Settings::defaults();

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 
 namespace morvane {
 
@@ -30,6 +31,8 @@ CanvasWidget::CanvasWidget(DesignerSession& session, MainWindow& window, QWidget
     m_leftRuler->setFixedWidth(kRulerBreadth);
     m_page = new PictureWidget(QStringLiteral("Image1"), this);
     m_page->setMouseTracking(true);
+    // A click on the page takes the keyboard focus, so the arrows nudge from there.
+    m_page->setFocusPolicy(Qt::ClickFocus);
     m_page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_vertical = new QScrollBar(Qt::Vertical, this);
     m_vertical->setObjectName(QStringLiteral("ScrollBar2"));
@@ -76,6 +79,11 @@ CanvasWidget::CanvasWidget(DesignerSession& session, MainWindow& window, QWidget
         const Qt::MouseButtons held = event->buttons();
         const QPoint at = event->position().toPoint();
         m_window.guarded([this, held, at] { mouseMove(held, at); });
+    });
+    connect(m_page, &PictureWidget::mouseDoubleClicked, this, [this](QMouseEvent* event) {
+        const Qt::MouseButton button = event->button();
+        const QPoint at = event->position().toPoint();
+        m_window.guarded([this, button, at] { mouseDoubleClick(button, at); });
     });
     connect(m_page, &PictureWidget::mouseReleased, this, [this](QMouseEvent* event) {
         const Qt::MouseButton button = event->button();
@@ -160,7 +168,22 @@ void CanvasWidget::wipeRulerMarksOutside()
 
 QList<QWidget*> CanvasWidget::nudgeControls() const
 {
-    return {m_resetView};
+    return {m_page, m_resetView, m_horizontal, m_vertical};
+}
+
+void CanvasWidget::fitScrollRange(const QRect& drawnBounds)
+{
+    // Room beyond the farthest element, so its edge can be brought well into view.
+    constexpr int kMinimumReach = 400;
+    constexpr int kMargin = 50;
+    const QSize view = m_page->size();
+    const QPoint farthest = drawnBounds.isEmpty() ? QPoint(0, 0) : drawnBounds.bottomRight();
+    m_suppressScroll = true;
+    m_horizontal->setMaximum(
+        std::max({kMinimumReach, farthest.x() + 1 + kMargin - view.width(), m_horizontal->value()}));
+    m_vertical->setMaximum(
+        std::max({kMinimumReach, farthest.y() + 1 + kMargin - view.height(), m_vertical->value()}));
+    m_suppressScroll = false;
 }
 
 } // namespace morvane

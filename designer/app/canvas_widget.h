@@ -46,6 +46,11 @@ public:
     void mousePress(Qt::MouseButton button, const QPoint& at);   // Image1MouseDown
     void mouseMove(Qt::MouseButtons held, const QPoint& at);     // Image1MouseMove
     void mouseRelease(Qt::MouseButton button, const QPoint& at); // Image1MouseUp
+    // A double click on the selected element opens what edits it.
+    void mouseDoubleClick(Qt::MouseButton button, const QPoint& at);
+    // The scroll bars reach as far as the elements drawn (document bounds), and never
+    // less far than 400 pixels or the place the view stands at.
+    void fitScrollRange(const QRect& drawnBounds);
 
     // The canvas as it stood when a drag or a rubber band began.
     const QImage& dragSnapshot() const { return m_dragSnapshot; }
@@ -67,9 +72,12 @@ Q_SIGNALS:
 
 private:
     void placeWithBrush(QPushButton* brush, const QPoint& document);
+    // The element under a document point among the listed ones, 0 for none.
+    int elementAt(const QPoint& document);
     void startDrag(int record, const QPoint& document);
     void moveDraggedElement(const QPoint& at);
-    void finishRubberBand(const QPoint& document);
+    // A click without dragging makes a frame of 100 by 100, as "Add Resizepic" does.
+    void finishRubberBand(const QPoint& document, bool click);
     // Puts the clean rulers back and draws the marks over them.
     void showRulerMarks(const RulerMarks& marks);
 

@@ -14,6 +14,7 @@
 #include "text/text_renderer.h"
 #include "widgets/picture_widget.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
 
@@ -69,18 +70,7 @@ void CanvasWidget::mousePress(Qt::MouseButton button, const QPoint& at)
     if (!m_session.isDragging() && m_window.selectionListIsStale())
         m_window.requestRedraw();
 
-    HitTestInputs in;
-    in.lines = &document.lines();
-    const QStringList candidates = m_window.listedRecords();
-    in.candidates = &candidates;
-    in.transparent = settings.transparent;
-    in.library = &m_session.library();
-    TextRenderer* renderer = m_window.textRenderer();
-    const bool perfect = settings.perfectText;
-    in.textSize = [renderer, perfect](const QString& text) {
-        return renderer ? renderer->measure(text, perfect) : QSize();
-    };
-    const int hit = hitTest(in, point.x(), point.y());
+    const int hit = elementAt(point);
     if (!hit)
         return;
 
@@ -92,6 +82,38 @@ void CanvasWidget::mousePress(Qt::MouseButton button, const QPoint& at)
         return;
     if (action == MouseAction::Remove)
         m_window.removeSelected();
+}
+
+int CanvasWidget::elementAt(const QPoint& point)
+{
+    const Document& document = m_session.document();
+    const Settings& settings = m_session.settings();
+    HitTestInputs in;
+    in.lines = &document.lines();
+    const QStringList candidates = m_window.listedRecords();
+    in.candidates = &candidates;
+    in.transparent = settings.transparent;
+    in.library = &m_session.library();
+    TextRenderer* renderer = m_window.textRenderer();
+    const bool perfect = settings.perfectText;
+    in.textSize = [renderer, perfect](const QString& text) {
+        return renderer ? renderer->measure(text, perfect) : QSize();
+    };
+    return hitTest(in, point.x(), point.y());
+}
+
+void CanvasWidget::mouseDoubleClick(Qt::MouseButton button, const QPoint& at)
+{
+    if (button != Qt::LeftButton || m_rubberBand)
+        return;
+    const int selected = m_window.selectedRecord();
+    if (!selected || elementAt(documentPosition(at, scrollOffset())) != selected)
+        return;
+    // The press of the double click may have started a drag: it ends here, and the page
+    // is composed anew with the element in it once its dialog closed.
+    m_window.endDrag();
+    m_window.editElementAt(selected);
+    m_window.forceFullRedraw();
 }
 
 void CanvasWidget::startDrag(int record, const QPoint& document)
@@ -196,20 +218,24 @@ void CanvasWidget::mouseRelease(Qt::MouseButton, const QPoint& at)
         m_window.requestRedraw();
     }
     QPushButton* brush = m_window.sidePanel().downBrush();
-    if (m_rubberBand && brush && brush->objectName() == kBrushResizepic &&
-        document.x() >= m_rubberBandStart.x() && document.y() >= m_rubberBandStart.y())
-        finishRubberBand(document);
+    if (!m_rubberBand || !brush || brush->objectName() != kBrushResizepic)
+        return;
+    // A release near the press is a click, whichever way the hand slipped.
+    const bool click = (document - m_rubberBandStart).manhattanLength() < QApplication::startDragDistance();
+    if (click || (document.x() >= m_rubberBandStart.x() && document.y() >= m_rubberBandStart.y()))
+        finishRubberBand(document, click);
 }
 
-void CanvasWidget::finishRubberBand(const QPoint& document)
+void CanvasWidget::finishRubberBand(const QPoint& document, bool click)
 {
     if (QPushButton* brush = m_window.sidePanel().downBrush())
         brush->setChecked(false);
     m_rubberBand = false;
     m_window.endDrag();
     const QPoint start = m_rubberBandStart;
+    const QSize size = click ? QSize(100, 100) : QSize(document.x() - start.x(), document.y() - start.y());
     // A cancelled picker adds nothing; the redraw takes the rectangle off the canvas.
-    if (!m_window.addResizepic(start.x(), start.y(), document.x() - start.x(), document.y() - start.y()))
+    if (!m_window.addResizepic(start.x(), start.y(), size.width(), size.height()))
         m_window.requestRedraw();
 }
 

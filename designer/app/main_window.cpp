@@ -55,6 +55,9 @@ MainWindow::MainWindow(Questions* questions, QWidget* parent) : QMainWindow(pare
     connectPanel();
     connectNudge();
     m_panel->applyCreationMode(settings());
+    // Never so narrow that the tool bars fold their controls (the Select list first)
+    // behind their extension button.
+    setMinimumWidth(m_actions->toolBarsWidth());
     m_cacheCleanup->start();
     m_panelRefresh->start();
     m_startUp->start();
@@ -158,6 +161,8 @@ void MainWindow::connectPanel()
     connect(p, &SidePanelWidget::miscClicked, this, run(&MainWindow::miscDialog));
     connect(p, &SidePanelWidget::aboutClicked, this, run(&MainWindow::about));
     connect(p, &SidePanelWidget::optionsClicked, this, run(&MainWindow::openOptions));
+    connect(p, &SidePanelWidget::keyRefused, this,
+            [this](const QString& hint) { statusBar()->showMessage(hint, 4000); });
 }
 
 void MainWindow::connectNudge()
@@ -189,7 +194,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && isNudgeReceiver(watched)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        guarded([this, key] { nudgeKey(key); });
+        bool nudged = false;
+        guarded([this, key, &nudged] { nudged = nudgeKey(key); });
+        if (nudged)
+            return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }

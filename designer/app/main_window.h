@@ -18,6 +18,8 @@ class QTimer;
 namespace morvane {
 
 class ButtonOptionsDialog;
+class HelpWindow;
+struct CompositionInputs;
 class CanvasWidget;
 class ExportWindow;
 class ImportDialog;
@@ -147,7 +149,12 @@ public:
     void locationOnScreen();
     void miscDialog();
     void about();
+    // Shows the help page in the designer's own help window.
     void help();
+    // The composition's inputs as the canvas draws now, without the draw meter.
+    CompositionInputs canvasInputs();
+    // Throws, and so refuses a new document whole, when it cannot be drawn.
+    void checkCanBeDrawn(const QStringList& lines);
     // Turns the drag state off; the panel refresh runs again.
     void endDrag();
 
@@ -178,9 +185,10 @@ public:
     void refreshPanel();
     void pausePanelRefresh();
     void resumePanelRefresh();
-    // The keyboard nudge: arrows move the selected element by one pixel; every key
-    // requests a redraw. The key is not consumed.
-    void nudgeKey(int key);
+    // The keyboard nudge: arrows move the selected element by the X Y rate; every key
+    // requests a redraw. True when the key moved the element: it is then consumed, so
+    // the focused control neither moves the focus nor picks another element with it.
+    bool nudgeKey(int key);
     // A place or size field of the Modify panel changed (offsets as the panel gives
     // them).
     void writeCoordinate(int offset, int value);
@@ -200,9 +208,13 @@ public:
     bool addButton(int x, int y);
     bool addGumppic(int x, int y);
     bool addResizepic(int x, int y, int width, int height);
+    // A double click on the canvas: the element there, when it is the selected one,
+    // opens its Options (a text or a button) or its picture (a gumppic or a frame).
+    void editElementAt(int recordIndex);
     // Opens the picture picker on a library folder in that folder's mode; the chosen
     // file, or nothing when it was cancelled (the dialog cancelled flag is then set).
-    std::optional<QString> pickPicture(LibraryKind kind);
+    // The picker opens with `current` highlighted when the folder lists it.
+    std::optional<QString> pickPicture(LibraryKind kind, const QString& current = QString());
     // Whether the last dialog of an add or change command was cancelled.
     bool dialogCancelled() const { return m_dialogCancelled; }
 
@@ -264,6 +276,7 @@ private:
     int m_progressStep = 1;
     QStringList m_listedLines;       // the element list the selection list was built from
     QList<QObject*> m_nudgeControls; // the controls that share the keyboard nudge
+    HelpWindow* m_help = nullptr;    // made on the first use of Help
 };
 
 } // namespace morvane

@@ -300,6 +300,14 @@ void MainWindowActions::popupShowMenu()
     m_showMenu->popup(m_showButton->mapToGlobal(QPoint(3, m_showButton->height())));
 }
 
+int MainWindowActions::toolBarsWidth() const
+{
+    int width = 0;
+    for (QToolBar* bar : m_window->findChildren<QToolBar*>())
+        width = qMax(width, bar->sizeHint().width());
+    return width;
+}
+
 QList<QWidget*> MainWindowActions::nudgeControls() const
 {
     return {m_selectionList, m_removeButton};

@@ -49,6 +49,8 @@ public:
 
     // Controls of the tool bars whose keys nudge the selected element.
     QList<QWidget*> nudgeControls() const;
+    // The width the tool bars need to show all their controls.
+    int toolBarsWidth() const;
 
 Q_SIGNALS:
     void newRequested();

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 
 #include "app/canvas_widget.h"
+#include "app/help_window.h"
 #include "app/main_window_actions.h"
 #include "app/side_panel_widget.h"
 #include "app/system_update_window.h"
@@ -15,6 +16,7 @@
 #include "document/replace_list_command.h"
 #include "document/set_settings_record_command.h"
 #include "editing/settings_records_dialog.h"
+#include "rendering/drawable_check.h"
 #include "rendering/drawing_settings.h"
 #include "scripts/export_window.h"
 #include "scripts/import_dialog.h"
@@ -24,8 +26,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -35,7 +37,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 
 namespace morvane {
 
@@ -114,7 +115,7 @@ void MainWindow::requestRedraw()
         m_drawTime->setText(m_session.drawCache().drawTime);
 }
 
-QImage MainWindow::composePage()
+CompositionInputs MainWindow::canvasInputs()
 {
     CompositionInputs in;
     in.list = &document().list();
@@ -136,6 +137,17 @@ QImage MainWindow::composePage()
     in.renderText = [renderer](const QString& text, QRgb colour, bool perfect) {
         return renderer ? renderer->render(text, colour, perfect) : QImage();
     };
+    return in;
+}
+
+void MainWindow::checkCanBeDrawn(const QStringList& lines)
+{
+    checkDrawable(ElementList(lines), canvasInputs());
+}
+
+QImage MainWindow::composePage()
+{
+    CompositionInputs in = canvasInputs();
     if (settings().showDrawGauge) {
         in.progressMaximum = [this](int maximum) {
             m_drawMeter->setRange(0, qMax(0, maximum));
@@ -155,6 +167,7 @@ QImage MainWindow::composePage()
 
     m_canvas->showPage(result.page);
     m_canvas->takeDragPicture(result);
+    m_canvas->fitScrollRange(result.drawnBounds);
     m_listedLines = document().lines();
     // The list is rebuilt and shows the entry at the same position as before, whatever
     // element now stands there.
@@ -222,6 +235,7 @@ void MainWindow::clearSelection()
     m_actions->selectionList()->setCurrentIndex(-1);
     m_actions->selectionRecords()->setCurrentIndex(-1);
     m_actions->enableRemoveButton(false);
+    m_panel->clearElement();
 }
 
 void MainWindow::newProject()
@@ -237,7 +251,9 @@ void MainWindow::newProject()
     document().reset(ElementList::initialLines());
     updateDocumentStatus();
     setAutosaveBaseline();
-    requestRedraw();
+    // Composed anew even when the lines equal the last picture's: it may show a
+    // highlight of the document set aside.
+    forceFullRedraw();
     m_status->setText(QStringLiteral("New Project"));
 }
 
@@ -266,7 +282,8 @@ void MainWindow::openAutosave()
     const QString path = m_autosaveList->chosenPath();
     if (path.isEmpty())
         return;
-    const QStringList lines = project_file::read(path);
+    const QStringList lines = project_file::readProject(path);
+    checkCanBeDrawn(lines);
     endDrag();
     clearSelection();
     {
@@ -279,13 +296,16 @@ void MainWindow::openAutosave()
     document().history().resetClean();
     updateDocumentStatus();
     setAutosaveBaseline();
-    requestRedraw();
+    forceFullRedraw();
     m_status->setText(QStringLiteral("Project Opened"));
 }
 
 void MainWindow::openProjectFile(const QString& path)
 {
-    const QStringList lines = project_file::read(path);
+    // A file that is no project, or a project that cannot be drawn, is refused whole:
+    // the document, the canvas and the Modify panel stay as they were.
+    const QStringList lines = project_file::readProject(path);
+    checkCanBeDrawn(lines);
     endDrag();
     clearSelection();
     {
@@ -295,7 +315,7 @@ void MainWindow::openProjectFile(const QString& path)
     document().reset(lines, path);
     updateDocumentStatus();
     setAutosaveBaseline();
-    requestRedraw();
+    forceFullRedraw();
     m_status->setText(QStringLiteral("Project Opened"));
 }
 
@@ -379,7 +399,8 @@ void MainWindow::exportToSphere()
     const QString version = settings().exportVersion;
     if (version == sphere::kDialect55i && document().list().findSettingsRecord(kw::MISC) < 0)
         miscDialog();
-    QString name;
+    // The project's name is offered, selected, as the dialog's name.
+    QString name = QFileInfo(document().filePath()).completeBaseName();
     if (!m_questions->inputText(this, QStringLiteral("Dialog"), QStringLiteral("Enter Gump Name/Number:"),
                                 name))
         return;
@@ -409,10 +430,19 @@ void MainWindow::importFromSphere()
     dialog->chooseFile = [this, dialog](const QString& filter) {
         return m_questions->openFileName(dialog, filter);
     };
-    dialog->replaceDocument = [this](const ElementList& imported) {
+    dialog->replaceDocument = [this, dialog](const ElementList& imported) {
+        // An import that cannot be drawn leaves the document as it was.
+        try {
+            checkCanBeDrawn(imported.lines());
+        } catch (const Error& e) {
+            m_questions->showError(dialog, e.message());
+            return;
+        }
         endDrag();
         clearSelection();
         document().push(new ReplaceListCommand(document(), imported.lines(), QStringLiteral("Import")));
+        m_session.drawCache().clear();
+        m_status->setText(QStringLiteral("Dialog Imported"));
     };
     dialog->requestRedraw = [this] { guarded([this] { requestRedraw(); }); };
     dialog->showError = [this, dialog](const QString& message) { m_questions->showError(dialog, message); };
@@ -451,8 +481,11 @@ void MainWindow::about()
 
 void MainWindow::help()
 {
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(m_session.helpPath())))
-        throw Error(cannotOpenFile(m_session.helpPath()));
+    if (!m_help) {
+        m_help = new HelpWindow(this);
+        m_help->setQuestions(m_questions);
+    }
+    m_help->showPage(m_session.helpPath());
 }
 
 } // namespace morvane

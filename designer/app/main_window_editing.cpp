@@ -95,8 +95,9 @@ void MainWindow::setPeers(const MainWindowPeers& peers)
     }
 }
 
-void MainWindow::nudgeKey(int key)
+bool MainWindow::nudgeKey(int key)
 {
+    bool nudged = false;
     const int s = m_actions->selectionList()->currentIndex() >= 0 ? selectedRecord() : 0;
     if (s) {
         QPoint by;
@@ -117,13 +118,16 @@ void MainWindow::nudgeKey(int key)
             break;
         }
         if (!by.isNull()) {
+            by *= m_panel->rate();
             const ElementList& list = document().list();
             const int x = toInt(list.line(s + 1)) + by.x();
             const int y = toInt(list.line(s + 2)) + by.y();
             document().push(new MoveElementCommand(document(), s, x, y, MoveElementCommand::Origin::Nudge));
+            nudged = true;
         }
     }
     requestRedraw();
+    return nudged;
 }
 
 QStringList MainWindow::listedRecords() const
@@ -301,7 +305,7 @@ void MainWindow::sendSelectedToFront()
     requestRedraw();
 }
 
-std::optional<QString> MainWindow::pickPicture(LibraryKind kind)
+std::optional<QString> MainWindow::pickPicture(LibraryKind kind, const QString& current)
 {
     PicturePickerDialog* picker = m_peers.picturePicker;
     if (!picker) {
@@ -310,6 +314,7 @@ std::optional<QString> MainWindow::pickPicture(LibraryKind kind)
     }
     picker->setMode(kind);
     picker->setFolder(kind);
+    picker->highlight(current);
     if (m_questions->exec(picker) != QDialog::Accepted)
         m_dialogCancelled = true;
     const QString chosen = picker->chosenFile();
@@ -330,7 +335,7 @@ void MainWindow::changeImage()
     if (!kind)
         return;
     m_dialogCancelled = false;
-    if (const auto chosen = pickPicture(*kind))
+    if (const auto chosen = pickPicture(*kind, document().list().line(s + 3)))
         document().push(new ChangePictureCommand(document(), s, *chosen));
     requestRedraw();
     endDrag();
@@ -403,6 +408,17 @@ bool MainWindow::addResizepic(int x, int y, int width, int height)
     return true;
 }
 
+void MainWindow::editElementAt(int recordIndex)
+{
+    if (!recordIndex || recordIndex != selectedRecord())
+        return;
+    const KindControls controls = kindControls(document().list().line(recordIndex));
+    if (controls.options)
+        editOptions();
+    else if (controls.changeImage)
+        changeImage();
+}
+
 void MainWindow::editOptions()
 {
     const int s = selectedRecord();
@@ -412,9 +428,12 @@ void MainWindow::editOptions()
     const QString kind = list.line(s);
     if (kind == kw::TEXT && m_peers.textColours && m_peers.textEntry) {
         TextColourDialog* colours = m_peers.textColours;
-        // The picker is shown as it was last drawn; a preset hue checks its row.
-        if (const int row = presetHueRow(list.line(s + 3)))
-            colours->selectRow(row);
+        // The picker opens on the text's own hue wherever it stands in the library; a
+        // hue the library does not hold leaves it as it was last drawn, a preset hue
+        // checking its row.
+        if (!colours->selectHue(list.line(s + 3)))
+            if (const int row = presetHueRow(list.line(s + 3)))
+                colours->selectRow(row);
         m_questions->exec(colours);
         const QString hue = QString::number(colours->pickedHue());
         TextEntryDialog* entry = m_peers.textEntry;

@@ -5,10 +5,12 @@
 #include "document/element_list.h"
 #include "editing/element_records.h"
 #include "settings/settings.h"
+#include "widgets/number_edit_widget.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +19,18 @@
 #include <limits>
 
 namespace morvane {
+
+namespace {
+
+NumberEdit* numberEdit(const QString& name, const QString& hint, QWidget* parent)
+{
+    auto* edit = new NumberEdit(parent);
+    edit->setObjectName(name);
+    edit->setToolTip(hint);
+    return edit;
+}
+
+} // namespace
 
 SidePanelWidget::SidePanelWidget(QWidget* parent) : QWidget(parent)
 {
@@ -46,19 +60,18 @@ void SidePanelWidget::buildModify()
     grid->setSpacing(2);
     m_xLabel = new QLabel(QStringLiteral("X"), m_modify);
     m_xLabel->setObjectName(QStringLiteral("Label1"));
-    m_xEdit = spinEdit(QStringLiteral("CSpinEdit1"), QStringLiteral("Horizontal offset"), m_modify);
+    m_xEdit = numberEdit(QStringLiteral("CSpinEdit1"), QStringLiteral("Horizontal offset"), m_modify);
     m_yLabel = new QLabel(QStringLiteral("Y"), m_modify);
     m_yLabel->setObjectName(QStringLiteral("Label2"));
-    m_yEdit = spinEdit(QStringLiteral("CSpinEdit2"), QStringLiteral("Vertical offset"), m_modify);
+    m_yEdit = numberEdit(QStringLiteral("CSpinEdit2"), QStringLiteral("Vertical offset"), m_modify);
     m_widthLabel = new QLabel(QStringLiteral("X2"), m_modify);
     m_widthLabel->setObjectName(QStringLiteral("Label4"));
-    m_widthEdit = spinEdit(QStringLiteral("CSpinEdit6"), QStringLiteral("Horizontal offset"), m_modify);
+    m_widthEdit = numberEdit(QStringLiteral("CSpinEdit6"), QStringLiteral("Horizontal offset"), m_modify);
     m_heightLabel = new QLabel(QStringLiteral("Y2"), m_modify);
     m_heightLabel->setObjectName(QStringLiteral("Label5"));
-    m_heightEdit = spinEdit(QStringLiteral("CSpinEdit5"), QStringLiteral("Vertical offset"), m_modify);
-    // Position and size take any number as typed; the change turns one below 0 into 0.
-    for (QSpinBox* edit : {m_xEdit, m_yEdit, m_widthEdit, m_heightEdit})
-        edit->setMinimum(std::numeric_limits<int>::min());
+    m_heightEdit = numberEdit(QStringLiteral("CSpinEdit5"), QStringLiteral("Vertical offset"), m_modify);
+    // Position and size take any number as typed; the change, made when the number is
+    // committed, turns one below 0 into 0.
     m_options = panelButton(QStringLiteral("Options"), QStringLiteral("EDITOPTIONS"),
                             QStringLiteral("Edit the options of selected item"), m_modify);
     m_changeImage = panelButton(QStringLiteral("Change Image"), QStringLiteral("CHANGEIMAGE"),
@@ -80,8 +93,13 @@ void SidePanelWidget::buildModify()
     grid->addWidget(m_heightEdit, 3, 1);
     grid->addWidget(m_options, 3, 0, 1, 2); // shares the row of Y2, never shown with it
     grid->addWidget(m_changeImage, 4, 0, 1, 2);
-    grid->addWidget(rateLabel, 5, 0);
-    grid->addWidget(m_rateEdit, 5, 1);
+    // The rate's long label shares a row of its own, so the label column stays narrow
+    // and the place fields keep their width.
+    auto* rateRow = new QHBoxLayout;
+    rateRow->setSpacing(2);
+    rateRow->addWidget(rateLabel);
+    rateRow->addWidget(m_rateEdit, 1);
+    grid->addLayout(rateRow, 5, 0, 1, 2);
     grid->setRowStretch(6, 1);
     m_modify->setFixedHeight(165);
     // Until an element is selected only the rate shows.
@@ -104,6 +122,8 @@ void SidePanelWidget::buildModify()
             Q_EMIT coordinateEdited(o, value);
         });
     }
+    for (QSpinBox* edit : {m_xEdit, m_yEdit, m_widthEdit, m_heightEdit})
+        connect(static_cast<NumberEdit*>(edit), &NumberEdit::keyRefused, this, &SidePanelWidget::keyRefused);
     connect(m_rateEdit, qOverload<int>(&QSpinBox::valueChanged), this, [this] {
         Q_EMIT rateChanged();
         for (QSpinBox* edit : {m_xEdit, m_yEdit, m_widthEdit, m_heightEdit})
@@ -153,6 +173,7 @@ void SidePanelWidget::buildBrush()
         b->setCheckable(true);
         column->addWidget(b);
         brushes.append(b);
+        m_brushButtons.append(b);
     }
     m_brush->setFixedHeight(124);
     // At most one brush is down; pressing the one that is down releases it.
@@ -245,6 +266,15 @@ void SidePanelWidget::releaseElement()
     showSizeControls(false);
 }
 
+void SidePanelWidget::clearElement()
+{
+    for (QSpinBox* edit : {m_xEdit, m_yEdit, m_widthEdit, m_heightEdit}) {
+        const QSignalBlocker block(edit);
+        edit->setValue(0);
+    }
+    releaseElement();
+}
+
 void SidePanelWidget::hideElement()
 {
     for (QWidget* w :
@@ -275,12 +305,20 @@ void SidePanelWidget::showPlace(const ElementList& list, int record)
 
 QList<QWidget*> SidePanelWidget::nudgeControls() const
 {
-    QList<QWidget*> controls = {m_changeImage, m_options, m_xEdit, m_yEdit, m_heightEdit, m_widthEdit};
+    QList<QWidget*> controls = {m_changeImage, m_options,   m_xEdit,   m_yEdit,
+                                m_heightEdit,  m_widthEdit, m_rateEdit};
     for (QPushButton* b : m_insertButtons)
+        controls.append(b);
+    for (QPushButton* b : m_brushButtons)
         controls.append(b);
     for (QPushButton* b : m_otherButtons)
         controls.append(b);
     return controls;
+}
+
+int SidePanelWidget::rate() const
+{
+    return m_rateEdit->value();
 }
 
 } // namespace morvane

@@ -37,12 +37,16 @@ public:
     void releaseElement();
     // The element went away: "Modify" keeps only the rate.
     void hideElement();
+    // A new document: no element, and nothing of the last one left in the fields.
+    void clearElement();
     // Copies the place (and a frame's size) of the record at `record` into "Modify";
     // a field that holds no number is left as it is.
     void showPlace(const ElementList& list, int record);
 
     // The controls whose keys nudge the selected element.
     QList<QWidget*> nudgeControls() const;
+    // The X Y rate: the step of the place fields and of the keyboard nudge.
+    int rate() const;
 
 Q_SIGNALS:
     // A place or size field was changed to a value of 0 or more: offset 1 is x, 2 is y,
@@ -59,6 +63,8 @@ Q_SIGNALS:
     void miscClicked();
     void optionsClicked();
     void aboutClicked();
+    // A place or size field refused a key; the hint says what it takes.
+    void keyRefused(const QString& hint);
 
 private:
     void buildModify();
@@ -84,6 +90,7 @@ private:
     QPushButton* m_changeImage; // CHANGEIMAGE
     QList<QPushButton*> m_insertButtons;
     QList<QPushButton*> m_otherButtons;
+    QList<QPushButton*> m_brushButtons;
 };
 
 } // namespace morvane

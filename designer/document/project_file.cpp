@@ -3,6 +3,7 @@
 #include "common/atomic_file.h"
 #include "common/error.h"
 #include "common/text_lines.h"
+#include "document/element_list.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,7 +40,9 @@ QByteArray serialize(const QStringList& lines)
     return out;
 }
 
-QStringList read(const QString& path)
+namespace {
+
+QByteArray readBytes(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -47,7 +50,31 @@ QStringList read(const QString& path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw Error(cannotOpenFile(path));
-    return parse(bytes);
+    return bytes;
+}
+
+} // namespace
+
+QStringList read(const QString& path)
+{
+    return parse(readBytes(path));
+}
+
+QString notAProject(const QString& path)
+{
+    return QStringLiteral("'%1' is not a Morvane project").arg(QFileInfo(path).fileName());
+}
+
+QStringList readProject(const QString& path)
+{
+    const QByteArray bytes = readBytes(path);
+    // Text never holds a 0x00 byte; every page of a project starts with "{BOP".
+    if (bytes.contains('\0'))
+        throw Error(notAProject(path));
+    QStringList lines = parse(bytes);
+    if (!lines.contains(kw::BOP))
+        throw Error(notAProject(path));
+    return lines;
 }
 
 void write(const QString& path, const QStringList& lines)

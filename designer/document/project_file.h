@@ -28,6 +28,12 @@ QByteArray serialize(const QStringList& lines);
 
 // Throws "Cannot open file %s" when the file cannot be read.
 QStringList read(const QString& path);
+// Reads a file the user chose as a project. Besides what read throws, a file that is no
+// project at all (one holding a 0x00 byte, as every picture does, or one without a "{BOP"
+// line) throws "'NAME' is not a Morvane project", NAME being the file's name.
+QStringList readProject(const QString& path);
+QString notAProject(const QString& path);
+
 // Throws "Cannot create file %s" when the file cannot be written. The write is
 // atomic: a failure leaves an existing file as it was.
 void write(const QString& path, const QStringList& lines);

@@ -7,9 +7,9 @@
 #include "widgets/questions_dialog.h"
 
 #include <QHBoxLayout>
-#include <QListWidget>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -70,10 +70,13 @@ PicturePickerDialog::PicturePickerDialog(QWidget* parent) : QDialog(parent)
     connect(FileListBox1, &QListWidget::itemSelectionChanged, this,
             [this] { guarded([this] { showPreview(); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { okClick(); }); });
+    // A double click on a file chooses it, as "Ok" would.
+    connect(FileListBox1, &QListWidget::itemDoubleClicked, this, [this] { guarded([this] { okClick(); }); });
     // Cancel closes with the rejected result; the caller raises its cancelled flag on it.
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button3, &QPushButton::clicked, this, [this] { guarded([this] { addOtherClick(); }); });
-    connect(Button4, &QPushButton::toggled, this, [this](bool on) { guarded([this, on] { showClient(on); }); });
+    connect(Button4, &QPushButton::toggled, this,
+            [this](bool on) { guarded([this, on] { showClient(on); }); });
     connect(Button5, &QPushButton::clicked, this, [this] { guarded([this] { addToLibraryClick(); }); });
     connect(ClientView, &ClientGumpsWidget::activated, this, [this] { guarded([this] { okClick(); }); });
 }
@@ -97,7 +100,10 @@ void PicturePickerDialog::showClient(bool on)
         ClientView->filter()->setFocus();
 }
 
-bool PicturePickerDialog::showingClient() const { return m_pages->currentIndex() == 1; }
+bool PicturePickerDialog::showingClient() const
+{
+    return m_pages->currentIndex() == 1;
+}
 
 QString PicturePickerDialog::clientName(int gump) const
 {
@@ -167,8 +173,8 @@ void PicturePickerDialog::guarded(const std::function<void()>& command)
 void PicturePickerDialog::setFolder(LibraryKind folder)
 {
     m_clientChoice.clear();
-    const bool haveClient = m_library && m_library->client() &&
-                            m_library->client()->art().form() != GumpArt::Form::None;
+    const bool haveClient =
+        m_library && m_library->client() && m_library->client()->art().form() != GumpArt::Form::None;
     Button4->setEnabled(haveClient);
     if (!haveClient && showingClient())
         showClient(false);
@@ -181,6 +187,17 @@ void PicturePickerDialog::setFolder(LibraryKind folder)
         if (!found.isEmpty())
             FileListBox1->setCurrentItem(found.first());
     }
+}
+
+void PicturePickerDialog::highlight(const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    const auto found = FileListBox1->findItems(name, Qt::MatchFixedString);
+    if (found.isEmpty())
+        return;
+    FileListBox1->setCurrentItem(found.first());
+    FileListBox1->scrollToItem(found.first());
 }
 
 void PicturePickerDialog::reloadList()

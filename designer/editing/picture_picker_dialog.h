@@ -35,6 +35,10 @@ public:
     // picker keeps the file chosen last time highlighted while it is still there.
     void setFolder(LibraryKind folder);
     LibraryKind folder() const { return m_folder; }
+    // Highlights and previews the listed file of that name (matched without regard to
+    // case, as the library resolves names), so Change Image opens on the element's own
+    // picture. A name the folder does not list leaves the highlight as it was.
+    void highlight(const QString& name);
 
     // The highlighted file name, empty when none is. In the client view, the name that
     // stands for the highlighted gump: "13BE.bmp" for gump 0x13BE, a frame by its

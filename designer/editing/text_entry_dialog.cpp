@@ -54,7 +54,8 @@ TextEntryDialog::TextEntryDialog(QWidget* parent) : QDialog(parent)
 
     connect(UPDATER, &QTimer::timeout, this, [this] { guarded([this] { UPDATERTimer(); }); });
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
-    connect(Edit1, &QLineEdit::returnPressed, this, [this] { guarded([this] { okClick(); }); });
+    // Enter in the edit line reaches "Ok" as the default button; a second connection to
+    // the line's own Enter would run the check twice.
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { okClick(); }); });
 }
 
@@ -64,6 +65,13 @@ void TextEntryDialog::guarded(const std::function<void()>& command)
         runGuarded(*m_questions, this, command);
     else
         command();
+}
+
+void TextEntryDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Edit1->setFocus(Qt::OtherFocusReason);
+    Edit1->selectAll();
 }
 
 void TextEntryDialog::clearPreview()

@@ -43,6 +43,11 @@ public Q_SLOTS:
     // Escape does not close the dialog: it has no cancel.
     void reject() override {}
 
+protected:
+    // Every opening puts the focus into the edit line with its text selected, so typing
+    // replaces the text and never lands on "Ok".
+    void showEvent(QShowEvent* event) override;
+
 private:
     void guarded(const std::function<void()>& command);
     Questions* m_questions = nullptr;

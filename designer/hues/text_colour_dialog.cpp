@@ -115,6 +115,29 @@ int TextColourDialog::entryOfRow(int row) const
     return ScrollBar1->value() + row - 1;
 }
 
+bool TextColourDialog::selectHue(const QString& hue)
+{
+    if (!m_context.library)
+        return false;
+    const std::optional<int> wanted = tryToInt(hue);
+    if (!wanted)
+        return false;
+    const ColourLibrary& library = *m_context.library;
+    const int total = library.entryCount();
+    for (int entry = 1; entry <= total; ++entry) {
+        if (tryToInt(library.entrySphere(entry, kDefaultPickedHue)) != wanted)
+            continue;
+        const int first = ScrollBar1->value();
+        if (entry < first || entry >= first + kRows) {
+            refresh(); // the scroll range follows the library as it is now
+            ScrollBar1->setValue(qMin(entry, ScrollBar1->maximum())); // redraws the rows
+        }
+        selectRow(entry - ScrollBar1->value() + 1);
+        return true;
+    }
+    return false;
+}
+
 void TextColourDialog::refresh()
 {
     if (!m_context.library)

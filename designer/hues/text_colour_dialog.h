@@ -51,13 +51,17 @@ public:
     void selectRow(int row);
     // The library entry a row shows: scroll position + row - 1.
     int entryOfRow(int row) const;
+    // Scrolls to the first library entry whose hue is this one and selects its row, so
+    // the picker opens on an element's own colour. False, and nothing changed, when no
+    // entry has that hue.
+    bool selectHue(const QString& hue);
 
     QScrollBar* ScrollBar1;
     std::array<QRadioButton*, kRows> RadioButton{};
     std::array<PictureWidget*, kRows> Rows{}; // Image11, Image2 ... Image10
-    QPushButton* Button3; // "Ok"
-    QPushButton* Button1; // "Add new Color"
-    QLabel* Image1;       // the colour palette, never shown
+    QPushButton* Button3;                     // "Ok"
+    QPushButton* Button1;                     // "Add new Color"
+    QLabel* Image1;                           // the colour palette, never shown
 
     void okClick();
     void addColourClick();

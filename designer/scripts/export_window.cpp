@@ -24,7 +24,10 @@ ExportWindow::ExportWindow(QWidget* parent) : QDialog(parent)
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->addWidget(new QLabel(QStringLiteral("Cut and paste script in to dialog file"), StatusBar1), 1);
+    m_status = new QLabel(StatusBar1);
+    m_status->setObjectName(QStringLiteral("Label1"));
+    m_status->setText(QStringLiteral("Cut and paste script in to dialog file"));
+    StatusBar1->addWidget(m_status, 1);
     // One click copies the whole script, so nothing is left out by a careless selection.
     copyButton = new QPushButton(QStringLiteral("Copy all"), StatusBar1);
     copyButton->setObjectName(QStringLiteral("CopyAll"));
@@ -46,6 +49,7 @@ void ExportWindow::setScript(const QString& text)
     if (shown.endsWith(QLatin1Char('\n')))
         shown.chop(1);
     Memo1->setPlainText(shown);
+    m_status->setText(QStringLiteral("Cut and paste script in to dialog file"));
 }
 
 QString ExportWindow::script() const
@@ -57,6 +61,13 @@ QString ExportWindow::script() const
     return text + QStringLiteral("\r\n");
 }
 
-void ExportWindow::copyAll() { QApplication::clipboard()->setText(script()); }
+void ExportWindow::copyAll()
+{
+    const QString text = script();
+    QApplication::clipboard()->setText(text);
+    const int lines = int(text.count(QStringLiteral("\r\n")));
+    m_status->setText(lines == 1 ? QStringLiteral("1 line copied to the clipboard")
+                                 : QStringLiteral("%1 lines copied to the clipboard").arg(lines));
+}
 
 } // namespace morvane

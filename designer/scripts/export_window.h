@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPlainTextEdit;
 class QStatusBar;
 class QPushButton;
@@ -19,12 +20,15 @@ public:
     void setScript(const QString& text);
     // The whole script as the memo holds it, every line ended by CR LF.
     QString script() const;
-    // Puts the whole script on the clipboard.
+    // Puts the whole script on the clipboard and says so on the status line.
     void copyAll();
 
     QPlainTextEdit* Memo1;
     QStatusBar* StatusBar1;
     QPushButton* copyButton;
+
+private:
+    QLabel* m_status; // Label1
 };
 
 } // namespace morvane

@@ -45,6 +45,12 @@ void PictureWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     Q_EMIT mouseReleased(event);
 }
+
+void PictureWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    Q_EMIT mousePressed(event);
+    Q_EMIT mouseDoubleClicked(event);
+}
 void PictureWidget::resizeEvent(QResizeEvent*)
 {
     Q_EMIT resized();

@@ -4,9 +4,14 @@
 #include "common/error.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QStandardPaths>
+#include <QTimer>
 
 namespace morvane {
 
@@ -35,25 +40,56 @@ void runGuarded(Questions& questions, QWidget* parent, const std::function<void(
     }
 }
 
+QString WidgetQuestions::startFolder(const QString& filter) const
+{
+    const QString last = m_lastFolders.value(filter);
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void WidgetQuestions::remember(const QString& filter, const QString& chosen)
+{
+    if (!chosen.isEmpty())
+        m_lastFolders.insert(filter, QFileInfo(chosen).absolutePath());
+}
+
 QString WidgetQuestions::openFileName(QWidget* parent, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), dialogFilter(filter));
+    const QString chosen =
+        QFileDialog::getOpenFileName(parent, QString(), startFolder(filter), dialogFilter(filter));
+    remember(filter, chosen);
+    return chosen;
 }
 
 QString WidgetQuestions::saveFileName(QWidget* parent, const QString& filter)
 {
     // No overwrite question: the project is replaced as the user asked.
-    return QFileDialog::getSaveFileName(parent, QString(), QString(), dialogFilter(filter), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    const QString chosen =
+        QFileDialog::getSaveFileName(parent, QString(), startFolder(filter), dialogFilter(filter), nullptr,
+                                     QFileDialog::DontConfirmOverwrite);
+    remember(filter, chosen);
+    return chosen;
 }
 
 bool WidgetQuestions::inputText(QWidget* parent, const QString& caption, const QString& prompt, QString& text)
 {
-    bool ok = false;
-    const QString answer = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, text, &ok);
-    if (ok)
-        text = answer;
-    return ok;
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(text);
+    // The offered text is a suggestion: selected, so the first key typed replaces it.
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+        QTimer::singleShot(0, edit, [edit] {
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->selectAll();
+        });
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    text = dialog.textValue();
+    return true;
 }
 
 void WidgetQuestions::showError(QWidget* parent, const QString& message)

@@ -3,6 +3,7 @@
 // dialogs themselves.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -37,7 +38,10 @@ public:
 // The text of that question.
 QString saveChangesQuestion(const QString& name);
 
-// The questions asked of the user with the real dialogs.
+// The questions asked of the user with the real dialogs. The file dialogs start in the
+// folder last used for the same kind of file (the user's documents folder the first
+// time), so Open and Save As of projects share one folder and scripts or bitmaps keep
+// their own; the input box offers its text selected, so typing replaces it.
 class WidgetQuestions : public Questions {
 public:
     QString openFileName(QWidget* parent, const QString& filter) override;
@@ -47,6 +51,13 @@ public:
     void warning(QWidget* parent, const QString& message) override;
     int exec(QDialog* dialog) override;
     SaveChoice askSaveChanges(QWidget* parent, const QString& name) override;
+
+    // The folder a file dialog for this filter starts in.
+    QString startFolder(const QString& filter) const;
+
+private:
+    void remember(const QString& filter, const QString& chosen);
+    QHash<QString, QString> m_lastFolders; // by filter
 };
 
 // Runs a user command: a morvane::Error (or any other exception) it raises is shown in

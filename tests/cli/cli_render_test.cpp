@@ -82,6 +82,11 @@ TEST(CliRender, ErrorsAndUsage)
     EXPECT_EQ(runCli({"render", b.path("bad.MVN"), "--output", b.path("x.png")}, nullptr, &err), 1);
     EXPECT_EQ(err, QByteArray("'five' is not a valid integer value\n"));
     EXPECT_FALSE(QFile::exists(b.path("x.png")));
+    // A picture given where a project belongs is no project at all.
+    writeBytes(b.path("shot.png"), QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(4, '\0'));
+    EXPECT_EQ(runCli({"render", b.path("shot.png"), "--output", b.path("x.png")}, nullptr, &err), 1);
+    EXPECT_EQ(err, QByteArray("'shot.png' is not a Morvane project\n"));
+    EXPECT_FALSE(QFile::exists(b.path("x.png")));
     for (const QStringList& args : {QStringList{}, QStringList{"--output", b.path("x.png"), "--size", "0x5"},
                                     QStringList{"--output", b.path("x.png"), "--page", "-1"},
                                     QStringList{"--output", b.path("x.png"), "--scroll", "1"}})

@@ -112,3 +112,47 @@ TEST(ProjectFile, DefaultExtension)
     EXPECT_EQ(project_file::withDefaultExtension("/a/dialog.mvn"), "/a/dialog.mvn");
     EXPECT_EQ(project_file::withDefaultExtension("/a.b/dialog"), "/a.b/dialog.MVN");
 }
+
+TEST(ProjectFile, AFileThatIsNoProjectIsRefusedByName)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool project;
+    } cases[] = {
+        {"fresh.MVN", "{BOP\r\n0\r\n}EOP\r\n", true},
+        {"lf.MVN", "LOCATION\n1\n2\n{BOP\n3\n}EOP", true},
+        {"logo.png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR{BOP\r\n", 22), false},
+        {"nul.MVN", QByteArray("{BOP\r\n0\r\n") + QByteArray(1, '\0') + "}EOP\r\n", false},
+        {"notes.txt", "Shop dialog\r\nsell items\r\n", false},
+        {"empty.MVN", "", false},
+        {"indented.MVN", " {BOP\r\n0\r\n}EOP\r\n", false}, // keywords are whole lines
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(c.name);
+        test::writeBytes(path, c.bytes);
+        if (c.project) {
+            EXPECT_EQ(project_file::readProject(path), project_file::read(path));
+            continue;
+        }
+        try {
+            project_file::readProject(path);
+            ADD_FAILURE() << "read as a project";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), QString("'%1' is not a Morvane project").arg(c.name));
+        }
+    }
+    // A missing file is still reported as one.
+    EXPECT_THROW(
+        {
+            try {
+                project_file::readProject(dir.filePath("gone.MVN"));
+            } catch (const Error& e) {
+                EXPECT_EQ(e.message(), "Cannot open file " + dir.filePath("gone.MVN"));
+                throw;
+            }
+        },
+        Error);
+}

@@ -227,7 +227,9 @@ TEST(MouseTools, TheResizepicBrushDrawsARubberBandAndMakesTheFrameOnRelease)
         QStringList record; // empty: nothing made, the brush stays down
     } cases[] = {
         {"down and right", {120, 80}, {"resizepic", "20", "30", "Stone.bmp", "100", "50"}},
-        {"at the start", {20, 30}, {"resizepic", "20", "30", "Stone.bmp", "0", "0"}},
+        // A click makes the frame "Add Resizepic" makes, not an invisible one.
+        {"at the start", {20, 30}, {"resizepic", "20", "30", "Stone.bmp", "100", "100"}},
+        {"a click that slipped up and left", {19, 29}, {"resizepic", "20", "30", "Stone.bmp", "100", "100"}},
         {"left of the start", {10, 80}, {}},
         {"above the start", {120, 29}, {}},
     };

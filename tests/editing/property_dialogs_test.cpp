@@ -5,6 +5,7 @@
 #include "../text/font_fixture.h"
 #include "editing/button_options_dialog.h"
 #include "editing/picture_picker_dialog.h"
+#include "editing/settings_records_dialog.h"
 #include "editing/text_entry_dialog.h"
 #include "hues/text_colour_dialog.h"
 #include "widgets/picture_widget.h"
@@ -355,4 +356,155 @@ TEST(TextColourPicker, DrivenForRealFromAddText)
     d.button("AddText")->click();
     // Twelve entries: the view can start at 1 to 3; row 2 of view 3 is entry 4.
     EXPECT_EQ(d.lines(), QStringList({"{BOP", "0", "text", "0", "0", "1004", "Gold", "}EOP"}));
+}
+
+TEST(TextEntry, EveryOpeningPutsTheFocusInTheLineWithItsTextSelected)
+{
+    Designer d;
+    TextEntryDialog* entry = d.windows.TForm4;
+    // First opening: "A" typed, then "Ok" clicked with the mouse, which takes the focus.
+    QTimer::singleShot(0, entry, [entry] {
+        QTest::keyClicks(entry->Edit1, "A");
+        QTest::mouseClick(entry->Button1, Qt::LeftButton);
+    });
+    ASSERT_EQ(entry->exec(), int(QDialog::Accepted));
+    // Second opening: typing goes to the line and replaces the old text.
+    QWidget* focused = nullptr;
+    QString selected;
+    QTimer::singleShot(0, entry, [&, entry] {
+        focused = QApplication::focusWidget();
+        selected = entry->Edit1->selectedText();
+        if (focused)
+            QTest::keyClicks(focused, "Sell Items");
+        if (entry->isVisible())
+            QTest::mouseClick(entry->Button1, Qt::LeftButton);
+    });
+    ASSERT_EQ(entry->exec(), int(QDialog::Accepted));
+    EXPECT_EQ(focused, entry->Edit1);
+    EXPECT_EQ(selected, "A");
+    EXPECT_EQ(entry->Edit1->text(), "Sell Items");
+}
+
+TEST(TextEntry, EnterOnAStructureWordReportsItOnce)
+{
+    Designer d;
+    TextEntryDialog* entry = d.windows.TForm4;
+    QStringList errorsAfterEnter;
+    bool stayedOpen = false;
+    QTimer::singleShot(0, entry, [&, entry] {
+        entry->Edit1->setText("button");
+        QTest::keyClick(entry->Edit1, Qt::Key_Return);
+        errorsAfterEnter = d.questions.errors;
+        stayedOpen = entry->isVisible();
+        entry->Edit1->setText("Buy");
+        QTest::keyClick(entry->Edit1, Qt::Key_Return);
+    });
+    EXPECT_EQ(entry->exec(), int(QDialog::Accepted));
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(errorsAfterEnter.size(), 1);
+    EXPECT_TRUE(errorsAfterEnter[0].startsWith("'button' is a word the project file uses"));
+    EXPECT_EQ(d.questions.errors.size(), 1);
+}
+
+TEST(DialogsThatMustBeAnswered, EscapeAndTheCloseBoxLeaveThemOpen)
+{
+    Designer d;
+    const struct {
+        QDialog* dialog;
+        const char* ok;
+    } cases[] = {{d.windows.TForm3, "Button3"},
+                 {d.windows.TForm4, "Button1"},
+                 {d.windows.TForm9, "Button1"},
+                 {d.windows.TForm11, "Button1"},
+                 {d.windows.TForm13, "Button1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog->objectName().toStdString());
+        // Whatever the window manager draws, the window asks for no close box.
+        EXPECT_FALSE(c.dialog->windowFlags() & Qt::WindowCloseButtonHint);
+        bool openAfterEscape = false;
+        bool openAfterClose = false;
+        QTimer::singleShot(0, c.dialog, [&] {
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : c.dialog, Qt::Key_Escape);
+            openAfterEscape = c.dialog->isVisible();
+            c.dialog->close(); // what the window manager's close box asks
+            openAfterClose = c.dialog->isVisible();
+            if (c.dialog->isVisible())
+                QTest::mouseClick(c.dialog->findChild<QPushButton*>(c.ok), Qt::LeftButton);
+        });
+        EXPECT_EQ(c.dialog->exec(), int(QDialog::Accepted));
+        EXPECT_TRUE(openAfterEscape);
+        EXPECT_TRUE(openAfterClose);
+    }
+}
+
+TEST(PicturePicker, EscapeAndTheCloseBoxCancelWithoutAdding)
+{
+    const struct {
+        const char* how;
+        std::function<void(QDialog*)> leave;
+    } cases[] = {{"Escape", [](QDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }},
+                 {"close box", [](QDialog* dialog) { dialog->close(); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Designer d;
+        d.writePicture("DATA/13BE.bmp");
+        d.questions.dialogs["TForm2"] = [&c](QDialog* dialog) {
+            QTimer::singleShot(0, dialog, [&c, dialog] {
+                static_cast<PicturePickerDialog*>(dialog)->FileListBox1->setCurrentRow(0);
+                c.leave(dialog);
+            });
+            return dialog->exec();
+        };
+        d.button("AddGumppic")->click();
+        EXPECT_EQ(d.questions.shown, QStringList{"TForm2"});
+        EXPECT_EQ(d.lines(), QStringList({"{BOP", "0", "}EOP"}));
+    }
+}
+
+TEST(PicturePicker, ADoubleClickChoosesAndAPictureCanBeHighlightedByName)
+{
+    Designer d;
+    for (const char* name : {"DATA/0A.bmp", "DATA/13BE.bmp", "DATA/2F.bmp"})
+        d.writePicture(name, QSize(4, 5));
+    PicturePickerDialog* picker = d.windows.TForm2;
+    picker->setFolder(LibraryKind::Gumppic);
+    // An element's own picture, written in another case than the file's.
+    picker->highlight("13be.BMP");
+    EXPECT_EQ(picker->chosenFile(), "13BE.bmp");
+    EXPECT_EQ(picker->Image1->picture().size(), QSize(4, 5));
+    picker->highlight("gone.bmp"); // not listed: the highlight stays
+    EXPECT_EQ(picker->chosenFile(), "13BE.bmp");
+
+    QTimer::singleShot(0, picker, [picker] {
+        QListWidget* list = picker->FileListBox1;
+        const QPoint at = list->visualItemRect(list->item(2)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        if (picker->isVisible())
+            picker->reject();
+    });
+    EXPECT_EQ(picker->exec(), int(QDialog::Accepted));
+    EXPECT_EQ(picker->chosenFile(), "2F.bmp");
+}
+
+TEST(TextColourPicker, SelectsAnElementsOwnHueWhereverItStands)
+{
+    Designer d([](Designer& d) { writeLibrary(d, 25); });
+    TextColourDialog* picker = d.windows.TForm3;
+    picker->refresh();
+    const struct {
+        const char* hue;
+        bool found;
+        int entry; // the entry selected afterwards
+    } cases[] = {{"1004", true, 4},   {"1017", true, 17}, {"1025", true, 25},
+                 {"1002", true, 2},   {"5", false, 2},    {"abc", false, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hue);
+        EXPECT_EQ(picker->selectHue(c.hue), c.found);
+        EXPECT_EQ(picker->entryOfRow(picker->selectedRow()), c.entry);
+    }
+    picker->selectHue("1017");
+    picker->okClick();
+    EXPECT_EQ(picker->pickedHue(), 1017);
 }

@@ -115,6 +115,10 @@ TEST(ModifyPanel, SpinEditsWriteIntoTheRecordAndNegativesBecomeZero)
     child<QSpinBox>(d.w, "CSpinEdit1")->setValue(7);
     child<QSpinBox>(d.w, "CSpinEdit1")->selectAll();
     QTest::keyClicks(child<QSpinBox>(d.w, "CSpinEdit1"), "-3");
+    // Nothing is taken up until the number is committed: "-3" stands as typed.
+    EXPECT_EQ(child<QSpinBox>(d.w, "CSpinEdit1")->text(), "-3");
+    EXPECT_EQ(d.w->document().list().line(kResizepic + 1), "7");
+    QTest::keyClick(child<QSpinBox>(d.w, "CSpinEdit1"), Qt::Key_Return);
     EXPECT_EQ(child<QSpinBox>(d.w, "CSpinEdit1")->text(), "0");
     EXPECT_EQ(d.w->document().list().line(kResizepic + 1), "0");
     // The change is drawn: the label of the frame follows.
@@ -214,40 +218,73 @@ TEST(KeyboardNudge, FourLeftPressesGoBelowZeroUntilTheRefresh)
     EXPECT_EQ(child<QSpinBox>(d.w, "CSpinEdit1")->text(), "0");
 }
 
-TEST(KeyboardNudge, ArrowsMoveOnePixelWhateverTheRateOnEveryListedControl)
+TEST(KeyboardNudge, ArrowsMoveByTheRateOnEveryListedControlAndKeepTheFocus)
 {
     Designer d;
     d.load({"{BOP", "0", "gumppic", "20", "20", "A.bmp", "}EOP"});
     d.choose(0);
-    child<QSpinBox>(d.w, "CSpinEdit4")->setValue(10);
+    child<QSpinBox>(d.w, "CSpinEdit4")->setValue(3);
     d.activate();
     const struct {
         Qt::Key key;
         int line;
         int by;
-    } arrows[] = {{Qt::Key_Right, 3, 1}, {Qt::Key_Left, 3, -1}, {Qt::Key_Down, 4, 1}, {Qt::Key_Up, 4, -1}};
-    for (const char* name : {"ComboBox1", "REMOVEBUT", "CHANGEIMAGE", "AddText", "AddResizepic",
-                             "LOCATIONBUT", "ABOUTBUT", "Button22"}) {
+    } arrows[] = {{Qt::Key_Right, 3, 3}, {Qt::Key_Left, 3, -3}, {Qt::Key_Down, 4, 3}, {Qt::Key_Up, 4, -3}};
+    for (const char* name : {"ComboBox1", "REMOVEBUT", "CHANGEIMAGE", "CSpinEdit1", "CSpinEdit4", "BrushText",
+                             "BrushResizepic", "LOCATIONBUT", "MISCBUT", "ABOUTBUT", "Button22", "Image1"}) {
+        QWidget* control = d.find<QWidget>(name);
+        ASSERT_NE(control, nullptr) << name;
+        if (!control->isVisible())
+            continue; // the Insert or the Brush panel, by the creation mode
         for (const auto& a : arrows) {
             d.load({"{BOP", "0", "gumppic", "20", "20", "A.bmp", "}EOP"});
-            d.key(d.find<QWidget>(name), a.key);
+            d.key(control, a.key);
             EXPECT_EQ(d.w->document().list().line(a.line), QString::number(20 + a.by))
+                << name << " key " << a.key;
+            // The key went to the nudge alone: the focus did not walk on.
+            EXPECT_TRUE(QApplication::focusWidget() == control || control->isAncestorOf(QApplication::focusWidget()))
                 << name << " key " << a.key;
         }
     }
+    EXPECT_EQ(child<QSpinBox>(d.w, "CSpinEdit4")->value(), 3); // arrows on the rate nudge too
 }
 
-TEST(KeyboardNudge, TheKeyStillReachesTheControlAndEveryKeyRedraws)
+TEST(KeyboardNudge, AClickOnTheCanvasTakesTheFocus)
 {
     Designer d;
-    d.load({"{BOP", "0", "gumppic", "20", "20", "A.bmp", "gumppic", "1", "1", "B.bmp", "}EOP"});
+    d.load({"{BOP", "0", "gumppic", "20", "20", "A.bmp", "}EOP"});
     d.choose(0);
     d.activate();
-    // Down moves the element and the list goes on to the next entry, which is chosen.
-    d.key(child<QComboBox>(d.w, "ComboBox1"), Qt::Key_Down);
-    EXPECT_EQ(d.w->document().list().line(4), "21");
+    child<QPushButton>(d.w, "ABOUTBUT")->setFocus();
+    QTest::mouseClick(child<QWidget>(d.w, "Image1"), Qt::LeftButton, Qt::NoModifier, QPoint(150, 150));
+    EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(d.w, "Image1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(d.w->document().list().line(3), "21");
+}
+
+TEST(KeyboardNudge, AKeyThatNudgedIsConsumedAndEveryKeyRedraws)
+{
+    Designer d;
+    const QStringList lines = {"{BOP", "0", "gumppic", "20", "20", "A.bmp", "gumppic", "1", "1", "B.bmp", "}EOP"};
+    d.load(lines);
+    d.choose(1);
+    d.activate();
+    // Up moves the chosen element only: the list does not go on to another entry,
+    // so the Down that follows moves the same element back.
+    d.key(child<QComboBox>(d.w, "ComboBox1"), Qt::Key_Up);
+    EXPECT_EQ(d.w->document().list().line(8), "0");
     EXPECT_EQ(child<QComboBox>(d.w, "ComboBox1")->currentIndex(), 1);
     EXPECT_EQ(d.w->document().selection(), 6);
+    d.key(child<QComboBox>(d.w, "ComboBox1"), Qt::Key_Down);
+    EXPECT_EQ(d.lines(), lines);
+    // With nothing chosen the list takes its arrows as ever.
+    d.load(lines);
+    child<QComboBox>(d.w, "ComboBox1")->setCurrentIndex(-1);
+    d.w->clearSelection();
+    d.key(child<QComboBox>(d.w, "ComboBox1"), Qt::Key_Down);
+    EXPECT_EQ(d.lines(), lines);
+    EXPECT_EQ(child<QComboBox>(d.w, "ComboBox1")->currentIndex(), 0);
+    d.choose(1);
     // Any other key requests a redraw: a change made behind the panel's back is drawn.
     d.countCompositions();
     test::replaceLine(*d.w, 7, "15");

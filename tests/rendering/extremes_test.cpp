@@ -201,6 +201,30 @@ TEST(Extremes, HugeFramesAreDrawnWhereTheyShowAndOversizedOnesRefused)
     }
 }
 
+// The shown part of a huge frame is remembered between redraws: scrolling back, or
+// dropping the selection, must give what a fresh composition gives, never a kept
+// picture of another view or one with the old highlight in it.
+TEST(Extremes, RememberedViewsOfAHugeFrameMatchFreshOnes)
+{
+    Library lib;
+    const ElementList huge(fixture("huge_frame.MVN"));
+    const struct {
+        int scrollX, scrollY, selection;
+    } views[] = {{30000, 59950, 2}, {100, 200, 2}, {30000, 59950, 2}, {30000, 59950, -1}, {100, 200, -1}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(QString("%1,%2 selection %3").arg(v.scrollX).arg(v.scrollY).arg(v.selection).toStdString());
+        CompositionInputs in = lib.inputs(huge);
+        in.transparent = false;
+        in.scrollX = v.scrollX;
+        in.scrollY = v.scrollY;
+        in.selection = v.selection;
+        in.cacheImages = false;
+        const QImage fresh = compose(in).page;
+        in.cacheImages = true;
+        EXPECT_EQ(compose(in).page, fresh);
+    }
+}
+
 TEST(Extremes, OversizedPicturesAndPagesAreRefusedNamingThem)
 {
     Library lib;

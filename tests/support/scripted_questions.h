@@ -27,6 +27,7 @@ public:
     QStringList errors;
     QStringList warnings;
     QStringList asked; // input captions and prompts, "caption|prompt"
+    QStringList offered; // the text each input box was opened with
     QStringList shown; // object names of the dialogs shown, in order
 
     QString openFileName(QWidget*, const QString& filter) override
@@ -42,6 +43,7 @@ public:
     bool inputText(QWidget*, const QString& caption, const QString& prompt, QString& text) override
     {
         asked.append(caption + "|" + prompt);
+        offered.append(text);
         if (inputs.isEmpty())
             return false;
         const auto answer = inputs.dequeue();
