@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const qsizetype cut = input.indexOf('\n');
-    const QStringList spec = QString::fromLatin1(cut < 0 ? input : input.left(cut)).split(QLatin1Char('\t'));
+    const QStringList fields = QString::fromLatin1(cut < 0 ? input : input.left(cut)).split(QLatin1Char('\t'));
     const QByteArray fileBytes = cut < 0 ? QByteArray() : input.mid(cut + 1);
 
     const QString base = fuzz::scratch();
@@ -80,9 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     // Write one key; read it back; every other key keeps its value.
-    const QString section = usableName(spec.value(0), "S");
-    const QString key = usableName(spec.value(1), "K");
-    QString value = spec.mid(2).join(QLatin1Char('\t'));
+    const QString section = usableName(fields.value(0), "S");
+    const QString key = usableName(fields.value(1), "K");
+    QString value = fields.mid(2).join(QLatin1Char('\t'));
     const ProfileSnapshot before = file.snapshot();
     try {
         file.write(section, key, value);
