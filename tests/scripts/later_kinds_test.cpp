@@ -12,23 +12,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "same_lines.h"
+
 using namespace morvane;
+using morvane::test::sameLines;
 
 namespace {
-
-// Line lists compared with a readable message: the lines of both, one per row.
-::testing::AssertionResult sameLines(const QStringList& actual, const QStringList& expected)
-{
-    if (actual == expected)
-        return ::testing::AssertionSuccess();
-    const auto show = [](const QStringList& lines) {
-        QString out;
-        for (const QString& line : lines)
-            out += "\n    [" + QString(line).replace('\n', "\\n") + "]";
-        return out.toStdString();
-    };
-    return ::testing::AssertionFailure() << "actual:" << show(actual) << "\n  expected:" << show(expected);
-}
 
 const QStringList kSettings = {"LOCATION", "7", "8", "MISC", "0", "0"};
 

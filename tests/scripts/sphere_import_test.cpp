@@ -11,25 +11,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "same_lines.h"
+
 #include <limits>
 
 using namespace morvane;
+using morvane::test::sameLines;
 
 namespace {
-
-// Line lists compared with a readable message: the lines of both, one per row.
-::testing::AssertionResult sameLines(const QStringList& actual, const QStringList& expected)
-{
-    if (actual == expected)
-        return ::testing::AssertionSuccess();
-    const auto show = [](const QStringList& lines) {
-        QString out;
-        for (const QString& line : lines)
-            out += "\n    [" + QString(line).replace('\n', "\\n") + "]";
-        return out.toStdString();
-    };
-    return ::testing::AssertionFailure() << "actual:" << show(actual) << "\n  expected:" << show(expected);
-}
 
 // A button library in a scratch folder. "a" and "B" share their up art number (10), so
 // the one that comes first without regard to case ("a") must win; byte order would pick
