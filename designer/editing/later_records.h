@@ -30,8 +30,8 @@ int nextFreeId(const QStringList& lines);
 QStringList laterRecord(const QString& keyword, int x, int y, QSize size, const QString& picture,
                         const QString& hue, int id);
 
-// The art numbers of the shipped library's check box and radio button pictures (off,
-// then on).
+// The art numbers of the game's check box and radio button pictures (off, then on),
+// which the shipped library holds too.
 inline constexpr int kCheckboxOffArt = 0xD2;
 inline constexpr int kCheckboxOnArt = 0xD3;
 inline constexpr int kRadioOffArt = 0xD0;
