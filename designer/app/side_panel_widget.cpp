@@ -53,6 +53,10 @@ SidePanelWidget::SidePanelWidget(QWidget* parent) : QWidget(parent)
     column->addWidget(m_brush);
     column->addWidget(m_other);
     column->addStretch(1);
+    // Tall enough for "Modify" at its tallest (a later kind's size with its options), so
+    // choosing an element never pushes the panels below out of the window.
+    setMinimumHeight(qMax(429, kModifyHeight + kRowHeight + qMax(m_insert->height(), kBrushHeight) +
+                                   m_other->height() + 3 * column->spacing()));
 }
 
 void SidePanelWidget::buildModify()

@@ -84,6 +84,7 @@ ElementPropertiesDialog::ElementPropertiesDialog(QWidget* parent) : QDialog(pare
     setObjectName(QStringLiteral("ElementProperties"));
     setWindowTitle(QStringLiteral("Properties"));
     setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     m_form = new QWidget(this);
