@@ -240,6 +240,12 @@ void MainWindow::writeCoordinate(int offset, int value)
             return;
         const int width = offset == 4 ? value : toInt(list.line(s + widthAt));
         const int height = offset == 5 ? value : toInt(list.line(s + widthAt + 1));
+        // A size the designer cannot draw is refused before it is written: the record
+        // keeps its size, and the panel's refresh shows it again.
+        QStringList after = list.lines();
+        after[s + widthAt] = QString::number(width);
+        after[s + widthAt + 1] = QString::number(height);
+        checkCanBeDrawn(after);
         document().push(new ResizeFrameCommand(document(), s, width, height, widthAt));
     }
     requestRedraw();

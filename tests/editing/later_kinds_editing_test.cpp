@@ -372,6 +372,37 @@ TEST(LaterKindsEditing, TheModifyPanelShowsAndEditsPlaceAndSizeOfEveryKind)
     }
 }
 
+TEST(LaterKindsEditing, TheModifyPanelRefusesASizeThatCannotBeDrawn)
+{
+    const QStringList frame = {"{BOP", "0", "resizepic", "0", "0", "F.bmp", "100", "60", "}EOP"};
+    const struct {
+        QStringList lines;
+        int record;
+        const char* edit;
+        int value;
+        const char* message;
+    } cases[] = {
+        {kEvery, 19, "CSpinEdit6", 99999, "Htmlgump at 100 10"},   // a box beyond the picture limits
+        {kEvery, 35, "CSpinEdit5", 20000, "Croppedtext at 10 60"}, // the same for its height
+        {frame, 2, "CSpinEdit6", 70000, "a frame of 70000 x 60"},  // a frame beyond the frame limits
+    };
+    for (const auto& c : cases) {
+        Designer d(writeLibrary);
+        d.load(c.lines);
+        ASSERT_TRUE(d.w->selectRecord(c.record));
+        child<QSpinBox>(d.w, c.edit)->setValue(c.value);
+        EXPECT_EQ(d.lines(), c.lines) << c.edit;
+        ASSERT_EQ(d.questions.errors.size(), 1) << c.edit;
+        EXPECT_TRUE(d.questions.errors.first().contains(c.message))
+            << d.questions.errors.first().toStdString();
+        EXPECT_TRUE(d.questions.errors.first().contains("too large"))
+            << d.questions.errors.first().toStdString();
+        // The panel shows the size the record kept.
+        d.w->refreshPanel();
+        EXPECT_NE(child<QSpinBox>(d.w, c.edit)->value(), c.value) << c.edit;
+    }
+}
+
 TEST(LaterKindsEditing, ChangeImageTakesAPictureOrOpensTheProperties)
 {
     Designer d(writeLibrary);
