@@ -203,21 +203,40 @@ QString SphereExport::textIndex(const QString& text)
     return QString::number(m_textIndex++);
 }
 
+// The inline form of a kind that keeps its text in the text section, or an empty text.
+static QString inlineFormOf(const QString& kind)
+{
+    if (kind == kw::HTMLGUMP)
+        return kw::DHTMLGUMP;
+    if (kind == kw::CROPPEDTEXT)
+        return kw::DCROPPEDTEXT;
+    if (kind == kw::TEXTENTRY)
+        return kw::DTEXTENTRY;
+    if (kind == kw::TEXTENTRYLIMITED)
+        return kw::DTEXTENTRYLIMITED;
+    return QString();
+}
+
 void SphereExport::writeLaterElement(const ElementList& DATA, int i, QStringList& memo)
 {
-    const QString& kind = DATA.line(i);
+    const QString& recordKind = DATA.line(i);
     const int length = recordLengthIn(DATA.lines(), i);
     if (i + length > DATA.count())
         throw Error(listIndexOutOfBounds(DATA.count()));
     const auto field = [&](const char* name) -> const QString& {
-        return DATA.line(i + fieldOffset(kind, QLatin1String(name)));
+        return DATA.line(i + fieldOffset(recordKind, QLatin1String(name)));
     };
+    // As with a plain text, a text the server would not count as a line of the text
+    // section is written inline by the command's inline form, which has the same fields.
+    QString kind = recordKind;
+    if (m_inlineOddTexts && !inlineFormOf(kind).isEmpty() && isOddTextLine(field("text")))
+        kind = inlineFormOf(kind);
     // The numbers between the keyword and the text, in the record's order.
     QStringList words{kind};
-    const QStringList& names = laterKind(kind)->fields;
+    const QStringList& names = laterKind(recordKind)->fields;
     for (const QString& name : names)
         if (name != QLatin1String("text") && name != QLatin1String("group"))
-            words.append(DATA.line(i + fieldOffset(kind, name)));
+            words.append(DATA.line(i + fieldOffset(recordKind, name)));
 
     if (kind == kw::GUMPPICHUE) {
         words = QStringList{QStringLiteral("gumppic"), field("x"), field("y"),

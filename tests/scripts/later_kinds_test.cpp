@@ -122,6 +122,15 @@ TEST(LaterKinds, ExportLinesPerKindIn55i)
           "209",   "1", "2", "3",   "radio", "1", "42", "208", "209",   "0", "3",  "3"},
          {"radio 1 2 208 209 0 1", "group 3", "radio 1 22 208 209 1 2", "radio 1 42 208 209 0 3"},
          {}},
+        // The server skips blank lines and comments when it counts the text section's
+        // lines, and "[" begins a section: such texts take the inline forms and no index.
+        {"texts the server would not count switch to the inline forms",
+         {"htmlgump", "1", "2", "30", "40", "1", "0", "// note", "croppedtext", "1", "2", "30", "40", "95",
+          " ", "textentry", "1", "2", "30", "40", "0", "7", "", "textentrylimited", "1", "2", "30", "40",
+          "0", "8", "12", " [Back]", "croppedtext", "5", "6", "7", "8", "95", "kept"},
+         {"dhtmlgump 1 2 30 40 1 0 // note", "dcroppedtext 1 2 30 40 95", "dtextentry 1 2 30 40 0 7",
+          "dtextentrylimited 1 2 30 40 0 8 12 [Back]", "croppedtext 5 6 7 8 95 0"},
+         {"kept"}},
         {"tilepic and tilepichue",
          {"tilepic", "1", "2", "3821", "tilepichue", "3", "4", "3821", "1161"},
          {"tilepic 1 2 3821", "tilepichue 3 4 3821 1161"},
