@@ -9,6 +9,7 @@
 #include "rendering/image_library.h"
 #include "rendering/picture_limits.h"
 
+#include <QFont>
 #include <QPainter>
 #include <QTextDocument>
 #include <algorithm>
@@ -25,6 +26,7 @@ namespace {
 const QString kNoPage = QStringLiteral("-1");
 const QString kPage0 = QStringLiteral("0");
 constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kVisibleBlack = 0xFF080808; // the darkest grey that is never see-through
 constexpr QRgb kWhite = 0xFFFFFFFF;
 constexpr QRgb kParchment = 0xFFE8DCB8;
 constexpr QRgb kParchmentEdge = 0xFF5A4A2A;
@@ -530,12 +532,28 @@ void Composer::placeLater(int r, const QString& kind, int x, int y)
             if (scrollBar) {
                 painter.fillRect(box.width() - barWidth, 0, barWidth, box.height(), QColor(kScrollBar));
             }
+            // The game draws HTML in its own unsmoothed fonts; smoothing would also leave a
+            // pale fringe round the letters where the white ground is see-through.
             QTextDocument document;
+            QFont font = document.defaultFont();
+            font.setStyleStrategy(QFont::NoAntialias);
+            document.setDefaultFont(font);
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
             document.setDocumentMargin(2);
             document.setHtml(at("text"));
             document.setTextWidth(qMax(0, box.width() - barWidth));
             painter.setClipRect(0, 0, box.width() - barWidth, box.height());
             document.drawContents(&painter, QRectF(0, 0, box.width() - barWidth, box.height()));
+            painter.end();
+            // On the panel nothing is see-through: black letters, which the key colour
+            // would drop, are lifted to the darkest visible grey.
+            if (background)
+                for (int py = 0; py < picture.height(); ++py) {
+                    QRgb* row = reinterpret_cast<QRgb*>(picture.scanLine(py));
+                    for (int px = 0; px < picture.width(); ++px)
+                        if (row[px] == kBlack)
+                            row[px] = kVisibleBlack;
+                }
         }
         place(r, ElementPicture{picture, QPoint(), box}, !background, x, y);
     } else if (kind == kw::CROPPEDTEXT || kind == kw::DCROPPEDTEXT || kind == kw::TEXTENTRY ||

@@ -129,6 +129,33 @@ TEST(LaterKindsDrawing, HtmlTextStandsInsideItsBox)
     EXPECT_LT(inked.top(), 20 + 10);
 }
 
+// The letters are drawn unsmoothed, as the game's fonts are: on the panel none of them
+// lets what lies beneath show through, and without the panel no pale fringe is left.
+TEST(LaterKindsDrawing, HtmlLettersAreSolid)
+{
+    Drawing d;
+    const QRect box(10, 10, 60, 30);
+    const CompositionResult panel = d.draw({"gumppictiled", "0", "0", "120", "80", "B.bmp", "htmlgump", "10",
+                                            "10", "60", "30", "1", "0", "<b>WWW</b> www"});
+    const CompositionResult bare =
+        d.draw({"dhtmlgump", "10", "10", "60", "30", "0", "0", "<b>WWW</b> www"});
+    int panelInk = 0, seenThrough = 0;
+    int bareInk = 0, fringe = 0;
+    for (int y = box.top() + 1; y < box.bottom(); ++y)
+        for (int x = box.left() + 1; x < box.right(); ++x) {
+            const QRgb onPanel = panel.page.pixel(x, y);
+            seenThrough += onPanel == kBlue;
+            panelInk += qGray(onPanel) < 64;
+            const QRgb alone = bare.page.pixel(x, y);
+            fringe += alone != kWhite && qGray(alone) >= 64;
+            bareInk += alone != kWhite;
+        }
+    EXPECT_EQ(seenThrough, 0);
+    EXPECT_EQ(fringe, 0);
+    EXPECT_GT(panelInk, 20);
+    EXPECT_GT(bareInk, 20);
+}
+
 TEST(LaterKindsDrawing, SelectionListAndLimits)
 {
     Drawing d;
