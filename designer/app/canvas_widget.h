@@ -72,6 +72,8 @@ Q_SIGNALS:
 
 private:
     void placeWithBrush(QPushButton* brush, const QPoint& document);
+    // Whether the brush draws a rectangle (a frame, or a later kind with a size).
+    bool isRectangleBrush(const QPushButton* brush) const;
     // The element under a document point among the listed ones, 0 for none.
     int elementAt(const QPoint& document);
     void startDrag(int record, const QPoint& document);

@@ -9,6 +9,7 @@
 #include "common/numbers.h"
 #include "document/move_element_command.h"
 #include "editing/hit_test.h"
+#include "editing/later_records.h"
 #include "rendering/compositor.h"
 #include "rendering/draw_cache.h"
 #include "text/text_renderer.h"
@@ -26,6 +27,7 @@ const QString kBrushText = QStringLiteral("BrushText");
 const QString kBrushButton = QStringLiteral("BrushButton");
 const QString kBrushGumppic = QStringLiteral("BrushGumppic");
 const QString kBrushResizepic = QStringLiteral("BrushResizepic");
+const QString kBrushMore = QStringLiteral("BrushMore");
 
 } // namespace
 
@@ -146,7 +148,7 @@ void CanvasWidget::startDrag(int record, const QPoint& document)
 void CanvasWidget::placeWithBrush(QPushButton* brush, const QPoint& document)
 {
     const QString name = brush->objectName();
-    if (name == kBrushResizepic) {
+    if (isRectangleBrush(brush)) {
         // The frame is made on release; until then its rectangle follows the pointer
         // over the page as it stands now.
         m_rubberBandStart = document;
@@ -162,6 +164,8 @@ void CanvasWidget::placeWithBrush(QPushButton* brush, const QPoint& document)
         placed = m_window.addGumppic(document.x(), document.y());
     else if (name == kBrushText)
         placed = m_window.addText(document.x(), document.y());
+    else if (name == kBrushMore)
+        placed = m_window.addLaterKind(m_window.sidePanel().moreBrushKind(), document.x(), document.y());
     // A cancelled picker keeps the brush down for the next try.
     if (placed)
         brush->setChecked(false);
@@ -218,7 +222,7 @@ void CanvasWidget::mouseRelease(Qt::MouseButton, const QPoint& at)
         m_window.requestRedraw();
     }
     QPushButton* brush = m_window.sidePanel().downBrush();
-    if (!m_rubberBand || !brush || brush->objectName() != kBrushResizepic)
+    if (!m_rubberBand || !brush || !isRectangleBrush(brush))
         return;
     // A release near the press is a click, whichever way the hand slipped.
     const bool click = (document - m_rubberBandStart).manhattanLength() < QApplication::startDragDistance();
@@ -226,16 +230,39 @@ void CanvasWidget::mouseRelease(Qt::MouseButton, const QPoint& at)
         finishRubberBand(document, click);
 }
 
+bool CanvasWidget::isRectangleBrush(const QPushButton* brush) const
+{
+    const QString name = brush->objectName();
+    return name == kBrushResizepic ||
+           (name == kBrushMore && laterKindHasSize(m_window.sidePanel().moreBrushKind()));
+}
+
 void CanvasWidget::finishRubberBand(const QPoint& document, bool click)
 {
-    if (QPushButton* brush = m_window.sidePanel().downBrush())
+    QPushButton* brush = m_window.sidePanel().downBrush();
+    const bool frame = !brush || brush->objectName() == kBrushResizepic;
+    if (brush)
         brush->setChecked(false);
     m_rubberBand = false;
     m_window.endDrag();
     const QPoint start = m_rubberBandStart;
-    const QSize size = click ? QSize(100, 100) : QSize(document.x() - start.x(), document.y() - start.y());
+    const QSize dragged(document.x() - start.x(), document.y() - start.y());
+    // A click takes the kind's own size.
+    bool added = false;
+    try {
+        if (frame) {
+            const QSize size = click ? QSize(100, 100) : dragged;
+            added = m_window.addResizepic(start.x(), start.y(), size.width(), size.height());
+        } else {
+            added = m_window.addLaterKind(m_window.sidePanel().moreBrushKind(), start.x(), start.y(),
+                                          click ? QSize() : dragged);
+        }
+    } catch (...) {
+        m_window.requestRedraw();
+        throw;
+    }
     // A cancelled picker adds nothing; the redraw takes the rectangle off the canvas.
-    if (!m_window.addResizepic(start.x(), start.y(), size.width(), size.height()))
+    if (!added)
         m_window.requestRedraw();
 }
 

@@ -118,6 +118,8 @@ void MainWindow::connectActions()
     connect(a, &MainWindowActions::deleteRequested, this, run(&MainWindow::removeSelected));
     connect(a, &MainWindowActions::importRequested, this, run(&MainWindow::importFromSphere));
     connect(a, &MainWindowActions::exportRequested, this, run(&MainWindow::exportToSphere));
+    connect(a, &MainWindowActions::insertRequested, this,
+            [this](const QString& keyword) { guarded([this, keyword] { insertKind(keyword); }); });
     connect(a, &MainWindowActions::helpRequested, this, run(&MainWindow::help));
     connect(a, &MainWindowActions::aboutRequested, this, run(&MainWindow::about));
     connect(a, &MainWindowActions::removeRequested, this, run(&MainWindow::removeSelected));

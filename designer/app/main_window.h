@@ -7,6 +7,7 @@
 #include "settings/settings.h"
 
 #include <QMainWindow>
+#include <QSize>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@ class QTimer;
 namespace morvane {
 
 class ButtonOptionsDialog;
+class ElementPropertiesDialog;
 class HelpWindow;
 struct CompositionInputs;
 class CanvasWidget;
@@ -208,6 +210,16 @@ public:
     bool addButton(int x, int y);
     bool addGumppic(int x, int y);
     bool addResizepic(int x, int y, int width, int height);
+    // An element of a later kind at a document point: a kind with a picture asks for it
+    // first, the rest take their first values (size: the dragged rectangle, or invalid
+    // for the kind's own). A project without the later kinds' format line gets it in the
+    // same step; one whose values forbid it is refused with a message naming them.
+    bool addLaterKind(const QString& keyword, int x, int y, QSize size = QSize());
+    // The Insert menu: any kind, added where the Insert panel adds.
+    void insertKind(const QString& keyword);
+    // The property dialog of the selected element of a later kind; Ok writes every
+    // changed field as one step.
+    void editProperties();
     // A double click on the canvas: the element there, when it is the selected one,
     // opens its Options (a text or a button) or its picture (a gumppic or a frame).
     void editElementAt(int recordIndex);
@@ -244,6 +256,10 @@ private:
     // follow the document.
     void showHistoryStep();
     void updateDocumentStatus();
+    ElementPropertiesDialog* propertiesDialog();
+    // Change Image of a later kind: a picture through the picker, the other art
+    // through the property dialog.
+    void changeLaterImage(int record);
     // The rotation of autosave copies, for the current base folder and settings file.
     Autosave& autosaves();
     // A new, opened or recovered document is not copied until it changes.
@@ -277,6 +293,8 @@ private:
     QStringList m_listedLines;       // the element list the selection list was built from
     QList<QObject*> m_nudgeControls; // the controls that share the keyboard nudge
     HelpWindow* m_help = nullptr;    // made on the first use of Help
+    // The property dialog of the later kinds, made on its first use.
+    ElementPropertiesDialog* m_properties = nullptr;
 };
 
 } // namespace morvane

@@ -1,6 +1,8 @@
 #include "app/main_window_actions.h"
 
 #include "app/main_window_controls.h"
+#include "document/element_kinds.h"
+#include "editing/later_records.h"
 #include "rendering/compositor.h"
 
 #include <QAction>
@@ -155,6 +157,28 @@ void MainWindowActions::buildMenus()
     connect(deleteAction, &QAction::triggered, this, &MainWindowActions::deleteRequested);
     m_undo->setEnabled(false);
     m_redo->setEnabled(false);
+
+    // Insert: every kind of element, added where the Insert panel adds (the first four
+    // through their dialogs, the later kinds with values to edit in their options).
+    QMenu* insert = bar->addMenu(QStringLiteral("Insert"));
+    insert->setObjectName(QStringLiteral("InsertMenu"));
+    for (const auto& [caption, keyword] :
+         {std::pair{"Text...", "text"}, std::pair{"Button...", "button"}, std::pair{"Gumppic...", "gumppic"},
+          std::pair{"Resizepic...", "resizepic"}}) {
+        const QString word = QString::fromLatin1(keyword);
+        QAction* a = action(insert, QString::fromLatin1(caption),
+                            QStringLiteral("Insert") + word.left(1).toUpper() + word.mid(1));
+        connect(a, &QAction::triggered, this, [this, word] { Q_EMIT insertRequested(word); });
+    }
+    insert->addSeparator();
+    for (const LaterKind& kind : laterKinds()) {
+        const QString word = kind.keyword;
+        QString caption = laterKindCaption(word);
+        if (laterKindTakesPicture(word))
+            caption += QStringLiteral("...");
+        QAction* a = action(insert, caption, QStringLiteral("Insert") + word.left(1).toUpper() + word.mid(1));
+        connect(a, &QAction::triggered, this, [this, word] { Q_EMIT insertRequested(word); });
+    }
 
     QMenu* sphere = bar->addMenu(QStringLiteral("Sphere"));
     sphere->setObjectName(QStringLiteral("Sphere1"));

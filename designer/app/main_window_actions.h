@@ -64,6 +64,8 @@ Q_SIGNALS:
     void deleteRequested();
     void importRequested();
     void exportRequested();
+    // An Insert menu entry: the keyword of the kind to add.
+    void insertRequested(const QString& keyword);
     void helpRequested();
     void aboutRequested();
     void removeRequested();

@@ -21,6 +21,7 @@
 #include "document/resize_frame_command.h"
 #include "editing/button_options_dialog.h"
 #include "editing/element_records.h"
+#include "editing/later_records.h"
 #include "editing/picture_picker_dialog.h"
 #include "editing/text_entry_dialog.h"
 #include "hues/text_colour_dialog.h"
@@ -213,24 +214,33 @@ void MainWindow::writeCoordinate(int offset, int value)
     if (!s)
         return;
     const ElementList& list = document().list();
-    // Width and height belong to frames only; another kind's lines there are not sizes.
-    if (offset >= 4 && list.line(s) != kw::RESIZEPIC)
-        return;
-    if (s + offset >= list.count())
+    const QString& kind = list.line(s);
+    // Width and height belong to frames and to the later kinds that have a box; another
+    // kind's lines there are not sizes. The panel's offsets 4 and 5 are a frame's; a later
+    // kind keeps its size where its fields say.
+    int widthAt = 4;
+    if (offset >= 4) {
+        if (hasLaterFormat(list.lines()) && laterKindHasSize(kind))
+            widthAt = fieldOffset(kind, QStringLiteral("width"));
+        else if (kind != kw::RESIZEPIC)
+            return;
+    }
+    const int line = offset <= 2 ? s + offset : s + widthAt + (offset - 4);
+    if (line >= list.count())
         return;
     // The panel's refresh sets the value it read: that is no edit.
-    if (list.line(s + offset) == QString::number(value))
+    if (list.line(line) == QString::number(value))
         return;
     if (offset <= 2) {
         const int x = offset == 1 ? value : toInt(list.line(s + 1));
         const int y = offset == 2 ? value : toInt(list.line(s + 2));
         document().push(new MoveElementCommand(document(), s, x, y, MoveElementCommand::Origin::Panel));
     } else {
-        if (s + 5 >= list.count())
+        if (s + widthAt + 1 >= list.count())
             return;
-        const int width = offset == 4 ? value : toInt(list.line(s + 4));
-        const int height = offset == 5 ? value : toInt(list.line(s + 5));
-        document().push(new ResizeFrameCommand(document(), s, width, height));
+        const int width = offset == 4 ? value : toInt(list.line(s + widthAt));
+        const int height = offset == 5 ? value : toInt(list.line(s + widthAt + 1));
+        document().push(new ResizeFrameCommand(document(), s, width, height, widthAt));
     }
     requestRedraw();
 }
@@ -331,6 +341,10 @@ void MainWindow::changeImage()
     const int s = selectedRecord();
     if (!s)
         return;
+    if (hasLaterFormat(document().lines()) && laterKind(document().list().line(s))) {
+        changeLaterImage(s);
+        return;
+    }
     const auto kind = pictureKindOf(document().list().line(s));
     if (!kind)
         return;
@@ -426,6 +440,10 @@ void MainWindow::editOptions()
         return;
     const ElementList& list = document().list();
     const QString kind = list.line(s);
+    if (hasLaterFormat(list.lines()) && laterKind(kind)) {
+        editProperties();
+        return;
+    }
     if (kind == kw::TEXT && m_peers.textColours && m_peers.textEntry) {
         TextColourDialog* colours = m_peers.textColours;
         // The picker opens on the text's own hue wherever it stands in the library; a

@@ -2,11 +2,15 @@
 
 #include "app/main_window_controls.h"
 #include "common/numbers.h"
+#include "document/element_kinds.h"
 #include "document/element_list.h"
 #include "editing/element_records.h"
+#include "editing/later_records.h"
 #include "settings/settings.h"
 #include "widgets/number_edit_widget.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -49,6 +53,10 @@ SidePanelWidget::SidePanelWidget(QWidget* parent) : QWidget(parent)
     column->addWidget(m_brush);
     column->addWidget(m_other);
     column->addStretch(1);
+    // Tall enough for "Modify" at its tallest (a later kind's size with its options), so
+    // choosing an element never pushes the panels below out of the window.
+    setMinimumHeight(qMax(429, kModifyHeight + kRowHeight + qMax(m_insert->height(), kBrushHeight) +
+                                   m_other->height() + 3 * column->spacing()));
 }
 
 void SidePanelWidget::buildModify()
@@ -56,6 +64,7 @@ void SidePanelWidget::buildModify()
     m_modify = new QGroupBox(QStringLiteral("Modify"), this);
     m_modify->setObjectName(QStringLiteral("GroupBox1"));
     auto* grid = new QGridLayout(m_modify);
+    m_modifyGrid = grid;
     grid->setContentsMargins(4, 4, 4, 4);
     grid->setSpacing(2);
     m_xLabel = new QLabel(QStringLiteral("X"), m_modify);
@@ -99,9 +108,10 @@ void SidePanelWidget::buildModify()
     rateRow->setSpacing(2);
     rateRow->addWidget(rateLabel);
     rateRow->addWidget(m_rateEdit, 1);
-    grid->addLayout(rateRow, 5, 0, 1, 2);
-    grid->setRowStretch(6, 1);
-    m_modify->setFixedHeight(165);
+    // Row 5 takes "Options" when an element shows its size as well (a later kind).
+    grid->addLayout(rateRow, 6, 0, 1, 2);
+    grid->setRowStretch(7, 1);
+    m_modify->setFixedHeight(kModifyHeight);
     // Until an element is selected only the rate shows.
     for (QWidget* w :
          std::initializer_list<QWidget*>{m_xLabel, m_xEdit, m_yLabel, m_yEdit, m_widthLabel, m_widthEdit,
@@ -175,7 +185,34 @@ void SidePanelWidget::buildBrush()
         brushes.append(b);
         m_brushButtons.append(b);
     }
-    m_brush->setFixedHeight(124);
+    // One more brush places an element of a later kind, chosen in the list beside it;
+    // choosing a kind puts that brush down.
+    m_brushMore = panelButton(QStringLiteral("More"), QStringLiteral("BrushMore"),
+                              QStringLiteral("Place an element of the kind chosen beside"), m_brush);
+    m_brushMore->setCheckable(true);
+    m_brushKind = new QComboBox(m_brush);
+    m_brushKind->setObjectName(QStringLiteral("BrushKind"));
+    m_brushKind->setToolTip(QStringLiteral("The kind of element the \"More\" brush places"));
+    int widest = 0;
+    for (const LaterKind& kind : laterKinds()) {
+        m_brushKind->addItem(kind.keyword, kind.keyword);
+        m_brushKind->setItemData(m_brushKind->count() - 1, laterKindCaption(kind.keyword), Qt::ToolTipRole);
+        widest = qMax(widest, m_brushKind->fontMetrics().horizontalAdvance(kind.keyword));
+    }
+    m_brushKind->view()->setMinimumWidth(widest + 24);
+    m_brushKind->setMinimumContentsLength(4);
+    m_brushKind->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    auto* moreRow = new QHBoxLayout;
+    moreRow->setSpacing(2);
+    moreRow->addWidget(m_brushMore);
+    moreRow->addWidget(m_brushKind, 1);
+    m_brushMore->setFixedWidth(40);
+    column->addLayout(moreRow);
+    brushes.append(m_brushMore);
+    m_brushButtons.append(m_brushMore);
+    connect(m_brushKind, qOverload<int>(&QComboBox::activated), this,
+            [this] { m_brushMore->setChecked(true); });
+    m_brush->setFixedHeight(kBrushHeight);
     // At most one brush is down; pressing the one that is down releases it.
     for (QPushButton* brush : brushes) {
         connect(brush, &QPushButton::toggled, this, [brush, brushes](bool down) {
@@ -244,6 +281,18 @@ void SidePanelWidget::showSizeControls(bool shown)
         w->setVisible(shown);
 }
 
+QString SidePanelWidget::moreBrushKind() const
+{
+    return m_brushKind->currentData().toString();
+}
+
+void SidePanelWidget::placeOptionsBelowSize(bool below)
+{
+    m_modifyGrid->removeWidget(m_options);
+    m_modifyGrid->addWidget(m_options, below ? 5 : 3, 0, 1, 2);
+    m_modify->setFixedHeight(below ? kModifyHeight + kRowHeight : kModifyHeight);
+}
+
 void SidePanelWidget::showElement(const QString& kind)
 {
     m_modify->show();
@@ -255,8 +304,10 @@ void SidePanelWidget::showElement(const QString& kind)
     m_options->setEnabled(true);
     const KindControls controls = kindControls(kind);
     showSizeControls(controls.size);
+    placeOptionsBelowSize(controls.size && controls.options);
     m_changeImage->setVisible(controls.changeImage);
     m_options->setVisible(controls.options);
+    m_modifyGrid->activate();
 }
 
 void SidePanelWidget::releaseElement()
@@ -297,9 +348,13 @@ void SidePanelWidget::showPlace(const ElementList& list, int record)
     };
     copy(m_xEdit, record + 1);
     copy(m_yEdit, record + 2);
-    if (list.line(record) == kw::RESIZEPIC) {
+    const QString& kind = list.line(record);
+    if (kind == kw::RESIZEPIC) {
         copy(m_widthEdit, record + 4);
         copy(m_heightEdit, record + 5);
+    } else if (hasLaterFormat(list.lines()) && laterKindHasSize(kind)) {
+        copy(m_widthEdit, record + fieldOffset(kind, QStringLiteral("width")));
+        copy(m_heightEdit, record + fieldOffset(kind, QStringLiteral("height")));
     }
 }
 
@@ -311,6 +366,7 @@ QList<QWidget*> SidePanelWidget::nudgeControls() const
         controls.append(b);
     for (QPushButton* b : m_brushButtons)
         controls.append(b);
+    controls.append(m_brushKind);
     for (QPushButton* b : m_otherButtons)
         controls.append(b);
     return controls;

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -26,8 +28,10 @@ public:
     // Whether the brushes show (the real-draw mode).
     bool brushesShown() const;
     // The brush that is down ("BrushText", "BrushButton", "BrushGumppic",
-    // "BrushResizepic"), or none.
+    // "BrushResizepic", "BrushMore"), or none.
     QPushButton* downBrush() const;
+    // The later kind the "More" brush places (its keyword).
+    QString moreBrushKind() const;
 
     // "Modify" shows the place of an element of this kind, with the size for a frame
     // and "Change Image" / "Options" where the kind has them.
@@ -72,6 +76,12 @@ private:
     void buildBrush();
     void buildOther();
     void showSizeControls(bool shown);
+    // "Options" shares the row of Y2 unless both show; then it gets a row of its own.
+    void placeOptionsBelowSize(bool below);
+
+    static constexpr int kModifyHeight = 165;
+    static constexpr int kRowHeight = 26;
+    static constexpr int kBrushHeight = 124 + kRowHeight;
 
     QGroupBox* m_modify;        // GroupBox1
     QGroupBox* m_insert;        // Insert
@@ -91,6 +101,9 @@ private:
     QList<QPushButton*> m_insertButtons;
     QList<QPushButton*> m_otherButtons;
     QList<QPushButton*> m_brushButtons;
+    QPushButton* m_brushMore; // BrushMore
+    QComboBox* m_brushKind;   // BrushKind
+    QGridLayout* m_modifyGrid;
 };
 
 } // namespace morvane

@@ -1,6 +1,7 @@
 #include "document/add_element_command.h"
 
 #include "document/document.h"
+#include "document/element_kinds.h"
 
 namespace morvane {
 
@@ -15,7 +16,9 @@ QString addText(const QStringList& record)
         return QStringLiteral("Add Button");
     if (kind == kw::GUMPPIC)
         return QStringLiteral("Add Gumppic");
-    return QStringLiteral("Add Resizepic");
+    if (kind == kw::RESIZEPIC)
+        return QStringLiteral("Add Resizepic");
+    return QStringLiteral("Add ") + kind;
 }
 
 } // namespace
@@ -23,12 +26,20 @@ QString addText(const QStringList& record)
 AddElementCommand::AddElementCommand(Document& document, const QString& page, const QStringList& record)
     : ElementCommand(document, addText(record))
 {
-    ElementList after = list();
+    // A later kind needs the format line first; it comes in the same step, or, when a
+    // value of the list would change meaning with it, nothing is added.
+    QStringList lines = list().lines();
+    int shift = 0;
+    if (laterKind(record.value(0)) && !hasLaterFormat(lines)) {
+        switchOnLaterFormat(lines);
+        shift = 1;
+    }
+    ElementList after(lines);
     after.addToPage(page, record);
     addDifference(after.lines());
     // The new record ends where the block's "}EOP" stood before it.
     const int end = list().findBlockEnd(page);
-    setSelectionAfter(end >= 0 ? end : list().count() + 2);
+    setSelectionAfter((end >= 0 ? end : list().count() + 2) + shift);
     markObsoleteWhenIdle();
 }
 

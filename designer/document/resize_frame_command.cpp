@@ -4,10 +4,10 @@
 
 namespace morvane {
 
-ResizeFrameCommand::ResizeFrameCommand(Document& document, int record, int width, int height)
+ResizeFrameCommand::ResizeFrameCommand(Document& document, int record, int width, int height, int widthOffset)
     : ElementCommand(document, QStringLiteral("Resize")), m_record(record)
 {
-    addLineChange(record + 4, {QString::number(width), QString::number(height)});
+    addLineChange(record + widthOffset, {QString::number(width), QString::number(height)});
     setSelectionAfter(record);
     markObsoleteWhenIdle();
 }

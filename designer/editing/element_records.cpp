@@ -1,11 +1,16 @@
 #include "editing/element_records.h"
 
+#include "document/element_kinds.h"
 #include "document/element_list.h"
+#include "editing/later_records.h"
 
 namespace morvane {
 
 namespace {
-QString number(int value) { return QString::number(value); }
+QString number(int value)
+{
+    return QString::number(value);
+}
 } // namespace
 
 QStringList textRecord(int x, int y, const QString& hue, const QString& text)
@@ -46,6 +51,13 @@ KindControls kindControls(const QString& kind)
         return {false, false, true};
     if (kind == kw::RESIZEPIC)
         return {true, true, false};
+    // Every later kind has options; a picture, an item or a switch's art can be changed
+    // (the item and the switch through their options, which hold both art numbers).
+    if (laterKind(kind)) {
+        const bool art = laterKindTakesPicture(kind) || fieldOffset(kind, QStringLiteral("item")) > 0 ||
+                         fieldOffset(kind, QStringLiteral("off")) > 0;
+        return {laterKindHasSize(kind), art, true};
+    }
     return {};
 }
 
@@ -57,9 +69,14 @@ std::optional<LibraryKind> pictureKindOf(const QString& kind)
         return LibraryKind::Button;
     if (kind == kw::RESIZEPIC)
         return LibraryKind::Resizepic;
+    if (laterKindTakesPicture(kind))
+        return LibraryKind::Gumppic;
     return std::nullopt;
 }
 
-int presetHueRow(const QString& hue) { return int(kPresetHues.indexOf(hue)) + 1; }
+int presetHueRow(const QString& hue)
+{
+    return int(kPresetHues.indexOf(hue)) + 1;
+}
 
 } // namespace morvane

@@ -26,7 +26,8 @@ struct KindControls {
 // A line that is no element keyword shows none of them.
 KindControls kindControls(const QString& kind);
 
-// The library folder whose pictures an element of this kind uses; text has none.
+// The library folder whose pictures an element of this kind uses by file name; text,
+// the switches and the items have none.
 std::optional<LibraryKind> pictureKindOf(const QString& kind);
 
 // The hues that the colour picker's ten rows show in a library laid out as shipped;

@@ -92,14 +92,27 @@ bool WidgetQuestions::inputText(QWidget* parent, const QString& caption, const Q
     return true;
 }
 
+namespace {
+
+// A message names texts of the document, HTML among them: it is shown as written, never
+// laid out as rich text.
+void showPlainMessage(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& message)
+{
+    QMessageBox box(icon, caption, message, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
 void WidgetQuestions::showError(QWidget* parent, const QString& message)
 {
-    QMessageBox::critical(parent, kApplicationTitle, message);
+    showPlainMessage(parent, QMessageBox::Critical, kApplicationTitle, message);
 }
 
 void WidgetQuestions::warning(QWidget* parent, const QString& message)
 {
-    QMessageBox::warning(parent, QStringLiteral("Warning"), message);
+    showPlainMessage(parent, QMessageBox::Warning, QStringLiteral("Warning"), message);
 }
 
 int WidgetQuestions::exec(QDialog* dialog)

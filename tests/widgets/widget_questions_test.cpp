@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -95,5 +97,26 @@ TEST(WidgetQuestions, TheInputBoxOffersItsTextSelected)
         EXPECT_TRUE(questions.inputText(nullptr, "Dialog", "Enter Gump Name/Number:", text));
         EXPECT_EQ(selected, c.offered);
         EXPECT_EQ(text, c.answer);
+    }
+}
+
+TEST(WidgetQuestions, MessagesShowHtmlTextsAsWritten)
+{
+    const QString message = "Htmlgump at 20 62 Saying <b>Hi</b>: too large";
+    for (const bool error : {true, false}) {
+        WidgetQuestions questions;
+        Qt::TextFormat format = Qt::AutoText;
+        QString shown;
+        whenShown<QMessageBox>([&](QMessageBox* box) {
+            format = box->textFormat();
+            shown = box->text();
+            box->accept();
+        });
+        if (error)
+            questions.showError(nullptr, message);
+        else
+            questions.warning(nullptr, message);
+        EXPECT_EQ(format, Qt::PlainText) << error;
+        EXPECT_EQ(shown, message) << error;
     }
 }

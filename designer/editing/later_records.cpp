@@ -1,0 +1,122 @@
+#include "editing/later_records.h"
+
+#include "common/numbers.h"
+#include "document/element_kinds.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace morvane {
+
+QString laterKindCaption(const QString& keyword)
+{
+    static const QList<std::pair<QString, const char*>> captions = {
+        {kw::GUMPPICHUE, "Hued Picture"},
+        {kw::GUMPPICTILED, "Tiled Picture"},
+        {kw::CHECKERTRANS, "See-through Area"},
+        {kw::HTMLGUMP, "HTML Text"},
+        {kw::DHTMLGUMP, "HTML Text in Line"},
+        {kw::CROPPEDTEXT, "Cropped Text"},
+        {kw::DCROPPEDTEXT, "Cropped Text in Line"},
+        {kw::TEXTENTRY, "Text Entry"},
+        {kw::DTEXTENTRY, "Text Entry in Line"},
+        {kw::TEXTENTRYLIMITED, "Limited Text Entry"},
+        {kw::DTEXTENTRYLIMITED, "Limited Text Entry in Line"},
+        {kw::CHECKBOX, "Check Box"},
+        {kw::RADIO, "Radio Button"},
+        {kw::TILEPIC, "Item Picture"},
+        {kw::TILEPICHUE, "Hued Item Picture"},
+    };
+    for (const auto& [word, caption] : captions)
+        if (word == keyword)
+            return QString::fromLatin1(caption) + QStringLiteral(" (") + keyword + QLatin1Char(')');
+    return keyword;
+}
+
+bool laterKindHasSize(const QString& keyword)
+{
+    return fieldOffset(keyword, QStringLiteral("width")) > 0 &&
+           fieldOffset(keyword, QStringLiteral("height")) > 0;
+}
+
+bool laterKindTakesPicture(const QString& keyword)
+{
+    return fieldOffset(keyword, QStringLiteral("picture")) > 0;
+}
+
+QSize laterKindDefaultSize(const QString& keyword)
+{
+    if (keyword == kw::HTMLGUMP || keyword == kw::DHTMLGUMP)
+        return QSize(200, 100);
+    if (keyword == kw::GUMPPICTILED || keyword == kw::CHECKERTRANS)
+        return QSize(100, 100);
+    if (laterKindHasSize(keyword))
+        return QSize(200, 20);
+    return QSize();
+}
+
+int nextFreeId(const QStringList& lines)
+{
+    int highest = 0;
+    if (!hasLaterFormat(lines))
+        return 1;
+    for (int i = 0; i < lines.size();) {
+        const int length = recordLengthIn(lines, i);
+        if (length <= 0) {
+            ++i;
+            continue;
+        }
+        const int at = fieldOffset(lines[i], QStringLiteral("id"));
+        if (at > 0 && i + at < lines.size())
+            if (const auto id = tryToInt(lines[i + at]))
+                highest = std::max(highest, *id);
+        i += length;
+    }
+    return highest < std::numeric_limits<int>::max() ? highest + 1 : highest;
+}
+
+QStringList laterRecord(const QString& keyword, int x, int y, QSize size, const QString& picture,
+                        const QString& hue, int id)
+{
+    const LaterKind* kind = laterKind(keyword);
+    if (!kind)
+        return {};
+    if (!size.isValid())
+        size = laterKindDefaultSize(keyword);
+    const bool html = keyword == kw::HTMLGUMP || keyword == kw::DHTMLGUMP;
+    const bool radio = keyword == kw::RADIO;
+    QStringList record = {keyword};
+    for (const QString& field : kind->fields) {
+        QString value = QStringLiteral("0");
+        if (field == QLatin1String("x"))
+            value = QString::number(x);
+        else if (field == QLatin1String("y"))
+            value = QString::number(y);
+        else if (field == QLatin1String("width"))
+            value = QString::number(size.width());
+        else if (field == QLatin1String("height"))
+            value = QString::number(size.height());
+        else if (field == QLatin1String("picture"))
+            value = picture;
+        else if (field == QLatin1String("hue"))
+            value = hue;
+        else if (field == QLatin1String("id"))
+            value = QString::number(id);
+        else if (field == QLatin1String("limit"))
+            value = QStringLiteral("20");
+        else if (field == QLatin1String("background"))
+            value = QStringLiteral("1");
+        else if (field == QLatin1String("off"))
+            value = QString::number(radio ? kRadioOffArt : kCheckboxOffArt);
+        else if (field == QLatin1String("on"))
+            value = QString::number(radio ? kRadioOnArt : kCheckboxOnArt);
+        else if (field == QLatin1String("item"))
+            value = QStringLiteral("3821"); // a heap of gold coins
+        else if (field == QLatin1String("text"))
+            value = html ? QStringLiteral("<b>Text</b>") : QStringLiteral("Text");
+        record.append(value);
+    }
+    return record;
+}
+
+} // namespace morvane
