@@ -185,14 +185,13 @@ void SidePanelWidget::buildBrush()
         brushes.append(b);
         m_brushButtons.append(b);
     }
-    // One more brush places an element of a later kind, chosen in the list beside it;
+    // One more brush places an element of a later kind, chosen in the list below it;
     // choosing a kind puts that brush down.
     m_brushMore = panelButton(QStringLiteral("More"), QStringLiteral("BrushMore"),
-                              QStringLiteral("Place an element of the kind chosen beside"), m_brush);
+                              QStringLiteral("Place an element of the kind chosen below"), m_brush);
     m_brushMore->setCheckable(true);
     m_brushKind = new QComboBox(m_brush);
     m_brushKind->setObjectName(QStringLiteral("BrushKind"));
-    m_brushKind->setToolTip(QStringLiteral("The kind of element the \"More\" brush places"));
     int widest = 0;
     for (const LaterKind& kind : laterKinds()) {
         m_brushKind->addItem(kind.keyword, kind.keyword);
@@ -202,16 +201,17 @@ void SidePanelWidget::buildBrush()
     m_brushKind->view()->setMinimumWidth(widest + 24);
     m_brushKind->setMinimumContentsLength(4);
     m_brushKind->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    auto* moreRow = new QHBoxLayout;
-    moreRow->setSpacing(2);
-    moreRow->addWidget(m_brushMore);
-    moreRow->addWidget(m_brushKind, 1);
-    m_brushMore->setFixedWidth(40);
-    column->addLayout(moreRow);
+    // The list has a row of its own, wide enough to show the whole keyword.
+    column->addWidget(m_brushMore);
+    column->addWidget(m_brushKind);
     brushes.append(m_brushMore);
     m_brushButtons.append(m_brushMore);
     connect(m_brushKind, qOverload<int>(&QComboBox::activated), this,
             [this] { m_brushMore->setChecked(true); });
+    // The kind's tip names it in words.
+    connect(m_brushKind, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this] { m_brushKind->setToolTip(laterKindCaption(moreBrushKind())); });
+    m_brushKind->setToolTip(laterKindCaption(moreBrushKind()));
     m_brush->setFixedHeight(kBrushHeight);
     // At most one brush is down; pressing the one that is down releases it.
     for (QPushButton* brush : brushes) {

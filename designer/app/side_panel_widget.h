@@ -81,7 +81,7 @@ private:
 
     static constexpr int kModifyHeight = 165;
     static constexpr int kRowHeight = 26;
-    static constexpr int kBrushHeight = 124 + kRowHeight;
+    static constexpr int kBrushHeight = 124 + 2 * kRowHeight;
 
     QGroupBox* m_modify;        // GroupBox1
     QGroupBox* m_insert;        // Insert

@@ -5,6 +5,7 @@
 #include "document/add_element_command.h"
 #include "document/add_page_block_command.h"
 #include "document/change_button_options_command.h"
+#include "document/change_fields_command.h"
 #include "document/change_picture_command.h"
 #include "document/change_text_command.h"
 #include "document/clone_element_command.h"
@@ -182,6 +183,56 @@ TEST(DocumentCommands, RefusedValuesChangeNothing)
     EXPECT_THROW(d.push(new ChangeTextCommand(d, 6, "0", "}EOP")), Error);
     EXPECT_THROW(d.push(new ChangeButtonOptionsCommand(d, 20, "1", "0", "button")), Error);
     EXPECT_EQ(d.lines(), kPage);
+    EXPECT_EQ(d.history().count(), 0);
+}
+
+TEST(DocumentCommands, LaterKindsAreAddedWithTheFormatLineAndEditedFieldByField)
+{
+    const QStringList check = L({"checkbox", "5", "6", "210", "211", "0", "1"});
+    const QStringList html = L({"htmlgump", "0", "0", "200", "100", "1", "0", "<b>Text</b>"});
+    const QStringList later = L({"MORVANE FORMAT 2", "{BOP", "0"}) + check + L({"}EOP"}); // check box at 3
+    const CommandCase cases[] = {
+        {"the first later kind brings the format line", 6, "0",
+         [&](Document& d) { return new AddElementCommand(d, "0", check); }, "Add checkbox",
+         L({"MORVANE FORMAT 2"}) + edited(kPage, 17, 0, check), 18, "0"},
+        {"a later kind on a page without a block", 0, "3",
+         [&](Document& d) { return new AddElementCommand(d, "3", html); }, "Add htmlgump",
+         L({"MORVANE FORMAT 2"}) + kPage + L({"{BOP", "3"}) + html + L({"}EOP"}), int(kPage.size()) + 3, "3"},
+    };
+    for (const CommandCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document d;
+        d.reset(kPage);
+        d.setCurrentPage(c.page);
+        d.setSelection(c.selection);
+        d.push(c.make(d));
+        EXPECT_EQ(d.lines(), c.after);
+        EXPECT_EQ(d.selection(), c.selectionAfter);
+        EXPECT_EQ(d.history().undoText(), c.undoText);
+        EXPECT_EQ(d.history().count(), 1);
+        d.undo();
+        EXPECT_EQ(d.lines(), kPage);
+    }
+
+    Document d;
+    d.reset(later);
+    d.push(new AddElementCommand(d, "0", html)); // the line is there already
+    EXPECT_EQ(d.lines(), L({"MORVANE FORMAT 2", "{BOP", "0"}) + check + html + L({"}EOP"}));
+    d.push(new ChangeFieldsCommand(d, 10, L({"1", "2", "30", "40", "0", "1", "Hi"})));
+    EXPECT_EQ(d.lines().mid(10, 8), L({"htmlgump", "1", "2", "30", "40", "0", "1", "Hi"}));
+    EXPECT_EQ(d.history().undoText(), "Properties");
+    // A later kind's size stands where its fields say.
+    d.push(new ResizeFrameCommand(d, 10, 31, 41, 3));
+    EXPECT_EQ(d.lines().mid(10, 5), L({"htmlgump", "1", "2", "31", "41"}));
+    // More values than the record has fields, or a structure word, change nothing.
+    const QStringList before = d.lines();
+    EXPECT_THROW(d.push(new ChangeFieldsCommand(d, 3, L({"1", "2", "3", "4", "5", "6", "7"}))), Error);
+    EXPECT_THROW(d.push(new ChangeFieldsCommand(d, 3, L({"1", "2", "3", "4", "5", "radio"}))), Error);
+    EXPECT_EQ(d.lines(), before);
+    // A project whose values would read as the new words takes no later kind.
+    d.reset(L({"{BOP", "0", "text", "0", "0", "95", "radio", "}EOP"}));
+    EXPECT_THROW(d.push(new AddElementCommand(d, "0", check)), Error);
+    EXPECT_EQ(d.lines(), L({"{BOP", "0", "text", "0", "0", "95", "radio", "}EOP"}));
     EXPECT_EQ(d.history().count(), 0);
 }
 
