@@ -42,7 +42,8 @@ const Command& command()
                        "--no-page0 leaves page 0 from beneath other pages; the settings come from INI (default: "
                        "every setting at its default); DIR, where DATA/, ColorLibary.INI and UO0.CORE are found, "
                        "defaults to the current directory. With --client, pictures and hues that DATA/ and "
-                       "ColorLibary.INI lack come from the game client's files in that folder."),
+                       "ColorLibary.INI lack come from the game client's files in that folder, item pictures "
+                       "(tilepic) are drawn from its item art and hued pictures take its hues."),
         runRender,
         {{QStringLiteral("--output IMAGE"),
           QStringLiteral("The picture to write; its extension, .png or .bmp, names the format. Required.")},
@@ -66,7 +67,8 @@ const Command& command()
                          "current directory.")},
          {QStringLiteral("--client DIR"),
           QStringLiteral("The game client's folder: gump art and hues that the library lacks come from its "
-                         "files.")}},
+                         "files, item pictures from its item art, and hued pictures are coloured by its "
+                         "hues.")}},
         {{QStringLiteral("render samples/Welcome.MVN --output welcome.png"),
           QStringLiteral("Draws page 0 of the sample project, with the library in the current directory, "
                          "into welcome.png.")},
@@ -196,7 +198,7 @@ int runRender(const QStringList& args, QIODevice&, QIODevice& err)
         const QImage picture = compose(in).page;
         // Damaged client art draws as nothing; say once which.
         if (client)
-            for (const QString& problem : client->art().takeProblems())
+            for (const QString& problem : client->art().takeProblems() + client->items().takeProblems())
                 printLine(err, problem);
 
         // The picture is encoded in memory first: a picture that cannot be made or

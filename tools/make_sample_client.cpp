@@ -4,8 +4,9 @@
 //
 //   make_sample_client ART_RECIPES CLIENT_RECIPES APP_FOLDER
 //
-// samples/client gets gumpartLegacyMUL.uop and hues.mul, samples/client-mul gets
-// gumpidx.mul, gumpart.mul and hues.mul. The output is the same byte for byte on every
+// samples/client gets gumpartLegacyMUL.uop, artLegacyMUL.uop and hues.mul,
+// samples/client-mul gets gumpidx.mul, gumpart.mul, artidx.mul, art.mul and hues.mul;
+// the item art comes from the `item` recipes of data/client. The output is the same byte for byte on every
 // machine: the pictures come from the library's integer drawing, the hues are integer
 // ramps.
 #include "art/library.h"
@@ -101,6 +102,16 @@ QMap<int, QImage> gumpsOf(const DrawnLibrary& library)
     return gumps;
 }
 
+// The item art of the recipes, by item number.
+QMap<int, QImage> itemsOf(const DrawnLibrary& library)
+{
+    QMap<int, QImage> items;
+    for (const DrawnPicture& p : library.pictures)
+        if (p.kind == DrawnPicture::Item)
+            items.insert(artNumber(QFileInfo(p.path).fileName(), 16), forClient(p.picture.toImage()));
+    return items;
+}
+
 // 3,000 hues: ramps from dark to light around the colour wheel, less saturated in
 // each later round.
 QVector<morvane::test::HueRamp> hues()
@@ -135,13 +146,17 @@ int main(int argc, char** argv)
         QTemporaryDir recipes;
         copyRecipes(args[0], recipes.path());
         copyRecipes(args[1], recipes.path());
-        const QMap<int, QImage> gumps = gumpsOf(morvane::art::drawLibrary(recipes.path()));
+        const DrawnLibrary library = morvane::art::drawLibrary(recipes.path());
+        const QMap<int, QImage> gumps = gumpsOf(library);
+        const QMap<int, QByteArray> items = morvane::test::itemArtEntries(itemsOf(library));
         const QString uop = QDir(args[2]).filePath(QStringLiteral("samples/client"));
         const QString mul = QDir(args[2]).filePath(QStringLiteral("samples/client-mul"));
         morvane::test::PackedOptions options;
         options.tableCapacity = 1000;
         morvane::test::writePackedGumps(uop, gumps, options);
         morvane::test::writeGumpPair(mul, gumps);
+        morvane::test::writePackedItems(uop, items, options);
+        morvane::test::writeItemPair(mul, items);
         const auto ramps = hues();
         morvane::test::writeHues(uop, ramps);
         morvane::test::writeHues(mul, ramps);

@@ -12,6 +12,7 @@ bool GameClient::open(const QString& folder)
     close();
     m_folder = folder;
     m_art.open(folder);
+    m_items.open(folder);
     m_hues.open(folder);
     return isOpen();
 }
@@ -20,6 +21,7 @@ void GameClient::close()
 {
     m_folder.clear();
     m_art.close();
+    m_items.close();
     m_hues.close();
 }
 
@@ -33,6 +35,10 @@ QString GameClient::summary() const
         parts.append(QStringLiteral("%1, %2 %3")
                          .arg(m_art.fileName(), c.toString(m_art.entryCount()),
                               m_art.entryCount() == 1 ? QStringLiteral("entry") : QStringLiteral("entries")));
+    if (m_items.form() != ItemArt::Form::None)
+        parts.append(QStringLiteral("%1, %2 %3")
+                         .arg(m_items.fileName(), c.toString(m_items.itemCount()),
+                              m_items.itemCount() == 1 ? QStringLiteral("item") : QStringLiteral("items")));
     if (m_hues.isOpen())
         parts.append(QStringLiteral("%1 %2 %3")
                          .arg(m_hues.fileName(), c.toString(m_hues.count()),

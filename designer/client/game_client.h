@@ -1,9 +1,11 @@
-// One game client folder as the designer uses it: its gump art and its hues, with a
-// one-line account of what was found for the Options dialog and the command line.
+// One game client folder as the designer uses it: its gump art, its item art and its
+// hues, with a one-line account of what was found for the Options dialog and the
+// command line.
 #pragma once
 
 #include "client/gump_art.h"
 #include "client/hue_table.h"
+#include "client/item_art.h"
 
 #include <QString>
 #include <memory>
@@ -12,27 +14,33 @@ namespace morvane {
 
 class GameClient {
 public:
-    // Opens what the folder has; false when it has neither gump art nor hues.
+    // Opens what the folder has; false when it has no gump art, item art or hues.
     bool open(const QString& folder);
     void close();
     const QString& folder() const { return m_folder; }
-    bool isOpen() const { return m_art.form() != GumpArt::Form::None || m_hues.isOpen(); }
+    bool isOpen() const
+    {
+        return m_art.form() != GumpArt::Form::None || m_items.form() != ItemArt::Form::None ||
+               m_hues.isOpen();
+    }
 
     const GumpArt& art() const { return m_art; }
+    const ItemArt& items() const { return m_items; }
     const HueTable& hues() const { return m_hues; }
 
-    // "gumpartLegacyMUL.uop, 65,535 entries, hues.mul 3,000 hues"; the parts not found
-    // are left out, and a folder with neither says so.
+    // "gumpartLegacyMUL.uop, 65,535 entries, artLegacyMUL.uop, 42,000 items, hues.mul
+    // 3,000 hues"; the parts not found are left out, and a folder with none says so.
     QString summary() const;
 
 private:
     QString m_folder;
     GumpArt m_art;
+    ItemArt m_items;
     HueTable m_hues;
 };
 
 // A client folder opened for drawing. Throws "No game client files found in %s" when
-// the folder has neither gump art nor hues.
+// the folder has no gump art, item art or hues.
 std::shared_ptr<GameClient> openGameClient(const QString& folder);
 
 } // namespace morvane

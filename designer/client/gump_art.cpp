@@ -7,23 +7,15 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
-#include <limits>
-#include <zlib.h>
 
 namespace morvane {
 
 namespace {
 
-constexpr qint64 kPackedHeaderSize = 28;
-constexpr qint64 kTableHeaderSize = 12;
-constexpr qint64 kTableEntrySize = 34;
 constexpr qint64 kIndexEntrySize = 12;
 // An inflated picture never needs more than its size header, its row table and one run
 // per pixel.
 constexpr qint64 kMaxUnpacked = 8 + 4 * qint64(kMaxGumpSide) + 4 * qint64(kMaxGumpSide) * kMaxGumpSide;
-// Deflate cannot shrink data by more than about 1032 to 1.
-constexpr qint64 kMaxDeflateRatio = 1032;
-
 // Hash of every gump name -> gump number, made once per program run.
 const QHash<quint64, int>& gumpOfHash()
 {
@@ -37,24 +29,6 @@ const QHash<quint64, int>& gumpOfHash()
         return t;
     }();
     return table;
-}
-
-// Inflates exactly `unpacked` bytes from src; false when the stream is damaged or its
-// length is not the one the entry claims.
-bool inflateExactly(const uchar* src, qint64 srcSize, QByteArray& out, qint64 unpacked)
-{
-    out.resize(unpacked);
-    z_stream s{};
-    if (inflateInit(&s) != Z_OK)
-        return false;
-    s.next_in = const_cast<Bytef*>(src);
-    s.avail_in = uInt(srcSize);
-    s.next_out = reinterpret_cast<Bytef*>(out.data());
-    s.avail_out = uInt(unpacked);
-    const int rc = inflate(&s, Z_FINISH);
-    const bool ok = rc == Z_STREAM_END && s.total_out == uLong(unpacked);
-    inflateEnd(&s);
-    return ok;
 }
 
 } // namespace
@@ -118,54 +92,17 @@ bool GumpArt::contains(int id) const
 
 bool GumpArt::openPacked(const QString& path)
 {
-    if (!m_art.open(path) || !m_art.holds(0, kPackedHeaderSize))
+    if (!m_art.open(path))
         return false;
-    const uchar* d = m_art.data();
-    if (d[0] != 'M' || d[1] != 'Y' || d[2] != 'P' || d[3] != 0)
-        return false;
-    m_form = Form::Packed;
     m_entries.assign(std::size_t(kMaxId) + 1, Entry());
     const auto& ids = gumpOfHash();
-
-    // The tables form a chain; a chain that loops or leaves the file ends there.
-    QSet<quint64> seen;
-    quint64 table = readU64(d + 12);
-    while (table != 0 && table <= quint64(m_art.size()) && !seen.contains(table) &&
-           m_art.holds(qint64(table), kTableHeaderSize)) {
-        seen.insert(table);
-        const qint64 at = qint64(table);
-        const quint32 count = readU32(d + at);
-        const quint64 next = readU64(d + at + 4);
-        const qint64 room = (m_art.size() - at - kTableHeaderSize) / kTableEntrySize;
-        const qint64 n = qMin<qint64>(count, room);
-        for (qint64 i = 0; i < n; ++i) {
-            const uchar* e = d + at + kTableHeaderSize + i * kTableEntrySize;
-            const qint64 offset = qint64(readU64(e));
-            const qint64 headerLength = qint32(readU32(e + 8));
-            const quint32 stored = readU32(e + 12);
-            const quint32 unpacked = readU32(e + 16);
-            const quint64 hash = readU64(e + 20);
-            const quint16 compression = readU16(e + 32);
-            if (offset == 0 && stored == 0)
-                continue; // an unused slot
-            ++m_entryCount;
-            const auto found = ids.constFind(hash);
-            if (found == ids.constEnd())
-                continue;
-            Entry& entry = m_entries[std::size_t(*found)];
-            if (entry.present)
-                continue; // the first entry of a name counts
-            entry.present = true;
-            entry.offset =
-                offset < 0 || headerLength < 0 || offset > std::numeric_limits<qint64>::max() - headerLength
-                    ? -1
-                    : offset + headerLength;
-            entry.stored = stored;
-            entry.unpacked = unpacked;
-            entry.compression = compression;
-        }
-        table = next;
-    }
+    const auto slotOf = [&](quint64 hash) -> ClientEntry* {
+        const auto found = ids.constFind(hash);
+        return found == ids.constEnd() ? nullptr : &m_entries[std::size_t(*found)];
+    };
+    if (!readPackedIndex(m_art, slotOf, &m_entryCount))
+        return false;
+    m_form = Form::Packed;
     for (int id = 0; id <= kMaxId; ++id)
         if (m_entries[std::size_t(id)].present)
             m_ids.push_back(id);
@@ -226,22 +163,9 @@ QImage GumpArt::decode(int id, QString* problem) const
         return decodeGumpRows(data, e.stored, e.width, e.height, problem);
 
     QByteArray inflated;
-    qint64 size = e.stored;
-    if (e.compression == 1) {
-        if (e.unpacked > kMaxUnpacked || qint64(e.unpacked) > qint64(e.stored) * kMaxDeflateRatio + 64 ||
-            !inflateExactly(data, e.stored, inflated, e.unpacked)) {
-            *problem = QStringLiteral("its compressed data does not match its length");
-            return QImage();
-        }
-        data = reinterpret_cast<const uchar*>(inflated.constData());
-        size = inflated.size();
-    } else if (e.compression != 0) {
-        *problem = QStringLiteral("compression %1 is not known").arg(e.compression);
+    qint64 size = 0;
+    if (!packedEntryBytes(m_art, e, kMaxUnpacked, inflated, &data, &size, problem))
         return QImage();
-    } else if (e.unpacked != e.stored) {
-        *problem = QStringLiteral("its lengths disagree");
-        return QImage();
-    }
     if (size < 8) {
         *problem = QStringLiteral("it is too short");
         return QImage();

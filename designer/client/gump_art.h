@@ -5,6 +5,7 @@
 #pragma once
 
 #include "client/mapped_file.h"
+#include "client/packed_file.h"
 #include "client/picture_lru.h"
 
 #include <QImage>
@@ -51,14 +52,9 @@ public:
     PictureLru& cache() const { return m_cache; }
 
 private:
-    struct Entry {
-        qint64 offset = -1;   // of the picture data (after any entry header)
-        quint32 stored = 0;   // bytes on disk
-        quint32 unpacked = 0; // bytes once inflated (packed form)
-        quint16 width = 0;    // from the index (pair form)
+    struct Entry : ClientEntry {
+        quint16 width = 0; // from the index (pair form)
         quint16 height = 0;
-        quint16 compression = 0; // packed form: 0 stored, 1 deflated
-        bool present = false;
     };
     bool openPacked(const QString& path);
     bool openPair(const QString& indexPath, const QString& artPath);

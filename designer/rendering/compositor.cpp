@@ -1,5 +1,7 @@
 #include "rendering/compositor.h"
 
+#include "client/game_client.h"
+#include "client/hued_picture.h"
 #include "common/error.h"
 #include "common/numbers.h"
 #include "document/element_kinds.h"
@@ -177,6 +179,14 @@ private:
     }
     QImage libraryPicture(int r, LibraryKind kind, const QString& picture, const QString& key);
     ElementPicture framePicture(int r, int x, int y);
+    // A library picture coloured by a hue of the game client (hue 0, a hue the client
+    // lacks, or no client's hues: the plain picture).
+    QImage huedLibraryPicture(int r, const QString& picture, const QString& hue);
+    // An item's art from the game client, hued when hue is not empty; the outlined
+    // marker when there is no client or it lacks the item.
+    QImage itemPicture(const QString& item, const QString& hue);
+    std::optional<ClientHue> clientHue(const QString& hue) const;
+    const GameClient* client() const { return in.library ? in.library->client().get() : nullptr; }
     QImage textPicture(int r);
     QImage textPicture(const QString& hue, const QString& text);
     // Draws the record of a later kind at r (document/element_kinds.h).
@@ -226,6 +236,57 @@ QImage Composer::libraryPicture(int r, LibraryKind kind, const QString& picture,
         return in.cache->copyOut(entry);
     }
     return load();
+}
+
+std::optional<ClientHue> Composer::clientHue(const QString& hue) const
+{
+    const int n = toInt(hue);
+    const GameClient* c = client();
+    if (n == 0 || !c)
+        return std::nullopt;
+    return c->hues().hue(n);
+}
+
+QImage Composer::huedLibraryPicture(int r, const QString& picture, const QString& hue)
+{
+    const QImage plain = libraryPicture(r, LibraryKind::Gumppic, picture, ImageCache::gumpKey(picture));
+    const std::optional<ClientHue> h = clientHue(hue);
+    if (!h || plain.isNull())
+        return plain;
+    if (!useCache)
+        return huedPicture(plain, *h);
+    const QString key = ImageCache::huedGumpKey(picture, hue);
+    int entry = in.cache->lookup(key);
+    if (entry < 0) {
+        in.cache->append(key, huedPicture(plain, *h));
+        entry = in.cache->lookup(key);
+    }
+    return in.cache->copyOut(entry);
+}
+
+QImage Composer::itemPicture(const QString& itemField, const QString& hue)
+{
+    const int item = toInt(itemField);
+    const std::optional<ClientHue> h = hue.isEmpty() ? std::nullopt : clientHue(hue);
+    const QString key = useCache ? ImageCache::itemKey(itemField, hue) : QString();
+    if (useCache) {
+        const int entry = in.cache->lookup(key);
+        if (entry >= 0)
+            return in.cache->copyOut(entry);
+    }
+    const GameClient* c = client();
+    QImage picture = c ? c->items().picture(item) : QImage();
+    if (picture.isNull()) {
+        // Without the item's art its place is marked by an outlined square.
+        picture = QImage(kItemMarkerSide, kItemMarkerSide, QImage::Format_RGB32);
+        picture.fill(kBlack);
+        outline(picture, 0, 0, kItemMarkerSide, kItemMarkerSide, kEntryEdge);
+    } else if (h) {
+        picture = huedPicture(picture, *h);
+    }
+    if (useCache)
+        in.cache->append(key, picture);
+    return picture;
 }
 
 ElementPicture Composer::framePicture(int r, int x, int y)
@@ -393,8 +454,7 @@ void Composer::placeLater(int r, const QString& kind, int x, int y)
         throw Error(pictureTooLarge(selectionLabel(lines, r), box.width(), box.height()));
 
     if (kind == kw::GUMPPICHUE) {
-        const QString& picture = at("picture");
-        place(r, libraryPicture(r, LibraryKind::Gumppic, picture, ImageCache::gumpKey(picture)), false, x, y);
+        place(r, huedLibraryPicture(r, at("picture"), at("hue")), false, x, y);
     } else if (kind == kw::GUMPPICTILED) {
         // The picture repeats from the element's top-left corner, the last row and column
         // cut at the element's edge.
@@ -410,19 +470,44 @@ void Composer::placeLater(int r, const QString& kind, int x, int y)
     } else if (kind == kw::CHECKERTRANS) {
         // What lies beneath shows through at half strength, over the page background.
         const QRgb back = in.background.rgb();
+        const auto blend = [back](QRgb p) {
+            return qRgb((qRed(p) + qRed(back)) / 2, (qGreen(p) + qGreen(back)) / 2,
+                        (qBlue(p) + qBlue(back)) / 2);
+        };
         const qint64 left = qint64(x) - in.scrollX;
         const qint64 top = qint64(y) - in.scrollY;
+        if (r == in.selection && in.dragging) {
+            // While it moves, the area travels as a picture of itself: the page beneath
+            // its place blended as it is drawn (its top-left corner only, for a huge
+            // one), and the page under it is left as it is. A blend that comes out black
+            // is lifted, so the moving area never vanishes into the see-through colour.
+            const QSize shown(qMin(box.width(), kDragFrameSide), qMin(box.height(), kDragFrameSide));
+            QImage moving(shown, QImage::Format_RGB32);
+            for (int py = 0; py < shown.height(); ++py) {
+                QRgb* row = reinterpret_cast<QRgb*>(moving.scanLine(py));
+                const qint64 pageY = top + py;
+                const QRgb* pageRow = pageY >= 0 && pageY < out.page.height()
+                                          ? reinterpret_cast<const QRgb*>(out.page.constScanLine(int(pageY)))
+                                          : nullptr;
+                for (int px = 0; px < shown.width(); ++px) {
+                    const qint64 pageX = left + px;
+                    const QRgb under =
+                        pageRow && pageX >= 0 && pageX < out.page.width() ? pageRow[pageX] : back;
+                    const QRgb v = blend(under);
+                    row[px] = (v & 0xFFFFFF) == 0 ? kNearBlack : v;
+                }
+            }
+            place(r, ElementPicture{moving, QPoint(), box}, false, x, y);
+            return;
+        }
         const QRect area =
             QRect(QPoint(clampToHalfInt(left), clampToHalfInt(top)),
                   QPoint(clampToHalfInt(left + box.width() - 1), clampToHalfInt(top + box.height() - 1))) &
             out.page.rect();
         for (int py = area.top(); py <= area.bottom() && !area.isEmpty(); ++py) {
             QRgb* row = reinterpret_cast<QRgb*>(out.page.scanLine(py));
-            for (int px = area.left(); px <= area.right(); ++px) {
-                const QRgb p = row[px];
-                row[px] = qRgb((qRed(p) + qRed(back)) / 2, (qGreen(p) + qGreen(back)) / 2,
-                               (qBlue(p) + qBlue(back)) / 2);
-            }
+            for (int px = area.left(); px <= area.right(); ++px)
+                row[px] = blend(row[px]);
         }
         QImage outlineOnly;
         if (r == in.selection && fitsPictureLimits(box.width(), box.height())) {
@@ -488,11 +573,7 @@ void Composer::placeLater(int r, const QString& kind, int x, int y)
         const QString picture = gumpName(art);
         place(r, libraryPicture(r, LibraryKind::Gumppic, picture, ImageCache::gumpKey(picture)), false, x, y);
     } else if (kind == kw::TILEPIC || kind == kw::TILEPICHUE) {
-        // Item art is not read yet: the item's place is marked by an outlined square.
-        QImage marker(kItemMarkerSide, kItemMarkerSide, QImage::Format_RGB32);
-        marker.fill(kBlack);
-        outline(marker, 0, 0, kItemMarkerSide, kItemMarkerSide, kEntryEdge);
-        place(r, marker, false, x, y);
+        place(r, itemPicture(at("item"), kind == kw::TILEPICHUE ? at("hue") : QString()), false, x, y);
     }
 }
 

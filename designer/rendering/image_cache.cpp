@@ -1,5 +1,7 @@
 #include "rendering/image_cache.h"
 
+#include "common/numbers.h"
+#include "document/element_kinds.h"
 #include "document/element_list.h"
 
 #include "rendering/picture_limits.h"
@@ -37,6 +39,13 @@ QString ImageCache::buttonKey(const QString& picture) { return joinKey("Button",
 
 QString ImageCache::textKey(const QString& hue, const QString& text) { return joinKey("TEXT", {&hue, &text}); }
 
+QString ImageCache::huedGumpKey(const QString& picture, const QString& hue)
+{
+    return joinKey("Gumppichue", {&picture, &hue});
+}
+
+QString ImageCache::itemKey(const QString& item, const QString& hue) { return joinKey("Tilepic", {&item, &hue}); }
+
 QString ImageCache::keyOfRecord(const QStringList& lines, int r)
 {
     if (r < 0 || r >= lines.size())
@@ -54,6 +63,41 @@ QString ImageCache::keyOfRecord(const QStringList& lines, int r)
     if (kind == kw::TEXT)
         return has(4) ? textKey(lines[r + 3], lines[r + 4]) : QString();
     return QString();
+}
+
+QStringList ImageCache::keysOfRecord(const QStringList& lines, int r)
+{
+    if (r < 0 || r >= lines.size())
+        return {};
+    const QString& kind = lines[r];
+    const LaterKind* later = hasLaterFormat(lines) ? laterKind(kind) : nullptr;
+    if (!later) {
+        const QString key = keyOfRecord(lines, r);
+        return key.isEmpty() ? QStringList() : QStringList{key};
+    }
+    if (r + int(later->fields.size()) >= lines.size())
+        return {};
+    const auto at = [&](const char* name) -> const QString& {
+        return lines[r + fieldOffset(kind, QLatin1String(name))];
+    };
+    if (kind == kw::GUMPPICHUE)
+        return {gumpKey(at("picture")), huedGumpKey(at("picture"), at("hue"))};
+    if (kind == kw::GUMPPICTILED)
+        return {gumpKey(at("picture"))};
+    if (kind == kw::CHECKBOX || kind == kw::RADIO) {
+        QStringList keys;
+        for (const char* state : {"off", "on"})
+            if (const std::optional<int> art = tryToInt(at(state)))
+                keys.append(gumpKey(QString::number(*art, 16).toUpper() + QStringLiteral(".bmp")));
+        return keys;
+    }
+    if (kind == kw::TILEPIC)
+        return {itemKey(at("item"), QString())};
+    if (kind == kw::TILEPICHUE)
+        return {itemKey(at("item"), at("hue"))};
+    if (fieldOffset(kind, QStringLiteral("text")) > 0 && fieldOffset(kind, QStringLiteral("hue")) > 0)
+        return {textKey(at("hue"), at("text"))};
+    return {};
 }
 
 int ImageCache::lookup(const QString& key) const
@@ -171,19 +215,20 @@ void ImageCache::compact(const ElementList& list)
     qint64 height = 0;
     const QStringList& lines = list.lines();
     for (int i = 0; i < lines.size(); ++i) {
-        if (!isKindKeyword(lines[i]))
+        if (!isKindAt(lines, i))
             continue;
-        const QString key = keyOfRecord(lines, i);
-        const int entry = key.isEmpty() ? -1 : lookup(key);
-        if (entry < 0)
-            continue;
-        const QString& w = CACHEINDEX[entry * 4 + 2];
-        const QString& h = CACHEINDEX[entry * 4 + 3];
-        TRANS << key << QString::number(height) << w << h;
-        pictures.append(m_pictures[entry]);
-        lastUse.append(m_lastUse[entry]);
-        width = qMax(width, w.toInt());
-        height += h.toInt();
+        for (const QString& key : keysOfRecord(lines, i)) {
+            const int entry = lookup(key);
+            if (entry < 0)
+                continue;
+            const QString& w = CACHEINDEX[entry * 4 + 2];
+            const QString& h = CACHEINDEX[entry * 4 + 3];
+            TRANS << key << QString::number(height) << w << h;
+            pictures.append(m_pictures[entry]);
+            lastUse.append(m_lastUse[entry]);
+            width = qMax(width, w.toInt());
+            height += h.toInt();
+        }
     }
     CACHEINDEX = TRANS;
     m_pictures = pictures;

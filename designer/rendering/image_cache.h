@@ -35,9 +35,17 @@ public:
     static QString gumpKey(const QString& picture);
     static QString buttonKey(const QString& picture);
     static QString textKey(const QString& hue, const QString& text);
+    // A gump picture coloured by a hue, and an item's art with its hue (empty for none):
+    // the hue is part of the key, so a hued and an unhued copy never meet.
+    static QString huedGumpKey(const QString& picture, const QString& hue);
+    static QString itemKey(const QString& item, const QString& hue);
     // The key of the record whose kind line is at index r, or an empty text when r is
     // no kind line or the record's fields would lie beyond the last line.
     static QString keyOfRecord(const QStringList& lines, int r);
+    // Every key the drawing of that record may use (a hued picture uses its plain one
+    // too, a check box both its pictures), for any kind the list reads; empty for a
+    // kind drawn without the cache.
+    static QStringList keysOfRecord(const QStringList& lines, int r);
 
     static constexpr qint64 kDefaultByteLimit = qint64(128) * 1024 * 1024;
 
@@ -48,7 +56,7 @@ public:
     // Appends a picture under a key; a null picture becomes a 0 by 0 entry.
     void append(const QString& key, const QImage& picture);
     // Keeps exactly the entries some record of the list still uses, once for each such
-    // record, in list order (`CacheCLEANUPTimer`).
+    // record, in list order (`CacheCLEANUPTimer`); records of every kind count.
     void compact(const ElementList& list);
     // Forgets every entry, so the next compositions make every picture anew.
     void emptyIndex();

@@ -126,3 +126,45 @@ TEST(CliClient, ImportMakesLibraryButtonsFromClientArt)
     ASSERT_EQ(runCli({"export", b.path("p.MVN"), "--name", "d", "--base", b.base.path()}, &out), 0);
     EXPECT_TRUE(out.contains("4005 4007")) << out.constData();
 }
+
+TEST(CliClient, RenderDrawsItemArtAndHues)
+{
+    ClientBase b;
+    // Item 0xE75: gray with a see-through top-left pixel.
+    QImage item = morvane::test::solidImage(widen15(0x4210), 6, 4);
+    item.setPixel(0, 0, 0xFF000000);
+    morvane::test::writeItemPair(b.client.path(), morvane::test::itemArtEntries({{0xE75, item}}));
+    QVector<morvane::test::HueRamp> ramps(40, morvane::test::HueRamp{});
+    ramps[37][31] = 0x001F;
+    ramps[37][16] = 0x7C00; // for the gray item
+    ramps[37][10] = 0x03E0; // for the red gump: (31 + 0 + 0) / 3
+    morvane::test::writeHues(b.client.path(), ramps);
+    // Everything 2 pixels in from the page's outline.
+    writeBytes(b.path("p.MVN"),
+               "MORVANE FORMAT 2\r\n{BOP\r\n0\r\ntilepic\r\n2\r\n2\r\n0xE75\r\ntilepichue\r\n12\r\n2\r\n"
+               "3701\r\n38\r\ngumppichue\r\n22\r\n2\r\n13BE.bmp\r\n0x26\r\ntilepic\r\n2\r\n12\r\n"
+               "0xE76\r\n}EOP\r\n");
+    const QStringList args{"render",   b.path("p.MVN"),   "--base", b.base.path(),
+                           "--output", b.path("out.png"), "--size", "80x60"};
+    QByteArray err;
+    ASSERT_EQ(runCli(args + QStringList{"--client", b.client.path()}, nullptr, &err), 0) << err.constData();
+    const QImage page(b.path("out.png"));
+    EXPECT_EQ(page.pixel(2, 2), 0xFFFFFFFFu);      // see-through
+    EXPECT_EQ(page.pixel(3, 3), widen15(0x4210));  // the item as it is
+    EXPECT_EQ(page.pixel(13, 3), widen15(0x7C00)); // hued by hue 38
+    EXPECT_EQ(page.pixel(23, 3), widen15(0x03E0)); // gump 0x13BE hued by 0x26
+    EXPECT_EQ(page.pixel(2, 12), 0xFF808080u);     // no item 0xE76: its marker
+    EXPECT_TRUE(err.isEmpty()) << err.constData();
+
+    // Without the client every item is a marker.
+    ASSERT_EQ(runCli(args), 0);
+    EXPECT_EQ(QImage(b.path("out.png")).pixel(2, 2), 0xFF808080u);
+
+    // A damaged item is named once, however often it is drawn.
+    QByteArray index = morvane::test::readBytes(b.client.path() + "/artidx.mul");
+    index[(0x4000 + 0xE75) * 12 + 7] = char(0x40);
+    writeBytes(b.client.path() + "/artidx.mul", index);
+    err.clear();
+    ASSERT_EQ(runCli(args + QStringList{"--client", b.client.path()}, nullptr, &err), 0) << err.constData();
+    EXPECT_EQ(err.count("Item 0xE75 in art.mul is damaged"), 1) << err.constData();
+}

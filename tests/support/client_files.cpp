@@ -126,7 +126,11 @@ QByteArray referenceGumpName(int id)
     return QByteArray(name);
 }
 
-void writePackedGumps(const QString& folder, const QMap<int, QImage>& gumps, const PackedOptions& options)
+namespace {
+
+// A packed file of named blobs, in the given order.
+void writePacked(const QString& path, const QVector<QPair<QByteArray, QByteArray>>& named,
+                 const PackedOptions& options)
 {
     QByteArray file;
     file.append("MYP", 4);    // with its terminating zero
@@ -134,22 +138,19 @@ void writePackedGumps(const QString& folder, const QMap<int, QImage>& gumps, con
     put32(file, 0xFD23EC43u); // signature
     put64(file, 0);           // first table, set below
     put32(file, quint32(options.tableCapacity));
-    put32(file, quint32(gumps.size()));
+    put32(file, quint32(named.size()));
     file.append(QByteArray(40 - file.size(), '\0'));
 
     struct Blob {
-        int id;
+        QByteArray name;
         qint64 offset;
         quint32 stored, unpacked;
         quint16 compression;
     };
     QVector<Blob> blobs;
-    for (auto it = gumps.begin(); it != gumps.end(); ++it) {
-        QByteArray data;
-        put32(data, quint32(it.value().width()));
-        put32(data, quint32(it.value().height()));
-        data += gumpRows(it.value());
-        Blob blob{it.key(), file.size(), 0, quint32(data.size()), 0};
+    for (const auto& [name, bytes] : named) {
+        QByteArray data = bytes;
+        Blob blob{name, file.size(), 0, quint32(data.size()), 0};
         file.append(QByteArray(options.headerLength, '\x55'));
         if (options.deflate) {
             uLongf packedSize = compressBound(uLong(data.size()));
@@ -181,7 +182,7 @@ void writePackedGumps(const QString& folder, const QMap<int, QImage>& gumps, con
                 put32(file, quint32(options.headerLength));
                 put32(file, b.stored);
                 put32(file, b.unpacked);
-                put64(file, referenceNameHash(referenceGumpName(b.id)));
+                put64(file, referenceNameHash(b.name));
                 put32(file, 0); // data hash, not checked by readers
                 put16(file, b.compression);
             } else {
@@ -191,7 +192,30 @@ void writePackedGumps(const QString& folder, const QMap<int, QImage>& gumps, con
         if (n <= 0)
             break;
     }
-    save(QDir(folder).filePath(QStringLiteral("gumpartLegacyMUL.uop")), file);
+    save(path, file);
+}
+
+// An index entry of the older pair: offset, length, extra; absent entries all ones.
+void putIndexEntry(QByteArray& index, quint32 offset, quint32 length, quint32 extra)
+{
+    put32(index, offset);
+    put32(index, length);
+    put32(index, extra);
+}
+
+} // namespace
+
+void writePackedGumps(const QString& folder, const QMap<int, QImage>& gumps, const PackedOptions& options)
+{
+    QVector<QPair<QByteArray, QByteArray>> named;
+    for (auto it = gumps.begin(); it != gumps.end(); ++it) {
+        QByteArray data;
+        put32(data, quint32(it.value().width()));
+        put32(data, quint32(it.value().height()));
+        data += gumpRows(it.value());
+        named.append({referenceGumpName(it.key()), data});
+    }
+    writePacked(QDir(folder).filePath(QStringLiteral("gumpartLegacyMUL.uop")), named, options);
 }
 
 void writeGumpPair(const QString& folder, const QMap<int, QImage>& gumps, int indexEntries)
@@ -215,6 +239,85 @@ void writeGumpPair(const QString& folder, const QMap<int, QImage>& gumps, int in
     }
     save(QDir(folder).filePath(QStringLiteral("gumpidx.mul")), index);
     save(QDir(folder).filePath(QStringLiteral("gumpart.mul")), art);
+}
+
+QByteArray itemArtEntry(const QImage& pictureIn)
+{
+    const QImage picture = pictureIn.convertToFormat(QImage::Format_RGB32);
+    const int w = picture.width();
+    const int h = picture.height();
+    QByteArray head;
+    put32(head, 0); // flag
+    put16(head, quint32(w));
+    put16(head, quint32(h));
+    QByteArray table;
+    QByteArray lines;
+    for (int y = 0; y < h; ++y) {
+        put16(table, quint32(lines.size() / 2));
+        const QRgb* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        int end = 0; // of the previous run
+        int x = 0;
+        while (x < w) {
+            if ((row[x] & 0xFFFFFF) == 0) {
+                ++x;
+                continue;
+            }
+            int n = 0;
+            while (x + n < w && (row[x + n] & 0xFFFFFF) != 0)
+                ++n;
+            put16(lines, quint32(x - end));
+            put16(lines, quint32(n));
+            for (int k = 0; k < n; ++k) {
+                const quint16 c = to15(row[x + k]);
+                put16(lines, c == 0 ? 1 : c);
+            }
+            x += n;
+            end = x;
+        }
+        put32(lines, 0); // the (0, 0) pair that ends the line
+    }
+    return head + table + lines;
+}
+
+QMap<int, QByteArray> itemArtEntries(const QMap<int, QImage>& items)
+{
+    QMap<int, QByteArray> entries;
+    for (auto it = items.begin(); it != items.end(); ++it)
+        entries.insert(it.key(), itemArtEntry(it.value()));
+    return entries;
+}
+
+QByteArray referenceArtName(int entry)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "build/artlegacymul/%08u.tga", unsigned(entry));
+    return QByteArray(name);
+}
+
+void writePackedItems(const QString& folder, const QMap<int, QByteArray>& items, const PackedOptions& options)
+{
+    QVector<QPair<QByteArray, QByteArray>> named;
+    for (auto it = items.begin(); it != items.end(); ++it)
+        named.append({referenceArtName(0x4000 + it.key()), it.value()});
+    writePacked(QDir(folder).filePath(QStringLiteral("artLegacyMUL.uop")), named, options);
+}
+
+void writeItemPair(const QString& folder, const QMap<int, QByteArray>& items, int indexEntries)
+{
+    const int count = qMax(indexEntries, items.isEmpty() ? 0 : 0x4000 + items.lastKey() + 1);
+    QByteArray index;
+    QByteArray art;
+    for (int entry = 0; entry < count; ++entry) {
+        const int item = entry - 0x4000;
+        if (item < 0 || !items.contains(item)) {
+            putIndexEntry(index, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu);
+            continue;
+        }
+        putIndexEntry(index, quint32(art.size()), quint32(items[item].size()), 0);
+        art += items[item];
+    }
+    save(QDir(folder).filePath(QStringLiteral("artidx.mul")), index);
+    save(QDir(folder).filePath(QStringLiteral("art.mul")), art);
 }
 
 void writeHues(const QString& folder, const QVector<HueRamp>& ramps)

@@ -1,5 +1,5 @@
 // Writers of miniature game client folders for tests and the sample client: gump art
-// in the packed form and in the older index + art pair, and a hues file. They share no
+// and item art in the packed form and in the older index + art pair, and a hues file. They share no
 // code with the readers (the name hash included), so a reader is checked against an
 // independent account of the formats.
 #pragma once
@@ -40,6 +40,24 @@ void writePackedGumps(const QString& folder, const QMap<int, QImage>& gumps,
 // Writes folder/gumpidx.mul and folder/gumpart.mul; the index has entries 0..maxId
 // (at least the highest gump number), -1 for the gumps that are not there.
 void writeGumpPair(const QString& folder, const QMap<int, QImage>& gumps, int indexEntries = 0);
+
+// One item's art entry: a 4-byte flag, 16-bit width and height, a table of 16-bit line
+// starts in 16-bit words from the table's end, then per line runs of (x offset from the
+// previous run's end, length, 15-bit pixels) up to a (0, 0) pair. Black pixels are left
+// out (see-through); a visible colour that would be 0 in 15 bits is written as 1.
+QByteArray itemArtEntry(const QImage& picture);
+// itemArtEntry of every picture, under the same item numbers.
+QMap<int, QByteArray> itemArtEntries(const QMap<int, QImage>& items);
+// "build/artlegacymul/%08u.tga"
+QByteArray referenceArtName(int entry);
+
+// Writes folder/artLegacyMUL.uop holding the entries (bytes as given, damaged or not)
+// under their item numbers (art entry 0x4000 + item).
+void writePackedItems(const QString& folder, const QMap<int, QByteArray>& items,
+                      const PackedOptions& options = {});
+// Writes folder/artidx.mul and folder/art.mul; the index has entries 0 up to the highest
+// item's (at least indexEntries), 0xFFFFFFFF for the entries that are not there.
+void writeItemPair(const QString& folder, const QMap<int, QByteArray>& items, int indexEntries = 0);
 
 using HueRamp = std::array<quint16, 32>;
 // Writes folder/hues.mul: hue n is ramps[n - 1]; the last group is filled up with

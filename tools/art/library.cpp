@@ -76,6 +76,16 @@ DrawnLibrary drawLibrary(const QString& recipeFolder) {
             claim(path, l);
             library.pictures.push_back(
                 {DrawnPicture::Gump, path, drawPicture(*node, defs, 2, "picture " + path)});
+        } else if (k == "item") {
+            // Item art, for the sample game client only: item numbers run to BFFF.
+            expectArgs(l, 3);
+            const QString number = artNumber(l.tokens[1], l);
+            if (number.toUInt(nullptr, 16) > 0xBFFF)
+                throw RecipeError(l, "item numbers run from 0 to BFFF");
+            const QString path = "items/" + number;
+            claim(path, l);
+            library.pictures.push_back(
+                {DrawnPicture::Item, path, drawPicture(*node, defs, 2, "item " + number)});
         } else if (k == "button") {
             expectArgs(l, 5);
             const QString& name = l.tokens[1];
@@ -115,6 +125,7 @@ void writeLibrary(const DrawnLibrary& library, const QString& appFolder) {
             throw std::runtime_error(
                 QString("Cannot create file %1").arg(app.filePath(sub)).toStdString());
     for (const DrawnPicture& p : library.pictures) {
+        if (p.kind == DrawnPicture::Item) continue;
         const QString path = app.filePath(p.path);
         // Frame parts end in ".bm", so the format is named rather than guessed.
         if (!p.picture.toImage().save(path, "BMP"))
@@ -177,7 +188,7 @@ Canvas contactSheet(const DrawnLibrary& library) {
     };
     std::vector<Item> items;
     for (const DrawnPicture::Kind kind :
-         {DrawnPicture::Gump, DrawnPicture::Button, DrawnPicture::FramePreview}) {
+         {DrawnPicture::Gump, DrawnPicture::Button, DrawnPicture::FramePreview, DrawnPicture::Item}) {
         bool first = true;
         for (const DrawnPicture& p : library.pictures) {
             if (p.kind != kind) continue;

@@ -9,9 +9,9 @@
 namespace morvane::art {
 
 struct DrawnPicture {
-    enum Kind { Gump, Button, FramePreview, FramePart };
+    enum Kind { Gump, Button, FramePreview, FramePart, Item };
     Kind kind;
-    QString path; // relative to the app folder
+    QString path; // relative to the app folder; for an item "items/" and its number
     Canvas picture;
 };
 
@@ -31,7 +31,7 @@ struct DrawnLibrary {
 DrawnLibrary drawLibrary(const QString& recipeFolder);
 
 // Writes the library into the app folder (DATA/, DATA/buttons/, DATA/resizepic/) and
-// makes sure AutoSave/ exists. Existing files of the same names are replaced.
+// makes sure AutoSave/ exists. Item art belongs to a game client and is not written. Existing files of the same names are replaced.
 void writeLibrary(const DrawnLibrary& library, const QString& appFolder);
 
 // One picture showing everything, see-through pixels over a checker pattern, for looking

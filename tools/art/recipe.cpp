@@ -16,7 +16,7 @@ namespace {
 bool opensBlock(const QString& keyword, const Line* opener) {
     if (!opener)
         return keyword == "texture" || keyword == "picture" || keyword == "button" ||
-               keyword == "frame" || keyword == "motif";
+               keyword == "frame" || keyword == "motif" || keyword == "item";
     if (opener->tokens[0] == "frame")
         return keyword == "corners" || keyword == "edges" || keyword == "inside" ||
                keyword == "part";
