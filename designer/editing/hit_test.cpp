@@ -1,5 +1,6 @@
 #include "editing/hit_test.h"
 
+#include "client/game_client.h"
 #include "common/error.h"
 #include "common/numbers.h"
 #include "document/element_kinds.h"
@@ -29,8 +30,8 @@ bool hitsPicture(const QImage& picture, qint64 x, qint64 y, qint64 px, qint64 py
 }
 
 // An element of a later kind: its box when it has a width and height, its picture for
-// the picture kinds (the shown state's art for check boxes and radio buttons), the
-// square that marks an item.
+// the picture kinds (the shown state's art for check boxes and radio buttons), an
+// item's art from the game client or else the square that marks it.
 bool hitsLater(const QStringList& lines, int r, int x, int y, qint64 px, qint64 py, const HitTestInputs& in)
 {
     const QString& kind = lines[r];
@@ -49,7 +50,13 @@ bool hitsLater(const QStringList& lines, int r, int x, int y, qint64 px, qint64 
         const int art = toInt(field(field("checked") != QLatin1String("0") ? "on" : "off"));
         picture = QString::number(art, 16).toUpper() + QStringLiteral(".bmp");
     } else {
-        constexpr int kItemMarkerSide = 44; // as the compositor marks an item
+        // An item the game client has is hit where its art is; any other is marked by a
+        // square, as the compositor draws it.
+        const GameClient* client = in.library ? in.library->client().get() : nullptr;
+        const QImage item = client ? client->items().picture(toInt(field("item"))) : QImage();
+        if (!item.isNull())
+            return hitsPicture(item, x, y, px, py, in.transparent);
+        constexpr int kItemMarkerSide = 44;
         return px <= qint64(x) + kItemMarkerSide && py <= qint64(y) + kItemMarkerSide;
     }
     const QImage image = in.library ? in.library->load(LibraryKind::Gumppic, picture) : QImage();

@@ -1,4 +1,7 @@
-// Hit testing of the later element kinds: boxes, pictures from art numbers, item squares.
+// Hit testing of the later element kinds: boxes, pictures from art numbers, item squares
+// and the items a game client has.
+#include "client/game_client.h"
+#include "client_files.h"
 #include "document/element_kinds.h"
 #include "editing/hit_test.h"
 #include "rendering/image_library.h"
@@ -44,4 +47,39 @@ TEST(LaterKindsHitTest, EachKindIsHitWhereItIsDrawn)
     in.lines = &old;
     in.candidates = &oldCandidates;
     EXPECT_EQ(hitTest(in, 120, 105), 0);
+}
+
+TEST(LaterKindsHitTest, AnItemTheClientHasIsHitWhereItsArtIs)
+{
+    QTemporaryDir dir;
+    QTemporaryDir clientDir;
+    ImageLibrary library(dir.path() + "/");
+    // Item 0xE75: 10 wide and 60 tall (taller than the marker), its left column see-through.
+    QImage item = test::solidImage(0xFF808080, 10, 60);
+    for (int y = 0; y < 60; ++y)
+        item.setPixel(0, y, 0xFF000000);
+    test::writePackedItems(clientDir.path(), test::itemArtEntries({{0xE75, item}}));
+    auto client = std::make_shared<GameClient>();
+    ASSERT_TRUE(client->open(clientDir.path()));
+    library.setClient(client);
+    const QStringList lines = {kw::FORMAT2, "{BOP", "0", "tilepic", "0", "0", "0xE75",
+                               "tilepichue", "100", "0", "0xE76", "5", "}EOP"};
+    const QStringList candidates = {"3", "7"};
+    HitTestInputs in;
+    in.lines = &lines;
+    in.candidates = &candidates;
+    in.library = &library;
+    const struct {
+        int px, py, expected;
+    } cases[] = {
+        {5, 55, 3},    // below the marker's reach, on the art
+        {0, 10, 0},    // a see-through pixel
+        {20, 10, 0},   // right of the art, inside where the marker would be
+        {140, 40, 7},  // the client lacks 0xE76: its marker square
+        {150, 50, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(hitTest(in, c.px, c.py), c.expected) << c.px << "," << c.py;
+    in.transparent = false;
+    EXPECT_EQ(hitTest(in, 0, 10), 3) << "see-through pixels count when transparency is off";
 }
