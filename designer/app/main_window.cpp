@@ -159,6 +159,8 @@ void MainWindow::connectPanel()
     connect(p, &SidePanelWidget::addGumppicClicked, this, [this] { guarded([this] { addGumppic(0, 0); }); });
     connect(p, &SidePanelWidget::addResizepicClicked, this,
             [this] { guarded([this] { addResizepic(0, 0, 100, 100); }); });
+    connect(p, &SidePanelWidget::addLaterKindClicked, this,
+            [this](const QString& keyword) { guarded([this, keyword] { addLaterKind(keyword, 0, 0); }); });
     connect(p, &SidePanelWidget::locationClicked, this, run(&MainWindow::locationOnScreen));
     connect(p, &SidePanelWidget::miscClicked, this, run(&MainWindow::miscDialog));
     connect(p, &SidePanelWidget::aboutClicked, this, run(&MainWindow::about));

@@ -10,6 +10,7 @@
 #include "widgets/number_edit_widget.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -17,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -165,7 +167,20 @@ void SidePanelWidget::buildInsert()
             &SidePanelWidget::addGumppicClicked);
     connect(add("Add Resizepic", "AddResizepic", "Add some text"), &QPushButton::clicked, this,
             &SidePanelWidget::addResizepicClicked);
-    m_insert->setFixedHeight(124);
+    // "More" offers the later kinds, as the Insert menu does.
+    QPushButton* more = add("More...", "AddMore", "Add an element of another kind");
+    auto* kinds = new QMenu(more);
+    kinds->setObjectName(QStringLiteral("AddMoreMenu"));
+    for (const LaterKind& kind : laterKinds()) {
+        const QString word = kind.keyword;
+        // A kind that takes a picture asks for it first.
+        QAction* a = kinds->addAction(laterKindCaption(word) +
+                                      (laterKindTakesPicture(word) ? QStringLiteral("...") : QString()));
+        a->setObjectName(QStringLiteral("AddMore") + word.left(1).toUpper() + word.mid(1));
+        connect(a, &QAction::triggered, this, [this, word] { Q_EMIT addLaterKindClicked(word); });
+    }
+    more->setMenu(kinds);
+    m_insert->setFixedHeight(124 + kRowHeight);
 }
 
 void SidePanelWidget::buildBrush()

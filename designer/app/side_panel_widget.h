@@ -63,6 +63,8 @@ Q_SIGNALS:
     void addButtonClicked();
     void addGumppicClicked();
     void addResizepicClicked();
+    // A later kind chosen under "More..." of the Insert panel (its keyword).
+    void addLaterKindClicked(const QString& keyword);
     void locationClicked();
     void miscClicked();
     void optionsClicked();

@@ -198,6 +198,20 @@ TEST(LaterKindsEditing, InsertingNeedsNoSecondFormatLineAndTakesTheNextFreeId)
                            "20", QString::number(d.windows.TForm3->pickedHue()), "8", "Text", "}EOP"}));
 }
 
+TEST(LaterKindsEditing, TheInsertPanelOffersTheLaterKindsUnderMore)
+{
+    Designer d(writeLibrary);
+    d.w->settings().drawEngine = "(1.1) Insert";
+    d.w->applySettings();
+    ASSERT_TRUE(d.button("AddMore")->isVisible());
+    auto* menu = child<QMenu>(d.w, "AddMoreMenu");
+    ASSERT_EQ(menu->actions().size(), int(laterKinds().size()));
+    child<QAction>(d.w, "AddMoreTilepichue")->trigger();
+    EXPECT_EQ(d.lines(), QStringList({"MORVANE FORMAT 2", "{BOP", "0", "tilepichue", "0", "0", "3821",
+                                      QString::number(d.windows.TForm3->pickedHue()), "}EOP"}));
+    EXPECT_EQ(d.w->document().history().count(), 1);
+}
+
 TEST(LaterKindsEditing, AProjectWhoseValuesWouldChangeMeaningRefusesTheFirstLaterKind)
 {
     Designer d(writeLibrary);
