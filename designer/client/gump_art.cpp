@@ -53,6 +53,8 @@ QString findClientFile(const QString& folder, const QString& name)
     return QString();
 }
 
+GumpArt::GumpArt() : ArtFile(QStringLiteral("Gump"), 64 * 1024 * 1024) {}
+
 bool GumpArt::open(const QString& folder)
 {
     close();
@@ -70,31 +72,15 @@ bool GumpArt::open(const QString& folder)
 
 void GumpArt::close()
 {
-    m_form = Form::None;
-    m_art.close();
-    m_entries.clear();
-    m_ids.clear();
+    closeArt();
     m_entryCount = 0;
-    m_cache.clear();
-    m_damaged.clear();
-    m_problems.clear();
-}
-
-QString GumpArt::fileName() const
-{
-    return QFileInfo(m_art.path()).fileName();
-}
-
-bool GumpArt::contains(int id) const
-{
-    return id >= 0 && id < int(m_entries.size()) && m_entries[std::size_t(id)].present;
 }
 
 bool GumpArt::openPacked(const QString& path)
 {
     if (!m_art.open(path))
         return false;
-    m_entries.assign(std::size_t(kMaxId) + 1, Entry());
+    m_entries.assign(std::size_t(kMaxId) + 1, ClientEntry());
     const auto& ids = gumpOfHash();
     const auto slotOf = [&](quint64 hash) -> ClientEntry* {
         const auto found = ids.constFind(hash);
@@ -102,10 +88,7 @@ bool GumpArt::openPacked(const QString& path)
     };
     if (!readPackedIndex(m_art, slotOf, &m_entryCount))
         return false;
-    m_form = Form::Packed;
-    for (int id = 0; id <= kMaxId; ++id)
-        if (m_entries[std::size_t(id)].present)
-            m_ids.push_back(id);
+    opened(Form::Packed);
     return true;
 }
 
@@ -114,10 +97,9 @@ bool GumpArt::openPair(const QString& indexPath, const QString& artPath)
     MappedFile index;
     if (!index.open(indexPath) || !m_art.open(artPath))
         return false;
-    m_form = Form::Pair;
     const qint64 count = qMin<qint64>(index.size() / kIndexEntrySize, kMaxId + 1);
     m_entryCount = int(index.size() / kIndexEntrySize);
-    m_entries.assign(std::size_t(count), Entry());
+    m_entries.assign(std::size_t(count), ClientEntry());
     const uchar* d = index.data();
     for (qint64 id = 0; id < count; ++id) {
         const uchar* e = d + id * kIndexEntrySize;
@@ -126,40 +108,25 @@ bool GumpArt::openPair(const QString& indexPath, const QString& artPath)
         const quint32 extra = readU32(e + 8);
         if (offset < 0 || length <= 0)
             continue;
-        Entry& entry = m_entries[std::size_t(id)];
+        ClientEntry& entry = m_entries[std::size_t(id)];
         entry.present = true;
         entry.offset = offset;
         entry.stored = quint32(length);
         entry.width = quint16(extra >> 16);
         entry.height = quint16(extra & 0xFFFF);
-        m_ids.push_back(int(id));
     }
+    opened(Form::Pair);
     return true;
 }
 
-QImage GumpArt::picture(int id) const
+QImage GumpArt::decode(const ClientEntry& e, QString* problem) const
 {
-    if (!contains(id))
-        return QImage();
-    if (const QImage* held = m_cache.find(id))
-        return *held;
-    QString problem;
-    const QImage image = decode(id, &problem);
-    if (image.isNull())
-        addProblem(id, problem);
-    m_cache.insert(id, image);
-    return image;
-}
-
-QImage GumpArt::decode(int id, QString* problem) const
-{
-    const Entry& e = m_entries[std::size_t(id)];
     if (!m_art.holds(e.offset, e.stored)) {
         *problem = QStringLiteral("its data lies past the end of the file");
         return QImage();
     }
     const uchar* data = m_art.data() + e.offset;
-    if (m_form == Form::Pair)
+    if (form() == Form::Pair)
         return decodeGumpRows(data, e.stored, e.width, e.height, problem);
 
     QByteArray inflated;
@@ -173,22 +140,6 @@ QImage GumpArt::decode(int id, QString* problem) const
     const qint32 width = qint32(readU32(data));
     const qint32 height = qint32(readU32(data + 4));
     return decodeGumpRows(data + 8, size - 8, width, height, problem);
-}
-
-void GumpArt::addProblem(int id, const QString& what) const
-{
-    if (m_damaged.contains(id))
-        return;
-    m_damaged.insert(id);
-    m_problems.append(QStringLiteral("Gump 0x%1 in %2 is damaged (%3)")
-                          .arg(QString::number(id, 16).toUpper(), fileName(), what));
-}
-
-QStringList GumpArt::takeProblems() const
-{
-    QStringList taken;
-    taken.swap(m_problems);
-    return taken;
 }
 
 } // namespace morvane

@@ -4,7 +4,6 @@
 #include "client/gump_rows.h"
 #include "client/lookup3.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <algorithm>
 
@@ -101,6 +100,8 @@ QImage decodeItemArt(const uchar* data, qint64 size, QString* problem)
     return image;
 }
 
+ItemArt::ItemArt() : ArtFile(QStringLiteral("Item"), 32 * 1024 * 1024) {}
+
 bool ItemArt::open(const QString& folder)
 {
     close();
@@ -118,23 +119,7 @@ bool ItemArt::open(const QString& folder)
 
 void ItemArt::close()
 {
-    m_form = Form::None;
-    m_art.close();
-    m_entries.clear();
-    m_items.clear();
-    m_cache.clear();
-    m_damaged.clear();
-    m_problems.clear();
-}
-
-QString ItemArt::fileName() const
-{
-    return QFileInfo(m_art.path()).fileName();
-}
-
-bool ItemArt::contains(int item) const
-{
-    return item >= 0 && item < int(m_entries.size()) && m_entries[std::size_t(item)].present;
+    closeArt();
 }
 
 bool ItemArt::openPacked(const QString& path)
@@ -150,10 +135,7 @@ bool ItemArt::openPacked(const QString& path)
     int usedSlots = 0;
     if (!readPackedIndex(m_art, slotOf, &usedSlots))
         return false;
-    m_form = Form::Packed;
-    for (int item = 0; item <= kMaxItem; ++item)
-        if (m_entries[std::size_t(item)].present)
-            m_items.push_back(item);
+    opened(Form::Packed);
     return true;
 }
 
@@ -162,7 +144,6 @@ bool ItemArt::openPair(const QString& indexPath, const QString& artPath)
     MappedFile index;
     if (!index.open(indexPath) || !m_art.open(artPath))
         return false;
-    m_form = Form::Pair;
     const qint64 entries = qMin<qint64>(index.size() / kIndexEntrySize, kFirstItemEntry + kMaxItem + 1);
     const qint64 count = qMax<qint64>(0, entries - kFirstItemEntry);
     m_entries.assign(std::size_t(count), ClientEntry());
@@ -178,50 +159,19 @@ bool ItemArt::openPair(const QString& indexPath, const QString& artPath)
         entry.offset = offset;
         entry.stored = length;
         entry.unpacked = length;
-        m_items.push_back(int(item));
     }
+    opened(Form::Pair);
     return true;
 }
 
-QImage ItemArt::picture(int item) const
+QImage ItemArt::decode(const ClientEntry& e, QString* problem) const
 {
-    if (!contains(item))
-        return QImage();
-    if (const QImage* held = m_cache.find(item))
-        return *held;
-    QString problem;
-    const QImage image = decode(item, &problem);
-    if (image.isNull())
-        addProblem(item, problem);
-    m_cache.insert(item, image);
-    return image;
-}
-
-QImage ItemArt::decode(int item, QString* problem) const
-{
-    const ClientEntry& e = m_entries[std::size_t(item)];
     QByteArray inflated;
     const uchar* data = nullptr;
     qint64 size = 0;
     if (!packedEntryBytes(m_art, e, kMaxUnpacked, inflated, &data, &size, problem))
         return QImage();
     return decodeItemArt(data, size, problem);
-}
-
-void ItemArt::addProblem(int item, const QString& what) const
-{
-    if (m_damaged.contains(item))
-        return;
-    m_damaged.insert(item);
-    m_problems.append(QStringLiteral("Item 0x%1 in %2 is damaged (%3)")
-                          .arg(QString::number(item, 16).toUpper(), fileName(), what));
-}
-
-QStringList ItemArt::takeProblems() const
-{
-    QStringList taken;
-    taken.swap(m_problems);
-    return taken;
 }
 
 } // namespace morvane

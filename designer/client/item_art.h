@@ -5,24 +5,19 @@
 // use and kept in a bounded cache. Damaged entries give a null picture, never a crash.
 #pragma once
 
-#include "client/mapped_file.h"
-#include "client/packed_file.h"
-#include "client/picture_lru.h"
+#include "client/art_file.h"
 
+#include <QByteArray>
 #include <QImage>
-#include <QSet>
 #include <QString>
-#include <QStringList>
-#include <vector>
 
 namespace morvane {
 
 // The largest width and height of an item picture; larger ones are damage.
 inline constexpr int kMaxItemSide = 1024;
 
-class ItemArt {
+class ItemArt : public ArtFile {
 public:
-    enum class Form { None, Packed, Pair };
     // Art entry of item 0; item numbers run from 0 to kMaxItem.
     static constexpr int kFirstItemEntry = 0x4000;
     static constexpr int kMaxItem = 0xFFFF - kFirstItemEntry;
@@ -31,43 +26,23 @@ public:
     static inline const QString kIndexName = QStringLiteral("artidx.mul");
     static inline const QString kArtName = QStringLiteral("art.mul");
 
+    ItemArt();
+
     // Opens the item art of a client folder (file names matched without regard to
     // case). False when neither form is there or the one found is not readable.
+    // Pictures come as picture(item): see-through pixels black, a visible black lifted
+    // to the darkest blue so it stays visible.
     bool open(const QString& folder);
     void close();
 
-    Form form() const { return m_form; }
-    // The file the art came from ("artLegacyMUL.uop" or "art.mul"), as on disk.
-    QString fileName() const;
     // The item numbers that have art, ascending.
-    const std::vector<int>& items() const { return m_items; }
-    int itemCount() const { return int(m_items.size()); }
-    bool contains(int item) const;
-
-    // The decoded picture of item n, see-through pixels black (a visible black is
-    // lifted to the darkest blue, so it stays visible); null when missing or damaged.
-    // A damaged entry is noted once in takeProblems().
-    QImage picture(int item) const;
-
-    // Notes on damaged entries not yet taken ("Item 0xE75 in art.mul is damaged (line 3
-    // runs past its width)"), each entry once per opening.
-    QStringList takeProblems() const;
-
-    PictureLru& cache() const { return m_cache; }
+    const std::vector<int>& items() const { return numbers(); }
+    int itemCount() const { return int(numbers().size()); }
 
 private:
     bool openPacked(const QString& path);
     bool openPair(const QString& indexPath, const QString& artPath);
-    QImage decode(int item, QString* problem) const;
-    void addProblem(int item, const QString& what) const;
-
-    Form m_form = Form::None;
-    MappedFile m_art;
-    std::vector<ClientEntry> m_entries; // by item number
-    std::vector<int> m_items;
-    mutable PictureLru m_cache{32 * 1024 * 1024};
-    mutable QSet<int> m_damaged;
-    mutable QStringList m_problems;
+    QImage decode(const ClientEntry& entry, QString* problem) const override;
 };
 
 // The name a packed client file hashes for art entry n: "build/artlegacymul/%08u.tga".

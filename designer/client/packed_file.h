@@ -17,6 +17,8 @@ struct ClientEntry {
     quint32 stored = 0;      // bytes on disk
     quint32 unpacked = 0;    // bytes once inflated (packed form)
     quint16 compression = 0; // packed form: 0 stored, 1 deflated
+    quint16 width = 0;       // a picture size the index holds (the gump index pair)
+    quint16 height = 0;
     bool present = false;
 };
 
