@@ -1,5 +1,6 @@
 #include "client/art_file.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace morvane {
@@ -16,7 +17,37 @@ bool ArtFile::contains(int number) const
     return number >= 0 && number < int(m_entries.size()) && m_entries[std::size_t(number)].present;
 }
 
-void ArtFile::closeArt()
+QString findClientFile(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return QString();
+    if (QFileInfo(dir.filePath(name)).isFile())
+        return dir.filePath(name);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& n : names)
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(n);
+    return QString();
+}
+
+bool ArtFile::openFolder(const QString& folder, const QString& packedName, const QString& indexName,
+                         const QString& artName)
+{
+    close();
+    const QString packed = findClientFile(folder, packedName);
+    if (!packed.isEmpty() && openPacked(packed))
+        return true;
+    close();
+    const QString index = findClientFile(folder, indexName);
+    const QString art = findClientFile(folder, artName);
+    if (!index.isEmpty() && !art.isEmpty() && openPair(index, art))
+        return true;
+    close();
+    return false;
+}
+
+void ArtFile::close()
 {
     m_form = Form::None;
     m_art.close();

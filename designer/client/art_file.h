@@ -23,6 +23,9 @@ public:
     ArtFile(const ArtFile&) = delete;
     ArtFile& operator=(const ArtFile&) = delete;
 
+    // Forgets the file, the entries and everything decoded or noted.
+    virtual void close();
+
     Form form() const { return m_form; }
     // The file the art came from, as its name stands on disk.
     QString fileName() const;
@@ -44,8 +47,13 @@ protected:
     // noun names an entry in the notes ("Gump", "Item").
     ArtFile(QString noun, qint64 cacheBytes);
 
-    // Forgets the file, the entries and everything decoded or noted.
-    void closeArt();
+    // Opens the packed file of a client folder when it has one that reads, the index
+    // and art pair otherwise (names matched without regard to case); false when
+    // neither form is there or the one found is not readable.
+    bool openFolder(const QString& folder, const QString& packedName, const QString& indexName,
+                    const QString& artName);
+    virtual bool openPacked(const QString& path) = 0;
+    virtual bool openPair(const QString& indexPath, const QString& artPath) = 0;
     // After the entries are filled: notes the form and lists the numbers present.
     void opened(Form form);
     virtual QImage decode(const ClientEntry& entry, QString* problem) const = 0;
@@ -61,5 +69,8 @@ private:
     mutable QSet<int> m_damaged;
     mutable QStringList m_problems;
 };
+
+// A file of a folder whose name matches without regard to case; empty when none.
+QString findClientFile(const QString& folder, const QString& name);
 
 } // namespace morvane

@@ -3,8 +3,6 @@
 #include "client/gump_rows.h"
 #include "client/lookup3.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QHash>
 #include <algorithm>
 
@@ -39,40 +37,16 @@ QByteArray packedGumpName(int id)
            QByteArray(".tga");
 }
 
-QString findClientFile(const QString& folder, const QString& name)
-{
-    const QDir dir(folder);
-    if (folder.isEmpty() || !dir.exists())
-        return QString();
-    if (QFileInfo(dir.filePath(name)).isFile())
-        return dir.filePath(name);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
-    for (const QString& n : names)
-        if (n.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(n);
-    return QString();
-}
-
 GumpArt::GumpArt() : ArtFile(QStringLiteral("Gump"), 64 * 1024 * 1024) {}
 
 bool GumpArt::open(const QString& folder)
 {
-    close();
-    const QString packed = findClientFile(folder, kPackedName);
-    if (!packed.isEmpty() && openPacked(packed))
-        return true;
-    close();
-    const QString index = findClientFile(folder, kIndexName);
-    const QString art = findClientFile(folder, kArtName);
-    if (!index.isEmpty() && !art.isEmpty() && openPair(index, art))
-        return true;
-    close();
-    return false;
+    return openFolder(folder, kPackedName, kIndexName, kArtName);
 }
 
 void GumpArt::close()
 {
-    closeArt();
+    ArtFile::close();
     m_entryCount = 0;
 }
 

@@ -26,7 +26,7 @@ public:
     // False when neither form is there or the one found is not readable; a damaged
     // index keeps what could be read of it.
     bool open(const QString& folder);
-    void close();
+    void close() override;
 
     // Number of entries of the index (present or not).
     int entryCount() const { return m_entryCount; }
@@ -34,8 +34,8 @@ public:
     const std::vector<int>& ids() const { return numbers(); }
 
 private:
-    bool openPacked(const QString& path);
-    bool openPair(const QString& indexPath, const QString& artPath);
+    bool openPacked(const QString& path) override;
+    bool openPair(const QString& indexPath, const QString& artPath) override;
     QImage decode(const ClientEntry& entry, QString* problem) const override;
 
     int m_entryCount = 0;
@@ -44,8 +44,5 @@ private:
 // The name a packed client file hashes for gump number id:
 // "build/gumpartlegacymul/%08u.tga".
 QByteArray packedGumpName(int id);
-
-// A file of a folder whose name matches without regard to case; empty when none.
-QString findClientFile(const QString& folder, const QString& name);
 
 } // namespace morvane

@@ -104,22 +104,7 @@ ItemArt::ItemArt() : ArtFile(QStringLiteral("Item"), 32 * 1024 * 1024) {}
 
 bool ItemArt::open(const QString& folder)
 {
-    close();
-    const QString packed = findClientFile(folder, kPackedName);
-    if (!packed.isEmpty() && openPacked(packed))
-        return true;
-    close();
-    const QString index = findClientFile(folder, kIndexName);
-    const QString art = findClientFile(folder, kArtName);
-    if (!index.isEmpty() && !art.isEmpty() && openPair(index, art))
-        return true;
-    close();
-    return false;
-}
-
-void ItemArt::close()
-{
-    closeArt();
+    return openFolder(folder, kPackedName, kIndexName, kArtName);
 }
 
 bool ItemArt::openPacked(const QString& path)

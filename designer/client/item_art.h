@@ -33,15 +33,14 @@ public:
     // Pictures come as picture(item): see-through pixels black, a visible black lifted
     // to the darkest blue so it stays visible.
     bool open(const QString& folder);
-    void close();
 
     // The item numbers that have art, ascending.
     const std::vector<int>& items() const { return numbers(); }
     int itemCount() const { return int(numbers().size()); }
 
 private:
-    bool openPacked(const QString& path);
-    bool openPair(const QString& indexPath, const QString& artPath);
+    bool openPacked(const QString& path) override;
+    bool openPair(const QString& indexPath, const QString& artPath) override;
     QImage decode(const ClientEntry& entry, QString* problem) const override;
 };
 
