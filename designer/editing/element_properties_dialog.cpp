@@ -5,6 +5,7 @@
 #include "document/element_kinds.h"
 #include "document/element_list.h"
 #include "editing/later_records.h"
+#include "rendering/image_library.h"
 #include "widgets/number_edit_widget.h"
 #include "widgets/questions_dialog.h"
 
@@ -219,7 +220,7 @@ void ElementPropertiesDialog::pick(const QString& field)
     // A switch's art is the gump picture named by its hexadecimal number.
     if (!pickPicture)
         return;
-    const QString current = QString::number(number->value(), 16).toUpper() + QStringLiteral(".bmp");
+    const QString current = gumpPictureName(number->value());
     const auto chosen = pickPicture(current);
     if (!chosen)
         return;

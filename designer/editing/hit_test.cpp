@@ -48,7 +48,7 @@ bool hitsLater(const QStringList& lines, int r, int x, int y, qint64 px, qint64 
         picture = field("picture");
     } else if (kind == kw::CHECKBOX || kind == kw::RADIO) {
         const int art = toInt(field(field("checked") != QLatin1String("0") ? "on" : "off"));
-        picture = QString::number(art, 16).toUpper() + QStringLiteral(".bmp");
+        picture = gumpPictureName(art);
     } else {
         // An item the game client has is hit where its art is; any other is marked by a
         // square, as the compositor draws it.

@@ -111,7 +111,7 @@ QString PicturePickerDialog::clientName(int gump) const
         return QString();
     if (m_folder == LibraryKind::Resizepic)
         return QString::number(gump) + QStringLiteral(".bmp");
-    return QString::number(gump, 16).toUpper() + QStringLiteral(".bmp");
+    return gumpPictureName(gump);
 }
 
 QString PicturePickerDialog::addClientGump(int gump)

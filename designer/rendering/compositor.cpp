@@ -434,12 +434,6 @@ void Composer::place(int r, ElementPicture element, bool isText, int x, int y)
          qint64(y) + element.origin.y() - in.scrollY, isText || in.transparent, key);
 }
 
-// The art number of a picture field as a gump picture name: upper-case hexadecimal.
-QString gumpName(int art)
-{
-    return QString::number(art, 16).toUpper() + QStringLiteral(".bmp");
-}
-
 void Composer::placeLater(int r, const QString& kind, int x, int y)
 {
     const auto at = [&](const char* name) -> const QString& {
@@ -570,7 +564,7 @@ void Composer::placeLater(int r, const QString& kind, int x, int y)
         place(r, ElementPicture{picture, QPoint(), box}, true, x, y);
     } else if (kind == kw::CHECKBOX || kind == kw::RADIO) {
         const int art = at("checked") != QLatin1String("0") ? number("on") : number("off");
-        const QString picture = gumpName(art);
+        const QString picture = gumpPictureName(art);
         place(r, libraryPicture(r, LibraryKind::Gumppic, picture, ImageCache::gumpKey(picture)), false, x, y);
     } else if (kind == kw::TILEPIC || kind == kw::TILEPICHUE) {
         place(r, itemPicture(at("item"), kind == kw::TILEPICHUE ? at("hue") : QString()), false, x, y);

@@ -4,6 +4,7 @@
 #include "document/element_kinds.h"
 #include "document/element_list.h"
 
+#include "rendering/image_library.h"
 #include "rendering/picture_limits.h"
 
 #include <QPainter>
@@ -88,7 +89,7 @@ QStringList ImageCache::keysOfRecord(const QStringList& lines, int r)
         QStringList keys;
         for (const char* state : {"off", "on"})
             if (const std::optional<int> art = tryToInt(at(state)))
-                keys.append(gumpKey(QString::number(*art, 16).toUpper() + QStringLiteral(".bmp")));
+                keys.append(gumpKey(gumpPictureName(*art)));
         return keys;
     }
     if (kind == kw::TILEPIC)

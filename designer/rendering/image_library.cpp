@@ -455,6 +455,11 @@ QString pictureName(const QString& field)
     return name.left(qMax(0, int(name.size()) - 4));
 }
 
+QString gumpPictureName(int art)
+{
+    return QString::number(art, 16).toUpper() + QStringLiteral(".bmp");
+}
+
 int gumpArtNumber(const QString& pictureField) { return toInt(QStringLiteral("0x") + pictureName(pictureField)); }
 
 } // namespace morvane

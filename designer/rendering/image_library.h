@@ -133,6 +133,10 @@ void checkHexArtNumber(const QString& text);
 // integer value" when it is not hexadecimal. 13BE.bmp gives 5054.
 int gumpArtNumber(const QString& pictureField);
 
+// The gump picture of an art number, as the library names it: upper-case hexadecimal
+// and ".bmp" (5054 gives 13BE.bmp).
+QString gumpPictureName(int art);
+
 // The final path component of a picture field: the text after the last backslash or
 // colon (for plain file names, the whole field).
 QString finalPathComponent(const QString& field);
