@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -38,6 +39,21 @@ inline void putPicture(const QString& path, int w, int h, QRgb colour)
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (!image.save(path, "BMP"))
         std::abort();
+}
+
+// The application object that drawing with system fonts (the HTML text) needs, on the
+// offscreen platform; made once, on first use.
+inline void guiApplication()
+{
+    static QGuiApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "fuzz";
+        static char* argv[] = {name, nullptr};
+        return new QGuiApplication(argc, argv);
+    }();
+    (void)app;
 }
 
 // A library folder with one gump picture (13BE.bmp), one button (B.bmp with B.CS) and
