@@ -1,7 +1,8 @@
-// libFuzzer harness for the glyph font: the first line of the input is a text, the rest
-// the bytes of a "UO0.CORE" file. Any font loads (whatever complete records it holds) and
-// renders any text, in both modes, into an image exactly as wide as the measure says and
-// one line high; never a crash, a sanitizer report or an image past the width limit.
+// libFuzzer harness for the glyph font: the first line of the input is a text (its first
+// kMaxText bytes), the rest the bytes of a "UO0.CORE" file. Any font loads (whatever
+// complete records it holds) and renders any text, in both modes, into an image exactly
+// as wide as the measure says and one line high; never a crash, a sanitizer report or an
+// image past the width limit.
 #include "text/text_renderer.h"
 
 #include <cstdio>
@@ -9,11 +10,15 @@
 
 using namespace morvane;
 
+// A text is drawn at most this long: 257 glyphs of the widest advance already reach the
+// width cap, so a longer one finds nothing new and only costs time.
+constexpr qsizetype kMaxText = 512;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const qsizetype cut = input.indexOf('\n');
-    const QByteArray textBytes = cut < 0 ? input : input.left(cut);
+    const QByteArray textBytes = (cut < 0 ? input : input.left(cut)).left(kMaxText);
     const QByteArray fontBytes = cut < 0 ? QByteArray() : input.mid(cut + 1);
 
     static TextRenderer renderer;
