@@ -94,8 +94,10 @@ Tag parseTag(QStringView inside)
 // "&name;" or "&#N;" at text[i]; the character it stands for and its length, or nothing.
 std::optional<std::pair<QChar, int>> entityAt(QStringView text, qsizetype i)
 {
-    const qsizetype end = text.indexOf(u';', i);
-    if (end < 0 || end - i > 9)
+    // Only the next few characters are looked at: a text of "&" without ";" must not be
+    // searched to its end from every "&".
+    const qsizetype end = text.mid(i, 10).indexOf(u';') + i;
+    if (end < i)
         return std::nullopt;
     const QStringView name = text.mid(i + 1, end - i - 1);
     const int length = int(end - i + 1);

@@ -136,9 +136,10 @@ TEST(HtmlText, WrapsInsideTheBoxAndStopsAtItsBottom)
 
     // Hostile markup: tables nested thousands deep and a table of a million cells give
     // lines down to the box's bottom and no further.
+    const QString ampersands = QString("& ").repeated(kMaxHtmlMarkup / 2);
     const QString nested = QString("<table><tr><td>x").repeated(5000);
     const QString cells = "<table>" + QString("<tr><td>cell</td><td>cell</td></tr>\n").repeated(100000);
-    for (const QString& markup : {nested, cells}) {
+    for (const QString& markup : {ampersands, nested, cells}) {
         const HtmlLayout hostile = layOutHtml(markup, QSize(100, 50));
         EXPECT_TRUE(hostile.cut);
         ASSERT_FALSE(hostile.pieces.isEmpty());
