@@ -134,9 +134,10 @@ TEST(HtmlText, WrapsInsideTheBoxAndStopsAtItsBottom)
     EXPECT_EQ(joined, QString(30, 'W'));
     EXPECT_FALSE(word.cut);
 
-    // Hostile markup: tables nested thousands deep and a table of a million cells give
+    // Hostile markup: a word of ampersands (each one looked at as an entity), tables
+    // nested thousands deep and a table of a hundred thousand rows give
     // lines down to the box's bottom and no further.
-    const QString ampersands = QString("& ").repeated(kMaxHtmlMarkup / 2);
+    const QString ampersands(kMaxHtmlMarkup, QChar(u'&'));
     const QString nested = QString("<table><tr><td>x").repeated(5000);
     const QString cells = "<table>" + QString("<tr><td>cell</td><td>cell</td></tr>\n").repeated(100000);
     for (const QString& markup : {ampersands, nested, cells}) {
