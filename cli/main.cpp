@@ -4,9 +4,24 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <cstdio>
+
+namespace {
+
+// The tool's own output is its results and its messages. Qt's notes about the desktop
+// session around it (no runtime folder, no display, font hints) concern a session the
+// tool never uses, so only Qt's reports of real failures reach stderr.
+void keepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    qInstallMessageHandler(keepQtQuiet);
     // Rendering needs QGuiApplication for fonts-free QImage/QPainter work; the
     // offscreen platform keeps it from asking for a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -44,9 +44,9 @@ MainWindow::MainWindow(Questions* questions, QWidget* parent) : QMainWindow(pare
     auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_panel = new SidePanelWidget(central);
+    m_panel = new SidePanelWidget;
     m_canvas = new CanvasWidget(m_session, *this, central);
-    row->addWidget(m_panel);
+    row->addWidget(new SidePanelScrollArea(m_panel, central));
     row->addWidget(m_canvas, 1);
     setCentralWidget(central);
 
@@ -130,6 +130,7 @@ void MainWindow::connectActions()
     connect(a, &MainWindowActions::viewSwitched, this, run(&MainWindow::viewChanged));
     connect(a, &MainWindowActions::viewSwitchedFromMenu, this, run(&MainWindow::requestRedraw));
     connect(a, &MainWindowActions::pageChanged, this, run(&MainWindow::switchPage));
+    connect(a, &MainWindowActions::showFlagsChanged, this, run(&MainWindow::showKindsChanged));
     connect(a, &MainWindowActions::entryChosen, this,
             [this](int position) { guarded([this, position] { chooseEntry(position); }); });
     connect(m_canvas, &CanvasWidget::viewChanged, this, run(&MainWindow::viewChanged));

@@ -13,7 +13,6 @@
 #include "document/autosave.h"
 #include "document/autosave_list_dialog.h"
 #include "document/project_file.h"
-#include "document/replace_list_command.h"
 #include "document/set_settings_record_command.h"
 #include "editing/settings_records_dialog.h"
 #include "rendering/drawable_check.h"
@@ -411,12 +410,16 @@ void MainWindow::exportToSphere()
         m_session.exporter().run(document().list(), version, name, m_session.library(), memo);
     } catch (...) {
         // The memo keeps what was written before the failure, until the next export.
-        if (window)
+        if (window) {
             window->setScript(scriptText(memo));
+            window->setMessages(m_session.exporter().messages);
+        }
         throw;
     }
-    if (window)
+    if (window) {
         window->setScript(scriptText(memo));
+        window->setMessages(m_session.exporter().messages);
+    }
     m_status->setText(QStringLiteral("Export To Sphere"));
     if (window)
         m_questions->exec(window);
@@ -441,7 +444,17 @@ void MainWindow::importFromSphere()
         }
         endDrag();
         clearSelection();
-        document().push(new ReplaceListCommand(document(), imported.lines(), QStringLiteral("Import")));
+        {
+            const QSignalBlocker block(m_actions->pageEdit());
+            m_actions->pageEdit()->setValue(0);
+        }
+        // The imported dialog is a new document: it has no file yet, so Save asks for
+        // one and never writes it over the project that was open, and it counts as
+        // unsaved until then.
+        document().reset(imported.lines());
+        document().history().resetClean();
+        updateDocumentStatus();
+        setAutosaveBaseline();
         m_session.drawCache().clear();
         m_status->setText(QStringLiteral("Dialog Imported"));
     };

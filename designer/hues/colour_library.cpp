@@ -96,7 +96,7 @@ void ColourLibrary::appendEntry(const QString& name, ColourValue colour, const Q
                   {section, kSphere, hue}});
 }
 
-void ColourLibrary::appendCheckedEntry(const QString& name, ColourValue colour, const QString& hue)
+void ColourLibrary::checkTypedEntry(const QString& name, const QString& hue)
 {
     // Values are read back without their surrounding blanks: a name of blanks is none.
     if (name.trimmed().isEmpty())
@@ -106,7 +106,58 @@ void ColourLibrary::appendCheckedEntry(const QString& name, ColourValue colour, 
     });
     if (!decimal || !tryToInt(hue))
         throw Error(notAnInteger(hue));
+}
+
+namespace {
+
+QList<ProfileValue> entryValues(const QString& section, const QString& name, const QString& colour,
+                                const QString& hue)
+{
+    return {{section, kName, name}, {section, kColor, colour}, {section, kSphere, hue}};
+}
+
+} // namespace
+
+void ColourLibrary::appendCheckedEntry(const QString& name, ColourValue colour, const QString& hue)
+{
+    checkTypedEntry(name, hue);
     appendEntry(name, colour, hue);
+}
+
+void ColourLibrary::replaceCheckedEntry(int entry, const QString& name, ColourValue colour,
+                                        const QString& hue)
+{
+    checkTypedEntry(name, hue);
+    m_file.write(entryValues(QString::number(entry), name, colourToText(colour), hue));
+}
+
+void ColourLibrary::removeEntry(int entry)
+{
+    const ProfileSnapshot s = m_file.snapshot();
+    const int total = entryCountOf(s);
+    if (entry < 1 || entry > total)
+        return;
+    QList<ProfileValue> values{{kNormals, kTotal, QString::number(total - 1)}};
+    for (int e = entry; e < total; ++e) {
+        const QString next = QString::number(e + 1);
+        values += entryValues(QString::number(e), s.read(next, kName, kDefaultName),
+                              s.read(next, kColor, kBlackText), s.read(next, kSphere, kDefaultHue));
+    }
+    m_file.write(values);
+}
+
+int ColourLibrary::findHue(const QString& hue, int except) const
+{
+    const QStringList hues = loadHueList();
+    const std::optional<int> wanted = tryToInt(hue.trimmed());
+    for (int k = 0; k < hues.size(); ++k) {
+        if (k + 1 == except)
+            continue;
+        const std::optional<int> number = tryToInt(hues[k].trimmed());
+        if (wanted && number ? *wanted == *number : hues[k].trimmed() == hue.trimmed())
+            return k + 1;
+    }
+    return 0;
 }
 
 } // namespace morvane

@@ -62,6 +62,18 @@ public:
     // hue that is not a decimal number ("'%s' is not a valid integer value"), before
     // anything is written.
     void appendCheckedEntry(const QString& name, ColourValue colour, const QString& hue);
+    // Throws unless a user's entry is one to write: a name of blanks only is refused, and
+    // so is a hue that is not a decimal number.
+    static void checkTypedEntry(const QString& name, const QString& hue);
+    // The same checks, then one entry's three keys written over in one save.
+    void replaceCheckedEntry(int entry, const QString& name, ColourValue colour, const QString& hue);
+    // Takes one entry out: the entries after it move up one place and "TOTAL" goes down
+    // by one, all in one save, so no gap is left. An entry outside 1..TOTAL changes
+    // nothing.
+    void removeEntry(int entry);
+    // The first entry whose hue is the same number as hue (or the same text where either
+    // is no number), or 0 when none is; `except` is passed over.
+    int findHue(const QString& hue, int except = 0) const;
 
 private:
     ProfileFile m_file;

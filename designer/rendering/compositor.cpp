@@ -654,6 +654,19 @@ CompositionResult Composer::run()
 
 } // namespace
 
+bool kindShown(const QString& kind, const ShowFlags& show)
+{
+    if (kind == kw::RESIZEPIC)
+        return show.frames;
+    if (kind == kw::GUMPPIC)
+        return show.gumppics;
+    if (kind == kw::BUTTON)
+        return show.buttons;
+    if (kind == kw::TEXT)
+        return show.text;
+    return laterKindShown(kind, show);
+}
+
 QString selectionLabel(const QStringList& lines, int r)
 {
     auto at = [&](int k) -> const QString& {

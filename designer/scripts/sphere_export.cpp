@@ -3,6 +3,7 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "document/element_kinds.h"
+#include "rendering/compositor.h"
 #include "rendering/image_library.h"
 
 namespace morvane {
@@ -87,18 +88,28 @@ bool isOddTextLine(const QString& text)
     return trimmed.isEmpty() || trimmed.startsWith(QLatin1String("//")) || trimmed.startsWith(QLatin1Char('['));
 }
 
+// An element as the user knows it: its entry in the selection list and its page
+// ("Tilepichue at 10 20 on page 1").
+QString elementName(const QStringList& lines, int r, const QString& page)
+{
+    return selectionLabel(lines, r) + QStringLiteral(" on page ") + page;
+}
+
 // Refuses, before anything is written, a list holding kinds the dialect lacks, naming
-// every such element by its line and keyword.
+// every such element by its kind, place and page.
 void checkKindsInDialect(const ElementList& DATA, const Dialect& dialect, const QString& version)
 {
     const QStringList& lines = DATA.lines();
     if (!dialect.older || !hasLaterFormat(lines))
         return;
     QStringList missing;
+    QString page;
     for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i] == kw::BOP && i + 1 < lines.size())
+            page = lines[i + 1];
         const LaterKind* kind = isKindAt(lines, i) ? laterKind(lines[i]) : nullptr;
         if (kind && !kind->inOlderDialect)
-            missing.append(QStringLiteral("%1 at line %2").arg(lines[i]).arg(i + 1));
+            missing.append(elementName(lines, i, page));
     }
     if (!missing.isEmpty())
         throw Error(QStringLiteral("The \"%1\" dialect has no command for these elements: %2")
@@ -123,6 +134,8 @@ void SphereExport::run(const ElementList& DATA, const QString& version, const QS
     m_inlineOddTexts = dialect.inlineOddTexts;
     m_laterKinds = hasLaterFormat(DATA.lines());
     m_group = 0;
+    m_page.clear();
+    messages.clear();
     checkKindsInDialect(DATA, dialect, version);
     if (!dialect.header.isEmpty())
         write(memo, dialect.header);
@@ -140,6 +153,14 @@ void SphereExport::run(const ElementList& DATA, const QString& version, const QS
             write(memo, QStringLiteral("noclose"));
         if (noMove == QLatin1String("1"))
             write(memo, QStringLiteral("nomove"));
+    } else if (const int misc = DATA.findSettingsRecord(kw::MISC); misc >= 0 && !dialect.header.isEmpty()) {
+        // The older dialect has no words for these; the user hears that they are left out.
+        const std::pair<int, const char*> flags[] = {{1, "noclose"}, {2, "nomove"}};
+        for (const auto& [offset, word] : flags)
+            if (misc + offset < DATA.count() && DATA.line(misc + offset) == QLatin1String("1"))
+                messages.append(QStringLiteral("The \"%1\" dialect cannot hold \"%2\": the dialog is written "
+                                               "without it")
+                                    .arg(version, QLatin1String(word)));
     }
 
     // The dialog's close events come first in the button section, as the events of
@@ -173,6 +194,7 @@ void SphereExport::writeElement(const ElementList& DATA, int i, const ImageLibra
     const auto field = [&](int offset) -> const QString& { return DATA.line(i + offset); };
 
     if (line == kw::BOP) {
+        m_page = field(1);
         write(memo, QStringLiteral("PAGE ") + field(1));
     } else if (line == kw::GUMPPIC) {
         const QString number = QString::number(gumpArtNumber(field(3)));
@@ -297,6 +319,8 @@ void SphereExport::writeButton(const ElementList& DATA, int i, const ImageLibrar
     int number = 0;
     if (field(6) == QLatin1String("1")) {
         const QString& events = field(7);
+        if (close != QLatin1String("1") && tryToInt(page).value_or(0) > 0)
+            messages.append(pageAndEventsWarning(elementName(DATA.lines(), i, m_page), page));
         number = ++m_buttonNumber;
         if (!m_eventMarker.isEmpty())
             BUTTONHOLDER.append(m_eventMarker + QString::number(number));
@@ -305,6 +329,14 @@ void SphereExport::writeButton(const ElementList& DATA, int i, const ImageLibrar
     write(memo, QStringLiteral("button ") + x + kBlank + y + kBlank + QString::number(up) + kBlank +
                     QString::number(down) + kBlank + close + kBlank + page + kBlank +
                     QString::number(number));
+}
+
+QString pageAndEventsWarning(const QString& button, const QString& page)
+{
+    return QStringLiteral(
+               "%1 switches to page %2 and has events: a button that switches pages without "
+               "closing the dialog never sends its click to the server, so the events will not run")
+        .arg(button, page);
 }
 
 QStringList memoLines(const QString& value)

@@ -54,6 +54,9 @@ public:
     QStringList BUTTONHOLDER;
     // The description lines of the button being written.
     QStringList BUTTONDECODER;
+    // What the export left out or wrote in a form that will not work as drawn, one
+    // sentence each, for the user to read beside the script; cleared at its start.
+    QStringList messages;
 
 private:
     void writeElement(const ElementList& DATA, int i, const ImageLibrary& library,
@@ -70,11 +73,16 @@ private:
     int m_buttonNumber = 0;
     bool m_laterKinds = false; // the list starts with the format line
     int m_group = 0;           // the radio group the script stands in
+    QString m_page;            // the page block being written
     // Description files already read in this export, by picture field. A dialog with many
     // buttons of one kind reads each file once; the cache lives for one export only, so a
     // description changed on disk is seen by the next export.
     QHash<QString, QStringList> m_descriptions;
 };
+
+// The warning for a button (named as the user knows it) that switches to a page without
+// closing the dialog and has events: the client never sends such a click to the server.
+QString pageAndEventsWarning(const QString& button, const QString& page);
 
 // A value holding line breaks ("\r\n", "\r" or "\n") becomes several memo lines; a text
 // without any stays one line (an empty text is one empty line).

@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -113,6 +114,18 @@ void WidgetQuestions::showError(QWidget* parent, const QString& message)
 void WidgetQuestions::warning(QWidget* parent, const QString& message)
 {
     showPlainMessage(parent, QMessageBox::Warning, QStringLiteral("Warning"), message);
+}
+
+bool WidgetQuestions::confirm(QWidget* parent, const QString& question, const QString& yes, const QString& no)
+{
+    QMessageBox box(QMessageBox::Question, kApplicationTitle, question, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yesButton = box.addButton(yes, QMessageBox::AcceptRole);
+    QPushButton* noButton = box.addButton(no, QMessageBox::RejectRole);
+    box.setDefaultButton(noButton);
+    box.setEscapeButton(noButton);
+    box.exec();
+    return box.clickedButton() == yesButton;
 }
 
 int WidgetQuestions::exec(QDialog* dialog)

@@ -85,6 +85,26 @@ TEST_F(CliExport, MissingRecordsComeFromTheOptionsAndTheFileStaysAsItWas)
     EXPECT_EQ(readBytes(withRecords), recordsBefore);
 }
 
+TEST_F(CliExport, WhatTheDialectCannotHoldIsSaidOnStderr)
+{
+    const QString project = write("p.MVN", kBody);
+    const QString older = "48e - 51a";
+    const QByteArray nomove =
+        "The \"48e - 51a\" dialect cannot hold \"nomove\": the dialog is written without it\n";
+    QByteArray out, err;
+    // From the option, and from the project's own misc record.
+    ASSERT_EQ(runCli({"export", project, "--base", base(), "--dialect", older, "--nomove"}, &out, &err), 0);
+    EXPECT_EQ(err, nomove);
+    EXPECT_TRUE(out.startsWith("[GUMP p]\r\n0, 0\r\nPAGE 0\r\n")) << out.constData();
+    const QString withMisc = write("q.MVN", QByteArray(kBody) + "LOCATION\r\n3\r\n4\r\nMISC\r\n0\r\n1\r\n");
+    ASSERT_EQ(runCli({"export", withMisc, "--base", base(), "--dialect", older}, &out, &err), 0);
+    EXPECT_EQ(err, nomove);
+    // The dialect that holds it says nothing.
+    ASSERT_EQ(runCli({"export", withMisc, "--base", base()}, &out, &err), 0);
+    EXPECT_TRUE(err.isEmpty()) << err.constData();
+    EXPECT_TRUE(out.contains("\r\nnomove\r\n"));
+}
+
 TEST_F(CliExport, BaseDefaultsToTheCurrentDirectory)
 {
     const QString project = write("p.MVN", kBody);

@@ -20,6 +20,7 @@
 using namespace morvane;
 using morvane::test::child;
 using morvane::test::Designer;
+using morvane::test::pick;
 
 namespace {
 
@@ -65,20 +66,6 @@ void writeLibrary(Designer& d)
     d.writePicture("DATA/CD.bmp", QSize(8, 6), qRgb(40, 200, 40));
     for (const char* art : {"D0", "D1", "D2", "D3"})
         d.writePicture(QStringLiteral("DATA/%1.bmp").arg(art), QSize(16, 16), qRgb(90, 90, 200));
-}
-
-// Highlights a file in the picture picker and confirms.
-std::function<int(QDialog*)> pick(const QString& file)
-{
-    return [file](QDialog* dialog) {
-        auto* picker = static_cast<PicturePickerDialog*>(dialog);
-        const auto items = picker->FileListBox1->findItems(file, Qt::MatchExactly);
-        if (items.isEmpty())
-            return int(QDialog::Rejected);
-        picker->FileListBox1->setCurrentItem(items.first());
-        picker->okClick();
-        return picker->result();
-    };
 }
 
 QAction* insertAction(Designer& d, const QString& keyword)

@@ -141,6 +141,82 @@ TEST(AddTextColor, RefusedEntriesWriteNothing)
     }
 }
 
+TEST(AddTextColor, AHueAlreadyInTheLibraryIsAddedOnlyWhenConfirmed)
+{
+    Designer d(prepare);
+    AddColourDialog* add = d.windows.TForm17;
+    const QString question = "Hue 4 is already in the library as \"A\"; the library would hold it twice.";
+    edit(add, "Edit2")->setText("Bright White");
+    edit(add, "Edit1")->setText("4");
+    push(add, "Button2")->click(); // answered Cancel
+    EXPECT_EQ(d.questions.asked, QStringList{question});
+    EXPECT_EQ(test::readBytes(d.base() + "ColorLibary.INI"), kTenEntries);
+    d.questions.confirms.enqueue(true);
+    push(add, "Button2")->click();
+    EXPECT_EQ(d.questions.asked, QStringList({question, question}));
+    EXPECT_EQ(d.w->session().colourLibrary().entryCount(), 11);
+    // A hue not yet there asks nothing.
+    edit(add, "Edit1")->setText("1153");
+    push(add, "Button2")->click();
+    EXPECT_EQ(d.questions.asked.size(), 2);
+    EXPECT_EQ(d.w->session().colourLibrary().entryCount(), 12);
+}
+
+TEST(TextColorPicker, EntriesAreEditedAndRemovedFromTheList)
+{
+    Designer d(prepare);
+    TextColourDialog* picker = d.windows.TForm3;
+    const ColourLibrary& library = d.w->session().colourLibrary();
+    picker->refresh();
+    auto* editButton = push(picker, "EditColor");
+    auto* removeButton = push(picker, "RemoveColor");
+    ASSERT_NE(editButton, nullptr);
+    ASSERT_NE(removeButton, nullptr);
+    EXPECT_EQ(editButton->text(), "Edit");
+    EXPECT_EQ(removeButton->text(), "Remove");
+
+    // Edit opens the entry of the selected row; Save writes it over that entry.
+    picker->selectRow(3);
+    QString shownName, shownHue, title;
+    d.questions.dialogs["TForm17"] = [&](QDialog* dialog) {
+        title = dialog->windowTitle();
+        shownName = edit(dialog, "Edit2")->text();
+        shownHue = edit(dialog, "Edit1")->text();
+        edit(dialog, "Edit2")->setText("Gold");
+        edit(dialog, "Edit1")->setText("53");
+        push(dialog, "Button2")->click();
+        return dialog->result();
+    };
+    editButton->click();
+    EXPECT_EQ(title, "Edit Text Color");
+    EXPECT_EQ(shownName, "A");
+    EXPECT_EQ(shownHue, "3");
+    EXPECT_EQ(library.entryCount(), 10);
+    EXPECT_EQ(library.readEntry(3).name, "Gold");
+    EXPECT_EQ(d.w->session().hueList()[2], "53");
+    // The dialog adds again when opened from "Add new Color".
+    QString addTitle, addCaption;
+    d.questions.dialogs["TForm17"] = [&](QDialog* dialog) {
+        addTitle = dialog->windowTitle();
+        addCaption = push(dialog, "Button2")->text();
+        return int(QDialog::Accepted);
+    };
+    picker->Button1->click();
+    EXPECT_EQ(addTitle, "Add Text Color");
+    EXPECT_EQ(addCaption, "Add");
+
+    // Remove asks first; "Keep" keeps the entry.
+    picker->selectRow(2);
+    removeButton->click();
+    EXPECT_EQ(d.questions.asked.last(), "Remove \"A\" (hue 2) from the color library?");
+    EXPECT_EQ(library.entryCount(), 10);
+    d.questions.confirms.enqueue(true);
+    removeButton->click();
+    EXPECT_EQ(library.entryCount(), 9);
+    EXPECT_EQ(d.w->session().hueList(), QStringList({"1", "53", "4", "5", "6", "7", "8", "9", "10"}));
+    EXPECT_TRUE(d.questions.errors.isEmpty()) << d.questions.errors.join("; ").toStdString();
+}
+
 TEST(Capture, CountsDownThreeTwoOneZeroAndTakesThePixelOnTheFourthTick)
 {
     Designer d(prepare);

@@ -167,8 +167,8 @@ TEST(LaterKinds, OlderDialectWritesWhatItHasAndRefusesTheRest)
          {"checkertrans", "1", "2", "3",     "4", "dhtmlgump",  "1", "2", "3", "4", "0", "0", "a",
           "gumppichue",   "1", "2", "1.bmp", "5", "tilepichue", "1", "2", "3", "4"},
          {},
-         "The \"48e - 51a\" dialect has no command for these elements: dhtmlgump at line 9, "
-         "gumppichue at line 17, tilepichue at line 22"},
+         "The \"48e - 51a\" dialect has no command for these elements: Dhtmlgump at 1 2 Saying a on page 0, "
+         "Gumppichue at 1 2 on page 0, Tilepichue at 1 2 on page 0"},
         {"gumppictiled, textentrylimited and the d forms are refused",
          {"gumppictiled",
           "1",
@@ -210,9 +210,10 @@ TEST(LaterKinds, OlderDialectWritesWhatItHasAndRefusesTheRest)
           "7",
           "x"},
          {},
-         "The \"48e - 51a\" dialect has no command for these elements: gumppictiled at line 4, "
-         "textentrylimited at line 10, dcroppedtext at line 19, dtextentry at line 26, "
-         "dtextentrylimited at line 34"},
+         "The \"48e - 51a\" dialect has no command for these elements: Gumppictiled at 1 2 on page 0, "
+         "Textentrylimited at 1 2 Saying x on page 0, Dcroppedtext at 1 2 Saying x on page 0, Dtextentry at "
+         "1 2 "
+         "Saying x on page 0, Dtextentrylimited at 1 2 Saying x on page 0"},
     };
     for (const auto& c : cases) {
         const Exported e = exportList(laterList(c.records), sphere::kDialect48e);
