@@ -543,7 +543,7 @@ TEST(LaterKindsEditing, AButtonWithAnItemPictureAndATooltip)
     // A tooltip inserted while an element is selected goes right after that element.
     ASSERT_TRUE(d.w->selectRecord(3));
     insertAction(d, "tooltip")->trigger();
-    EXPECT_EQ(d.lines(), lines.mid(0, 10) + QStringList{"tooltip", "500000", ""} + lines.mid(10));
+    EXPECT_EQ(d.lines(), lines.mid(0, 10) + QStringList({"tooltip", "500000", ""}) + lines.mid(10));
     EXPECT_EQ(d.w->document().selection(), 10);
     d.w->undo();
     ASSERT_EQ(d.lines(), lines);
