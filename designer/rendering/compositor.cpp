@@ -9,11 +9,9 @@
 #include "rendering/image_cache.h"
 #include "rendering/image_library.h"
 #include "rendering/picture_limits.h"
+#include "text/html_text.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QFont>
 #include <QPainter>
-#include <QTextDocument>
 #include <algorithm>
 #include <limits>
 
@@ -464,29 +462,21 @@ QImage Composer::htmlPicture(QSize box, bool background, bool scrollBar, const Q
     }
     if (scrollBar)
         painter.fillRect(box.width() - barWidth, 0, barWidth, box.height(), QColor(kScrollBar));
-    // The game draws HTML in its own unsmoothed fonts; smoothing would also leave a
-    // pale fringe round the letters where the white ground is see-through.
-    QTextDocument document;
-    QFont font = document.defaultFont();
-    font.setStyleStrategy(QFont::NoAntialias);
-    document.setDefaultFont(font);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    document.setDocumentMargin(2);
-    document.setHtml(html);
-    document.setTextWidth(qMax(0, box.width() - barWidth));
-    const QRectF shown(0, 0, box.width() - barWidth, box.height());
-    painter.setClipRect(shown);
+    // The client's own subset of HTML, nothing loaded, its layout bounded.
+    const QSize textBox(qMax(0, box.width() - barWidth), box.height());
+    painter.setClipRect(QRect(QPoint(), textBox));
+    HtmlLayout layout = layOutHtml(html, textBox);
     if (colour.isValid()) {
-        // White letters off the panel would fall into the see-through white.
-        if (!background && (colour.rgb() & 0xFFFFFF) == (kWhite & 0xFFFFFF))
-            colour = QColor::fromRgb(kNearWhite);
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.palette.setColor(QPalette::Text, colour);
-        context.clip = shown;
-        document.documentLayout()->draw(&painter, context);
-    } else {
-        document.drawContents(&painter, shown);
+        // The element's colour is that of the text no tag colours; white letters off the
+        // panel would fall into the see-through white.
+        QRgb rgb = colour.rgb();
+        if (!background && (rgb & 0xFFFFFF) == (kWhite & 0xFFFFFF))
+            rgb = kNearWhite;
+        for (HtmlPiece& piece : layout.pieces)
+            if (!piece.style.link && piece.style.colour == kHtmlTextColour)
+                piece.style.colour = rgb;
     }
+    drawHtml(painter, layout);
     painter.end();
     // On the panel nothing is see-through: black letters, which the key colour
     // would drop, are lifted to the darkest visible grey.
