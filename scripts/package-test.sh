@@ -22,6 +22,8 @@ fail() { echo "package-test: $*" >&2; exit 1; }
 
 # The package is built on its own, without tests, with the hardening flags.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$here}"
+# Debug builds of different folders of the same tree still share their objects.
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_BUILD_TESTS=OFF \
   -DMORVANE_BUILD_BENCH=OFF -DMORVANE_HARDENING=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target Kestrin morvane morvane_package_files
