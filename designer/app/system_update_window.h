@@ -62,6 +62,7 @@ public:
 Q_SIGNALS:
     void statusChanged(const QString& text);
 
+public:
     void reject() override;
 
 private:
