@@ -98,7 +98,7 @@ QByteArray writeVersionFile(int version, const QList<ReleaseFile>& files)
     QByteArray text = QByteArray::number(version) + '\n';
     for (const ReleaseFile& file : files) {
         const FileDigest digest = digestOf(file.bytes);
-        text += file.remote.toUtf8() + '\n' + file.local.toUtf8() + '\n';
+        text += file.remote.toLatin1() + '\n' + file.local.toLatin1() + '\n';
         text += kDigestPrefix.toLatin1() + digest.sha256.toHex() + '\n';
         text += kSizePrefix.toLatin1() + QByteArray::number(digest.size) + '\n';
     }
