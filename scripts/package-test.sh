@@ -96,7 +96,7 @@ expect() { grep -qxF -- "$1" "$scratch/files" || fail "the package lacks $1"; }
 for f in /usr/lib/morvane/Kestrin /usr/lib/morvane/morvane /usr/lib/morvane/installed-by-package \
          /usr/share/morvane/UO0.CORE /usr/share/morvane/ColorLibary.INI \
          /usr/share/morvane/Morvane.html /usr/share/morvane/samples/Welcome.MVN \
-         /usr/bin/kestrin "/usr/bin/morvane -> /usr/lib/morvane/morvane" \
+         /usr/bin/kestrin "/usr/bin/morvane -> ../lib/morvane/morvane" \
          /usr/share/applications/morvane.desktop /usr/share/mime/packages/morvane.xml \
          /usr/share/man/man1/morvane.1.gz /usr/share/man/man1/kestrin.1.gz \
          /usr/share/doc/morvane/copyright /usr/share/doc/morvane/changelog.Debian.gz; do
@@ -128,7 +128,7 @@ cmp -s <("$programs/morvane" help render) <("$programs/morvane" render --help) |
   fail "the render failed"
 file -b "$scratch/welcome.png" | grep -q "^PNG image data" || fail "the render wrote no PNG"
 echo "package-test: morvane renders the sample: $(file -b "$scratch/welcome.png")"
-[ "$(readlink "$root/usr/bin/morvane")" = /usr/lib/morvane/morvane ] || fail "/usr/bin/morvane points elsewhere"
+[ "$(readlink -f "$root/usr/bin/morvane")" = "$programs/morvane" ] || fail "/usr/bin/morvane points elsewhere"
 sh -n "$root/usr/bin/kestrin" && grep -q '^exec /usr/lib/morvane/Kestrin --user-library "\$@"$' "$root/usr/bin/kestrin" ||
   fail "/usr/bin/kestrin does not start /usr/lib/morvane/Kestrin on the user's library"
 for page in morvane kestrin; do
