@@ -160,7 +160,7 @@ QImage MainWindow::composePage()
     CompositionResult result = compose(in);
     // Damaged client art draws as nothing; the status line names each piece once.
     if (const auto& client = m_session.gameClient()) {
-        const QStringList problems = client->art().takeProblems();
+        const QStringList problems = client->art().takeProblems() + client->texts().takeProblems();
         if (!problems.isEmpty())
             statusBar()->showMessage(problems.join(QStringLiteral("; ")), 15000);
     }

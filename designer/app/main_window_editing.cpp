@@ -119,7 +119,7 @@ bool MainWindow::nudgeKey(int key)
         default:
             break;
         }
-        if (!by.isNull()) {
+        if (!by.isNull() && kindControls(document().list().line(s)).place) {
             by *= m_panel->rate();
             const ElementList& list = document().list();
             const int x = toInt(list.line(s + 1)) + by.x();
@@ -219,6 +219,8 @@ void MainWindow::writeCoordinate(int offset, int value)
         return;
     const ElementList& list = document().list();
     const QString& kind = list.line(s);
+    if (!kindControls(kind).place)
+        return; // a tooltip: its lines are no place
     // Width and height belong to frames and to the later kinds that have a box; another
     // kind's lines there are not sizes. The panel's offsets 4 and 5 are a frame's; a later
     // kind keeps its size where its fields say.

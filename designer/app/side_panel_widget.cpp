@@ -326,6 +326,8 @@ void SidePanelWidget::showElement(const QString& kind)
     m_changeImage->setEnabled(true);
     m_options->setEnabled(true);
     const KindControls controls = kindControls(kind);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_xLabel, m_yLabel, m_xEdit, m_yEdit})
+        w->setVisible(controls.place);
     showSizeControls(controls.size);
     placeOptionsBelowSize(controls.size && controls.options);
     m_changeImage->setVisible(controls.changeImage);

@@ -14,6 +14,7 @@ bool GameClient::open(const QString& folder)
     m_art.open(folder);
     m_items.open(folder);
     m_hues.open(folder);
+    m_texts.open(folder);
     return isOpen();
 }
 
@@ -23,6 +24,7 @@ void GameClient::close()
     m_art.close();
     m_items.close();
     m_hues.close();
+    m_texts.close();
 }
 
 QString GameClient::summary() const
@@ -43,6 +45,12 @@ QString GameClient::summary() const
         parts.append(QStringLiteral("%1 %2 %3")
                          .arg(m_hues.fileName(), c.toString(m_hues.count()),
                               m_hues.count() == 1 ? QStringLiteral("hue") : QStringLiteral("hues")));
+    if (m_texts.form() == ClilocTable::Form::Compressed)
+        parts.append(m_texts.fileName() + QStringLiteral(" compressed"));
+    else if (m_texts.form() == ClilocTable::Form::Plain)
+        parts.append(QStringLiteral("%1 %2 %3")
+                         .arg(m_texts.fileName(), c.toString(m_texts.count()),
+                              m_texts.count() == 1 ? QStringLiteral("text") : QStringLiteral("texts")));
     if (parts.isEmpty())
         return QStringLiteral("No game client files found");
     return parts.join(QStringLiteral(", "));

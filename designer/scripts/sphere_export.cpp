@@ -136,7 +136,14 @@ void SphereExport::run(const ElementList& DATA, const QString& version, const QS
     m_group = 0;
     m_page.clear();
     messages.clear();
+    m_keptIds.clear();
     checkKindsInDialect(DATA, dialect, version);
+    if (m_laterKinds)
+        for (int i = 0; i < DATA.count(); ++i)
+            if (DATA.line(i) == kw::BUTTONTILEART && isKindAt(DATA.lines(), i) && i + 7 < DATA.count())
+                if (const std::optional<int> id =
+                        tryToInt(DATA.line(i + fieldOffset(kw::BUTTONTILEART, QStringLiteral("id")))))
+                    m_keptIds.insert(*id);
     if (!dialect.header.isEmpty())
         write(memo, dialect.header);
 
@@ -257,8 +264,12 @@ void SphereExport::writeLaterElement(const ElementList& DATA, int i, QStringList
     QStringList words{kind};
     const QStringList& names = laterKind(recordKind)->fields;
     for (const QString& name : names)
-        if (name != QLatin1String("text") && name != QLatin1String("group"))
+        if (name != QLatin1String("text") && name != QLatin1String("group") &&
+            name != QLatin1String("events") && name != QLatin1String("arguments"))
             words.append(DATA.line(i + fieldOffset(recordKind, name)));
+    // The arguments of a localised text stand at the end of its line as written.
+    if (fieldOffset(recordKind, QStringLiteral("arguments")) > 0 && !field("arguments").trimmed().isEmpty())
+        words.append(field("arguments").trimmed());
 
     if (kind == kw::GUMPPICHUE) {
         words = QStringList{QStringLiteral("gumppic"), field("x"), field("y"),
@@ -287,6 +298,14 @@ void SphereExport::writeLaterElement(const ElementList& DATA, int i, QStringList
         const QString text = field("text").trimmed();
         if (!text.isEmpty())
             words.append(text);
+    } else if (kind == kw::BUTTONTILEART) {
+        // Its id is its own; the events, when it has any, are written under it.
+        const QString& events = field("events");
+        if (!events.isEmpty()) {
+            if (!m_eventMarker.isEmpty())
+                BUTTONHOLDER.append(m_eventMarker + field("id"));
+            BUTTONHOLDER.append(memoLines(events));
+        }
     } else if (kind == kw::RADIO) {
         // Radio buttons of one group follow a "group" line naming it; the server starts
         // at group 0.
@@ -321,7 +340,9 @@ void SphereExport::writeButton(const ElementList& DATA, int i, const ImageLibrar
         const QString& events = field(7);
         if (close != QLatin1String("1") && tryToInt(page).value_or(0) > 0)
             messages.append(pageAndEventsWarning(elementName(DATA.lines(), i, m_page), page));
-        number = ++m_buttonNumber;
+        do
+            number = ++m_buttonNumber;
+        while (m_keptIds.contains(number));
         if (!m_eventMarker.isEmpty())
             BUTTONHOLDER.append(m_eventMarker + QString::number(number));
         BUTTONHOLDER.append(memoLines(events));

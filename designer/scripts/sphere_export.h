@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -44,7 +45,11 @@ public:
     // A list with the later kinds (document/element_kinds.h) writes them as the server's
     // commands; "48e - 51a" lacks gumppic hues, gumppictiled, the inline-text forms
     // (dhtmlgump, dcroppedtext, dtextentry, dtextentrylimited), textentrylimited and
-    // tilepichue, and refuses such a list before writing anything, naming each element.
+    // tilepichue and the kinds of the game's later clients (xmfhtmlgump, xmfhtmlgumpcolor,
+    // xmfhtmltok, buttontileart, tooltip), and refuses such a list before writing
+    // anything, naming each element. A button with an item picture is written with its
+    // own id, its events block (when it has events) under that id; the buttons numbered
+    // by the export skip the ids those buttons hold.
     void run(const ElementList& DATA, const QString& version, const QString& name,
              const ImageLibrary& library, QStringList& memo);
 
@@ -71,6 +76,7 @@ private:
     bool m_inlineOddTexts = false;
     int m_textIndex = 0;
     int m_buttonNumber = 0;
+    QSet<int> m_keptIds;       // ids that buttons with an item picture hold as their own
     bool m_laterKinds = false; // the list starts with the format line
     int m_group = 0;           // the radio group the script stands in
     QString m_page;            // the page block being written

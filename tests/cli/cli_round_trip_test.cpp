@@ -86,6 +86,7 @@ TEST(CliRoundTrip, EveryCommandIsExportedImportedAndDrawnTheSame)
     EXPECT_TRUE(
         err.startsWith("The \"48e - 51a\" dialect has no command for these elements: gumppictiled at line"))
         << err.constData();
-    for (const char* kind : {"dhtmlgump", "gumppichue", "tilepichue", "dcroppedtext", "textentrylimited"})
+    for (const char* kind : {"dhtmlgump", "gumppichue", "tilepichue", "dcroppedtext", "textentrylimited",
+                             "xmfhtmlgump", "xmfhtmlgumpcolor", "xmfhtmltok", "buttontileart", "tooltip"})
         EXPECT_TRUE(err.contains(kind)) << kind;
 }

@@ -72,7 +72,8 @@ TEST(ExecutableSwap, AFailedSwapKeepsTheOldBuildAndTheNewOneForLater)
 
 // The real UPDATE, started in a folder as the designer starts it. Its built-in release
 // key is not the test's, so a downloaded build is refused there; what the program must
-// show is that it waits, starts the designer again in every case and ends.
+// show is that it waits, starts the designer again in every case and ends (after a
+// refusal, once its message has stood for a few seconds).
 TEST(UpdaterProgram, RestartsTheDesignerAndNeverInstallsAnUnverifiedBuild)
 {
     struct Case {
@@ -104,7 +105,7 @@ TEST(UpdaterProgram, RestartsTheDesignerAndNeverInstallsAnUnverifiedBuild)
         QElapsedTimer clock;
         clock.start();
         updater.start(MORVANE_UPDATER_PATH, {});
-        ASSERT_TRUE(updater.waitForFinished(20000));
+        ASSERT_TRUE(updater.waitForFinished(40000));
         EXPECT_EQ(updater.exitCode(), 0);
         EXPECT_GE(clock.elapsed(), 900) << "the swap waits one second";
         ASSERT_TRUE(QTest::qWaitFor([&] { return folder.has("started.txt"); }, 10000));
