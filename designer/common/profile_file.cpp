@@ -1,7 +1,9 @@
 #include "common/profile_file.h"
 
 #include "common/atomic_file.h"
+#include "common/regular_file.h"
 #include "common/error.h"
+#include "common/line_breaks.h"
 #include "common/numbers.h"
 
 #include <QFile>
@@ -26,7 +28,7 @@ struct Line {
     qsizetype next;  // first byte after the line break
 };
 
-// Lines end at CR LF, a lone LF or a lone CR; a break at the very end adds no line.
+// Lines end at the breaks of line_breaks.h; a break at the very end adds no line.
 QList<Line> splitLines(const QByteArray& bytes)
 {
     QList<Line> lines;
@@ -37,7 +39,7 @@ QList<Line> splitLines(const QByteArray& bytes)
     while (i < n) {
         const char c = data[i];
         if (c == '\r' || c == '\n') {
-            const qsizetype next = (c == '\r' && i + 1 < n && data[i + 1] == '\n') ? i + 2 : i + 1;
+            const qsizetype next = i + 1 < n && pairedBreak(c, data[i + 1]) ? i + 2 : i + 1;
             lines.append({start, i, next});
             i = start = next;
         } else {
@@ -57,7 +59,7 @@ QByteArray lineBreakOf(const QByteArray& bytes)
     if (cr >= 0 && (lf < 0 || cr < lf))
         return cr + 1 == lf ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\r");
     if (lf >= 0)
-        return QByteArrayLiteral("\n");
+        return lf + 1 == cr ? QByteArrayLiteral("\n\r") : QByteArrayLiteral("\n");
     return QByteArrayLiteral("\r\n");
 }
 
@@ -282,8 +284,8 @@ ProfileSnapshot ProfileFile::snapshot() const
     if (m_cache.values && m_cache.trusted && m_cache.stamp == stamp)
         return ProfileSnapshot(m_cache.values);
 
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (openRegularFile(file, m_path) != FileRefusal::None) {
         m_cache = Cache();
         return ProfileSnapshot();
     }
@@ -316,12 +318,17 @@ void ProfileFile::write(const QList<ProfileValue>& values)
     m_cache = Cache();
     QByteArray bytes;
     const QFileInfo info(m_path);
+    // A save renames a new file over the old one: through a link it would write a file
+    // somewhere else (or create one where a dangling link points).
+    if (info.isSymLink())
+        throw Error(unableToWrite(m_path) +
+                    QStringLiteral(": it is a link, and the designer writes only regular files"));
     if (info.exists()) {
         // Replacing the file through a new one would go around its read-only flag.
         if (!info.isFile() || !info.isWritable())
             throw Error(unableToWrite(m_path));
-        QFile file(m_path);
-        if (!file.open(QIODevice::ReadOnly))
+        QFile file;
+        if (openRegularFile(file, m_path) != FileRefusal::None)
             throw Error(unableToWrite(m_path));
         bytes = file.readAll();
     }
