@@ -47,9 +47,24 @@ bool ArtFile::openFolder(const QString& folder, const QString& packedName, const
     return false;
 }
 
+bool ArtFile::changedOnDisk() const
+{
+    if (m_form == Form::None)
+        return false;
+    return m_art.changedOnDisk() || (!m_indexPath.isEmpty() && FileStamp::of(m_indexPath) != m_indexStamp);
+}
+
+void ArtFile::noteIndex(const FileStamp& stamp, const QString& path)
+{
+    m_indexStamp = stamp;
+    m_indexPath = path;
+}
+
 void ArtFile::close()
 {
     m_form = Form::None;
+    m_indexPath.clear();
+    m_indexStamp = FileStamp();
     m_art.close();
     m_entries.clear();
     m_numbers.clear();

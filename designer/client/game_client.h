@@ -28,12 +28,17 @@ public:
     const ItemArt& items() const { return m_items; }
     const HueTable& hues() const { return m_hues; }
 
+    // True when a file the client was opened from changed on disk, or the folder gained
+    // or lost files: it should be opened again (openAgainIfChanged).
+    bool changedOnDisk() const;
+
     // "gumpartLegacyMUL.uop, 65,535 entries, artLegacyMUL.uop, 42,000 items, hues.mul
     // 3,000 hues"; the parts not found are left out, and a folder with none says so.
     QString summary() const;
 
 private:
     QString m_folder;
+    FileStamp m_folderStamp;
     GumpArt m_art;
     ItemArt m_items;
     HueTable m_hues;
@@ -42,5 +47,11 @@ private:
 // A client folder opened for drawing. Throws "No game client files found in %s" when
 // the folder has no gump art, item art or hues.
 std::shared_ptr<GameClient> openGameClient(const QString& folder);
+
+// The client again when its files changed on disk since it was opened (a patcher at
+// work), so pictures come from the files as they are now: a new client of the same
+// folder, or null when the folder no longer holds client files; client itself when
+// nothing changed.
+std::shared_ptr<GameClient> openAgainIfChanged(const std::shared_ptr<GameClient>& client);
 
 } // namespace morvane
