@@ -14,7 +14,8 @@ int main(int argc, char* argv[])
     try {
         morvane::UpdaterWindow window(QDir::current(), morvane::UpdateSource::fromBuild().publicKey);
         window.show();
-        return app.exec();
+        const int status = app.exec();
+        return status != 0 ? status : window.exitStatus();
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QStringLiteral("UPDATE"), QString::fromLocal8Bit(e.what()));
         return 1;

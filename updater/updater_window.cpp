@@ -45,6 +45,7 @@ UpdaterWindow::UpdaterWindow(const QDir& folder, const QByteArray& publicKey, QW
 void UpdaterWindow::Timer1Timer()
 {
     const SwapOutcome outcome = swapInNewBuild(m_folder, m_publicKey);
+    m_installed = outcome.kind == SwapOutcome::Kind::Swapped;
     if (!outcome.detail.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(outcome.detail));
     // The designer starts again in every case: the new build, or the old one when the

@@ -15,12 +15,17 @@ class UpdaterWindow : public QDialog {
 public:
     UpdaterWindow(const QDir& folder, const QByteArray& publicKey, QWidget* parent = nullptr);
 
+    // UPDATE's exit status: 0 when the new build was installed, 1 otherwise (nothing
+    // to install, refused, or the swap failed).
+    int exitStatus() const { return m_installed ? 0 : 1; }
+
 private:
     void Timer1Timer();
 
     QDir m_folder;
     QByteArray m_publicKey;
     QTimer* m_timer;
+    bool m_installed = false;
 };
 
 } // namespace morvane
