@@ -1,5 +1,7 @@
 #include "common/text_lines.h"
 
+#include "common/line_breaks.h"
+
 namespace morvane {
 
 QStringList splitLines(const QByteArray& bytes)
@@ -13,7 +15,7 @@ QStringList splitLines(const QByteArray& bytes)
         const char c = data[i];
         if (c == '\r' || c == '\n') {
             lines.append(QString::fromLatin1(data + start, i - start));
-            i += (c == '\r' && i + 1 < n && data[i + 1] == '\n') ? 2 : 1;
+            i += i + 1 < n && pairedBreak(c, data[i + 1]) ? 2 : 1;
             start = i;
         } else {
             ++i;
