@@ -135,7 +135,15 @@ void AddColourDialog::addClick()
 {
     if (!m_context.library)
         return;
-    m_context.library->appendCheckedEntry(m_name->text(), swatchColour(), m_hue->text());
+    ColourLibrary& library = *m_context.library;
+    const QString name = m_name->text();
+    const QString hue = m_hue->text();
+    ColourLibrary::checkTypedEntry(name, hue);
+    // A hue or name the library has already is written over only when the user says so.
+    const int same = library.sameEntry(name, hue);
+    if (same != 0 && !(m_questions && m_questions->askReplace(this, library.sameEntryMessage(same))))
+        return;
+    library.appendCheckedEntry(name, swatchColour(), hue, same != 0);
     if (m_context.picker)
         m_context.picker->refresh();
     if (m_context.hueList)

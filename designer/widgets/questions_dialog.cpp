@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -135,6 +136,19 @@ SaveChoice WidgetQuestions::askSaveChanges(QWidget* parent, const QString& name)
     if (answer == QMessageBox::Discard)
         return SaveChoice::Discard;
     return SaveChoice::Cancel;
+}
+
+bool Questions::askReplace(QWidget*, const QString&) { return false; }
+
+bool WidgetQuestions::askReplace(QWidget* parent, const QString& message)
+{
+    QMessageBox box(QMessageBox::Question, kApplicationTitle, message + QStringLiteral(". Replace it?"),
+                    QMessageBox::NoButton, parent);
+    QPushButton* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == replace;
 }
 
 } // namespace morvane

@@ -33,6 +33,10 @@ public:
     // "Save changes to NAME?" with Save, Discard and Cancel, before unsaved work is
     // set aside.
     virtual SaveChoice askSaveChanges(QWidget* parent, const QString& name) = 0;
+    // Before a library entry is written over: the message (which names what would be
+    // replaced) with "Replace" and "Cancel"; true for Replace. Unanswered it replaces
+    // nothing.
+    virtual bool askReplace(QWidget* parent, const QString& message);
 };
 
 // The text of that question.
@@ -51,6 +55,7 @@ public:
     void warning(QWidget* parent, const QString& message) override;
     int exec(QDialog* dialog) override;
     SaveChoice askSaveChanges(QWidget* parent, const QString& name) override;
+    bool askReplace(QWidget* parent, const QString& message) override;
 
     // The folder a file dialog for this filter starts in.
     QString startFolder(const QString& filter) const;

@@ -88,10 +88,24 @@ TEST(AddTextColor, DeepBlueIsAppendedAndThePickerShowsIt)
     picker->okClick();
     EXPECT_EQ(picker->pickedHue(), 1365);
 
-    // The fields stay: a second "Add" appends a second entry.
+    // The fields stay; a second "Add" of the same hue asks first, and Cancel adds nothing.
     EXPECT_EQ(edit(add, "Edit2")->text(), "Deep blue");
+    const QByteArray once = test::readBytes(d.base() + "ColorLibary.INI");
+    push(add, "Button2")->click();
+    EXPECT_EQ(d.questions.asked, QStringList{"The color library already has Deep blue, hue 1365 (entry 11)"});
+    EXPECT_EQ(test::readBytes(d.base() + "ColorLibary.INI"), once);
+    // Replace writes over that entry in its place; another hue under another name is new.
+    d.questions.replaceAnswers.clear(); d.questions.replaceAnswers.enqueue(true);
+    edit(add, "Edit2")->setText("DEEP BLUE");
+    push(add, "Button2")->click();
+    EXPECT_EQ(library.entryCount(), 11);
+    EXPECT_TRUE(test::readBytes(d.base() + "ColorLibary.INI")
+                    .endsWith("[11]\r\nNAME=DEEP BLUE\r\nCOLOR=clNavy\r\nSPHERE=1365\r\n"));
+    edit(add, "Edit2")->setText("Sea");
+    edit(add, "Edit1")->setText("1366");
     push(add, "Button2")->click();
     EXPECT_EQ(library.entryCount(), 12);
+    EXPECT_EQ(d.questions.asked.size(), 2);
 }
 
 TEST(AddTextColor, ChooseThenCancelKeepsTheSwatch)

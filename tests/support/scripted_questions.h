@@ -23,6 +23,8 @@ public:
     QHash<QString, std::function<int(QDialog*)>> dialogs;
     // Answers to "Save changes to NAME?"; none left answers Discard.
     QQueue<SaveChoice> saveChanges;
+    // Answers to "... Replace it?"; none left answers Cancel.
+    QQueue<bool> replaceAnswers;
 
     QStringList errors;
     QStringList warnings;
@@ -67,6 +69,12 @@ public:
     {
         asked.append(saveChangesQuestion(name));
         return saveChanges.isEmpty() ? SaveChoice::Discard : saveChanges.dequeue();
+    }
+
+    bool askReplace(QWidget*, const QString& message) override
+    {
+        asked.append(message);
+        return !replaceAnswers.isEmpty() && replaceAnswers.dequeue();
     }
 
     QString lastFilter;
