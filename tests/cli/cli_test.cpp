@@ -48,8 +48,11 @@ TEST(Cli, OutputThatCannotBeWrittenIsAFailure)
         ASSERT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << args.join(' ').toStdString();
         EXPECT_EQ(p.exitCode(), 1) << args.join(' ').toStdString();
-        EXPECT_EQ(p.readAllStandardError(), QByteArray("Unable to write to standard output\n"))
-            << args.join(' ').toStdString();
+        // (Qt may warn first about the desktop session the tool does not use.)
+        const QByteArray err = p.readAllStandardError();
+        EXPECT_TRUE(err == "Unable to write to standard output\n" ||
+                    err.endsWith("\nUnable to write to standard output\n"))
+            << args.join(' ').toStdString() << ": " << err.toStdString();
     }
     // The same commands with somewhere to write succeed.
     QProcess p;
