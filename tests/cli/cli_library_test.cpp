@@ -107,7 +107,9 @@ TEST(CliLibrary, ExistingEntriesAreReplacedOnlyWithReplace)
         EXPECT_EQ(runCli(c.args + QStringList{"--base", base, "--replace"}, &out, &err), 0) << err.toStdString();
     EXPECT_TRUE(readBytes(base + "DATA/9D1.bmp").startsWith("BM"));
     EXPECT_EQ(readBytes(base + "DATA/buttons/OK.CS"), QByteArray("13BE\r\n13BF\r\n"));
-    EXPECT_EQ(QDir(base + "DATA/buttons").entryList(QDir::Files), QStringList({"OK.CS", "ok.bmp"}));
+    QStringList buttons = QDir(base + "DATA/buttons").entryList(QDir::Files);
+    buttons.sort();
+    EXPECT_EQ(buttons, QStringList({"OK.CS", "ok.bmp"}));
     // Snow went over entry 1 in its place; the name of the second is no longer there, so
     // it is new.
     EXPECT_EQ(readBytes(base + "ColorLibary.INI"),
