@@ -54,7 +54,8 @@ void MainWindow::startUp()
 
     if (SystemUpdateWindow* w = m_peers.systemUpdate) {
         w->loadSettings = [this] {
-            m_session.reloadSettings();
+            // A settings file past its limits is refused with a message: the defaults stay.
+            guarded([this] { m_session.reloadSettings(); });
             applySettings();
         };
         w->defaultsFlag = [] { return false; };

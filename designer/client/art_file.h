@@ -7,6 +7,7 @@
 #include "client/packed_file.h"
 #include "client/picture_lru.h"
 
+#include <QHash>
 #include <QImage>
 #include <QSet>
 #include <QString>
@@ -58,6 +59,10 @@ protected:
                     const QString& artName);
     virtual bool openPacked(const QString& path) = 0;
     virtual bool openPair(const QString& indexPath, const QString& artPath) = 0;
+    // Fills the entries from the packed file's index, numbered through numberOf (names
+    // not in it are skipped). The table reaches only to the highest number present, so
+    // a small file costs a small table. False when the file is no packed file.
+    bool readPackedEntries(const QHash<quint64, int>& numberOf, int* usedSlots);
     // After the entries are filled: notes the form and lists the numbers present.
     void opened(Form form);
     // The version of the index file a pair was read from.

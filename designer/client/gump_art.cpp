@@ -54,13 +54,7 @@ bool GumpArt::openPacked(const QString& path)
 {
     if (!m_art.openForParts(path))
         return false;
-    m_entries.assign(std::size_t(kMaxId) + 1, ClientEntry());
-    const auto& ids = gumpOfHash();
-    const auto slotOf = [&](quint64 hash) -> ClientEntry* {
-        const auto found = ids.constFind(hash);
-        return found == ids.constEnd() ? nullptr : &m_entries[std::size_t(*found)];
-    };
-    if (!readPackedIndex(m_art, slotOf, &m_entryCount))
+    if (!readPackedEntries(gumpOfHash(), &m_entryCount))
         return false;
     opened(Form::Packed);
     return true;

@@ -111,14 +111,8 @@ bool ItemArt::openPacked(const QString& path)
 {
     if (!m_art.openForParts(path))
         return false;
-    m_entries.assign(std::size_t(kMaxItem) + 1, ClientEntry());
-    const auto& items = itemOfHash();
-    const auto slotOf = [&](quint64 hash) -> ClientEntry* {
-        const auto found = items.constFind(hash);
-        return found == items.constEnd() ? nullptr : &m_entries[std::size_t(*found)];
-    };
     int usedSlots = 0;
-    if (!readPackedIndex(m_art, slotOf, &usedSlots))
+    if (!readPackedEntries(itemOfHash(), &usedSlots))
         return false;
     opened(Form::Packed);
     return true;

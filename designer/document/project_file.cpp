@@ -2,6 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "common/error.h"
+#include "common/file_limits.h"
 #include "common/text_lines.h"
 #include "document/element_list.h"
 
@@ -51,10 +52,7 @@ QByteArray readBytes(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Error(cannotOpenFile(path));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(cannotOpenFile(path));
-    return bytes;
+    return readAtMost(file, kMaxProjectBytes, QStringLiteral("project"));
 }
 
 } // namespace

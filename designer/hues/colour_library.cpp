@@ -22,11 +22,16 @@ int entryCountOf(const ProfileSnapshot& s)
     return std::min(s.readInt(kNormals, kTotal, kDefaultTotal), ColourLibrary::kMaxEntries);
 }
 
+ProfileLimits limits()
+{
+    return ProfileLimits{kMaxColourLibraryBytes, kMaxColourLibrarySections, QStringLiteral("colour library")};
+}
+
 } // namespace
 
-ColourLibrary::ColourLibrary(const QString& base) : m_file(base + kFileName) {}
+ColourLibrary::ColourLibrary(const QString& base) : m_file(base + kFileName, limits()) {}
 
-void ColourLibrary::setBase(const QString& base) { m_file = ProfileFile(base + kFileName); }
+void ColourLibrary::setBase(const QString& base) { m_file = ProfileFile(base + kFileName, limits()); }
 
 int ColourLibrary::entryCount() const { return entryCountOf(m_file.snapshot()); }
 
@@ -37,9 +42,16 @@ QStringList ColourLibrary::loadHueList() const
     QStringList hues;
     if (total < 1)
         return hues;
-    hues.reserve(total);
-    for (int e = 1; e <= total; ++e)
-        hues.append(s.read(QString::number(e), kSphere, kDefaultHue));
+    // An entry without its section reads as the default hue, so only the sections the
+    // file holds are looked at: a large TOTAL over a few entries costs the list alone.
+    // A section counts only under its plain number ("01" is not entry 1).
+    hues = QStringList(total, kDefaultHue);
+    for (const QString& section : s.sections()) {
+        bool ok = false;
+        const int e = section.toInt(&ok);
+        if (ok && e >= 1 && e <= total && section == QString::number(e))
+            hues[e - 1] = s.read(section, kSphere, kDefaultHue);
+    }
     return hues;
 }
 

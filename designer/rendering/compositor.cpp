@@ -8,10 +8,9 @@
 #include "rendering/image_cache.h"
 #include "rendering/image_library.h"
 #include "rendering/picture_limits.h"
+#include "text/html_text.h"
 
-#include <QFont>
 #include <QPainter>
-#include <QTextDocument>
 #include <algorithm>
 #include <limits>
 
@@ -526,18 +525,10 @@ void Composer::placeLater(int r, const QString& kind, int x, int y)
             if (scrollBar) {
                 painter.fillRect(box.width() - barWidth, 0, barWidth, box.height(), QColor(kScrollBar));
             }
-            // The game draws HTML in its own unsmoothed fonts; smoothing would also leave a
-            // pale fringe round the letters where the white ground is see-through.
-            QTextDocument document;
-            QFont font = document.defaultFont();
-            font.setStyleStrategy(QFont::NoAntialias);
-            document.setDefaultFont(font);
-            painter.setRenderHint(QPainter::TextAntialiasing, false);
-            document.setDocumentMargin(2);
-            document.setHtml(at("text"));
-            document.setTextWidth(qMax(0, box.width() - barWidth));
-            painter.setClipRect(0, 0, box.width() - barWidth, box.height());
-            document.drawContents(&painter, QRectF(0, 0, box.width() - barWidth, box.height()));
+            // The client's own subset of HTML, nothing loaded, its layout bounded.
+            const QSize textBox(qMax(0, box.width() - barWidth), box.height());
+            painter.setClipRect(QRect(QPoint(), textBox));
+            drawHtml(painter, layOutHtml(at("text"), textBox));
             painter.end();
             // On the panel nothing is see-through: black letters, which the key colour
             // would drop, are lifted to the darkest visible grey.

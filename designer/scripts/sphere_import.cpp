@@ -1,6 +1,7 @@
 #include "scripts/sphere_import.h"
 
 #include "common/error.h"
+#include "common/file_limits.h"
 #include "common/numbers.h"
 #include "document/element_kinds.h"
 #include "document/project_file.h"
@@ -205,10 +206,7 @@ QByteArray SphereImport::readScript(const QString& scriptPath)
     QFile file(scriptPath);
     if (!file.open(QIODevice::ReadOnly))
         throw Error(cannotOpenFile(scriptPath));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(cannotOpenFile(scriptPath));
-    return bytes;
+    return readAtMost(file, kMaxScriptBytes, QStringLiteral("script"));
 }
 
 std::vector<ScriptDialog> SphereImport::listDialogs(const QByteArray& script)

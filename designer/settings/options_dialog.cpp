@@ -425,7 +425,12 @@ void OptionsDialog::presetColourDialogs()
 
 void OptionsDialog::reloadSettings()
 {
-    *m_settings = Settings::read(ProfileFile(m_settingsPath));
+    // A file past its limits is refused: the values stay as they are.
+    try {
+        *m_settings = Settings::read(ProfileFile(m_settingsPath));
+    } catch (const Error& e) {
+        showError(e.message());
+    }
     showLiveSettings();
     Q_EMIT reloaded();
 }
