@@ -13,6 +13,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("UPDATE"));
     try {
         morvane::UpdaterWindow window(QDir::current(), morvane::UpdateSource::fromBuild().publicKey);
+        // The program ends with its window's work.
+        QObject::connect(&window, &QDialog::finished, &app, &QCoreApplication::quit);
         window.show();
         const int status = app.exec();
         return status != 0 ? status : window.exitStatus();

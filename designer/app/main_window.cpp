@@ -6,6 +6,7 @@
 #include "app/side_panel_widget.h"
 #include "common/app_info.h"
 #include "common/error.h"
+#include "common/install_layout.h"
 #include "document/autosave.h"
 #include "text/renderer_host_window.h"
 #include "widgets/questions_dialog.h"
@@ -34,7 +35,8 @@ MainWindow::MainWindow(Questions* questions, QWidget* parent) : QMainWindow(pare
     setWindowTitle(kMainWindowCaption);
     resize(671, 518);
     m_session.setSettingsPath(settingsFilePath());
-    m_session.setHelpPath(QCoreApplication::applicationDirPath() + QStringLiteral("/Morvane.html"));
+    m_session.setHelpPath(shippedLibraryFolder(QCoreApplication::applicationDirPath()) +
+                          QStringLiteral("/Morvane.html"));
 
     m_actions = new MainWindowActions(this, &m_session.showFlags());
     buildStatusLine();

@@ -406,6 +406,14 @@ QWidget* OptionsDialog::buildStartupPage()
     return page;
 }
 
+void OptionsDialog::disableUpdateCheck(const QString& why)
+{
+    if (auto* box = findChild<QCheckBox*>(QStringLiteral("CheckBox2"))) {
+        box->setEnabled(false);
+        box->setToolTip(why);
+    }
+}
+
 // ---- showing and keeping the settings ----
 
 void OptionsDialog::showLiveSettings()

@@ -116,7 +116,8 @@ TEST(ExecutableSwap, OnlyARegularFileOfTheFolderIsInstalled)
 
 // The real UPDATE, started in a folder as the designer starts it. Its built-in release
 // key is not the test's, so a downloaded build is refused there; what the program must
-// show is that it waits, starts the designer again in every case and ends.
+// show is that it waits, starts the designer again in every case and ends (after a
+// refusal, once its message has stood for a few seconds).
 TEST(UpdaterProgram, RestartsTheDesignerAndNeverInstallsAnUnverifiedBuild)
 {
     struct Case {
@@ -149,7 +150,7 @@ TEST(UpdaterProgram, RestartsTheDesignerAndNeverInstallsAnUnverifiedBuild)
         QElapsedTimer clock;
         clock.start();
         updater.start(MORVANE_UPDATER_PATH, {});
-        ASSERT_TRUE(updater.waitForFinished(20000));
+        ASSERT_TRUE(updater.waitForFinished(40000));
         EXPECT_EQ(updater.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(updater.exitCode(), 1);
         EXPECT_GE(clock.elapsed(), 900) << "the swap waits one second";
