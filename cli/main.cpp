@@ -19,6 +19,8 @@ void keepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& messa
 
 } // namespace
 
+#include <unistd.h>
+
 int main(int argc, char* argv[])
 {
     qInstallMessageHandler(keepQtQuiet);
@@ -29,8 +31,10 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     QFile out;
     QFile err;
-    out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    // The descriptors themselves, not the C library's streams: a write that fails is
+    // seen by the write that made it, not lost in a buffer flushed at exit.
+    out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
     QStringList args = QCoreApplication::arguments().mid(1);
     return morvane::cli::run(args, out, err);
 }

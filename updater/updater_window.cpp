@@ -56,6 +56,7 @@ UpdaterWindow::UpdaterWindow(const QDir& folder, const QByteArray& publicKey, QW
 void UpdaterWindow::Timer1Timer()
 {
     const SwapOutcome outcome = swapInNewBuild(m_folder, m_publicKey);
+    m_installed = outcome.kind == SwapOutcome::Kind::Swapped;
     if (outcome.detail.isEmpty()) {
         finish();
         return;

@@ -20,6 +20,10 @@ class UpdaterWindow : public QDialog {
 public:
     UpdaterWindow(const QDir& folder, const QByteArray& publicKey, QWidget* parent = nullptr);
 
+    // UPDATE's exit status: 0 when the new build was installed, 1 otherwise (nothing
+    // to install, refused, or the swap failed).
+    int exitStatus() const { return m_installed ? 0 : 1; }
+
     // How the designer is started in the folder; tests record it instead.
     std::function<void(const QString& program, const QString& folder)> startDesigner;
     // How long a refusal stays on screen by itself.
@@ -36,6 +40,7 @@ private:
     QLabel* m_label;
     QPushButton* m_ok;
     QTimer* m_timer;
+    bool m_installed = false;
     bool m_finished = false;
 };
 

@@ -90,7 +90,7 @@ void MainWindow::applySettings()
 {
     m_session.applyGameClient();
     m_panel->applyCreationMode(settings());
-    m_autosaveTimer->setInterval(qMax(1, settings().autosaveEvery) * 60000);
+    m_autosaveTimer->setInterval(Autosave::intervalMs(settings().autosaveEvery));
     if (settings().autosaveOnTime)
         m_autosaveTimer->start();
     else
@@ -102,6 +102,7 @@ void MainWindow::requestRedraw()
     m_drawTime->setVisible(settings().timeDrawing);
     m_drawMeter->setVisible(settings().showDrawGauge);
     m_canvas->drawRulers();
+    m_session.reopenChangedGameClient();
     const auto outcome = m_session.drawCache().request(
         document().list(),
         [this] {

@@ -49,6 +49,19 @@ bool ArtFile::openFolder(const QString& folder, const QString& packedName, const
     return false;
 }
 
+bool ArtFile::changedOnDisk() const
+{
+    if (m_form == Form::None)
+        return false;
+    return m_art.changedOnDisk() || (!m_indexPath.isEmpty() && FileStamp::of(m_indexPath) != m_indexStamp);
+}
+
+void ArtFile::noteIndex(const FileStamp& stamp, const QString& path)
+{
+    m_indexStamp = stamp;
+    m_indexPath = path;
+}
+
 bool ArtFile::readPackedEntries(const QHash<quint64, int>& numberOf, int* usedSlots)
 {
     // Entries by number while the index is read: their places stay put as it grows.
@@ -71,6 +84,8 @@ bool ArtFile::readPackedEntries(const QHash<quint64, int>& numberOf, int* usedSl
 void ArtFile::close()
 {
     m_form = Form::None;
+    m_indexPath.clear();
+    m_indexStamp = FileStamp();
     m_art.close();
     m_entries.clear();
     m_numbers.clear();

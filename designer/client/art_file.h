@@ -44,6 +44,10 @@ public:
 
     PictureLru& cache() const { return m_cache; }
 
+    // True when the art or index file on disk is no longer the one opened (rewritten,
+    // replaced, cut short): the client should be opened again.
+    bool changedOnDisk() const;
+
 protected:
     // noun names an entry in the notes ("Gump", "Item").
     ArtFile(QString noun, qint64 cacheBytes);
@@ -61,6 +65,8 @@ protected:
     bool readPackedEntries(const QHash<quint64, int>& numberOf, int* usedSlots);
     // After the entries are filled: notes the form and lists the numbers present.
     void opened(Form form);
+    // The version of the index file a pair was read from.
+    void noteIndex(const FileStamp& stamp, const QString& path);
     virtual QImage decode(const ClientEntry& entry, QString* problem) const = 0;
 
     MappedFile m_art;
@@ -69,6 +75,8 @@ protected:
 private:
     QString m_noun;
     Form m_form = Form::None;
+    QString m_indexPath;
+    FileStamp m_indexStamp;
     std::vector<int> m_numbers;
     mutable PictureLru m_cache;
     mutable QSet<int> m_damaged;

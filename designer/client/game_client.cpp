@@ -11,6 +11,7 @@ bool GameClient::open(const QString& folder)
 {
     close();
     m_folder = folder;
+    m_folderStamp = FileStamp::of(folder);
     m_art.open(folder);
     m_items.open(folder);
     m_hues.open(folder);
@@ -21,10 +22,18 @@ bool GameClient::open(const QString& folder)
 void GameClient::close()
 {
     m_folder.clear();
+    m_folderStamp = FileStamp();
     m_art.close();
     m_items.close();
     m_hues.close();
     m_texts.close();
+}
+
+bool GameClient::changedOnDisk() const
+{
+    // A file added, removed or renamed in the folder moves the folder's own time.
+    return FileStamp::of(m_folder) != m_folderStamp || m_art.changedOnDisk() || m_items.changedOnDisk() ||
+           m_hues.changedOnDisk();
 }
 
 QString GameClient::summary() const
@@ -62,6 +71,14 @@ std::shared_ptr<GameClient> openGameClient(const QString& folder)
     if (!client->open(folder))
         throw Error(QStringLiteral("No game client files found in %1").arg(QDir::toNativeSeparators(folder)));
     return client;
+}
+
+std::shared_ptr<GameClient> openAgainIfChanged(const std::shared_ptr<GameClient>& client)
+{
+    if (!client || !client->changedOnDisk())
+        return client;
+    auto again = std::make_shared<GameClient>();
+    return again->open(client->folder()) ? again : nullptr;
 }
 
 } // namespace morvane

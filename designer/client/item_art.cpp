@@ -109,7 +109,7 @@ bool ItemArt::open(const QString& folder)
 
 bool ItemArt::openPacked(const QString& path)
 {
-    if (!m_art.open(path))
+    if (!m_art.openForParts(path))
         return false;
     int usedSlots = 0;
     if (!readPackedEntries(itemOfHash(), &usedSlots))
@@ -121,8 +121,9 @@ bool ItemArt::openPacked(const QString& path)
 bool ItemArt::openPair(const QString& indexPath, const QString& artPath)
 {
     MappedFile index;
-    if (!index.open(indexPath) || !m_art.open(artPath))
+    if (!index.open(indexPath) || !m_art.openForParts(artPath))
         return false;
+    noteIndex(index.stamp(), indexPath);
     const qint64 entries = qMin<qint64>(index.size() / kIndexEntrySize, kFirstItemEntry + kMaxItem + 1);
     const qint64 count = qMax<qint64>(0, entries - kFirstItemEntry);
     m_entries.assign(std::size_t(count), ClientEntry());

@@ -1,8 +1,10 @@
 #include "common/profile_file.h"
 
 #include "common/atomic_file.h"
+#include "common/regular_file.h"
 #include "common/error.h"
 #include "common/file_limits.h"
+#include "common/line_breaks.h"
 #include "common/numbers.h"
 
 #include <QFile>
@@ -29,7 +31,7 @@ struct Line {
     qsizetype next;  // first byte after the line break
 };
 
-// Lines end at CR LF, a lone LF or a lone CR; a break at the very end adds no line.
+// Lines end at the breaks of line_breaks.h; a break at the very end adds no line.
 template <typename Visit>
 void forEachLine(const QByteArray& bytes, Visit visit)
 {
@@ -40,7 +42,7 @@ void forEachLine(const QByteArray& bytes, Visit visit)
     while (i < n) {
         const char c = data[i];
         if (c == '\r' || c == '\n') {
-            const qsizetype next = (c == '\r' && i + 1 < n && data[i + 1] == '\n') ? i + 2 : i + 1;
+            const qsizetype next = i + 1 < n && pairedBreak(c, data[i + 1]) ? i + 2 : i + 1;
             visit(Line{start, i, next});
             i = start = next;
         } else {
@@ -66,7 +68,7 @@ QByteArray lineBreakOf(const QByteArray& bytes)
     if (cr >= 0 && (lf < 0 || cr < lf))
         return cr + 1 == lf ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\r");
     if (lf >= 0)
-        return QByteArrayLiteral("\n");
+        return lf + 1 == cr ? QByteArrayLiteral("\n\r") : QByteArrayLiteral("\n");
     return QByteArrayLiteral("\r\n");
 }
 
@@ -365,8 +367,8 @@ ProfileSnapshot ProfileFile::snapshot() const
         return ProfileSnapshot(m_cache.values);
 
     m_cache = Cache();
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (openRegularFile(file, m_path) != FileRefusal::None)
         return ProfileSnapshot();
     m_cache.values = parseValues(readAtMost(file, m_limits.maxBytes, m_limits.what), m_path, m_limits);
     m_cache.stamp = stamp;
@@ -397,12 +399,17 @@ void ProfileFile::write(const QList<ProfileValue>& values)
     m_cache = Cache();
     QByteArray bytes;
     const QFileInfo info(m_path);
+    // A save renames a new file over the old one: through a link it would write a file
+    // somewhere else (or create one where a dangling link points).
+    if (info.isSymLink())
+        throw Error(unableToWrite(m_path) +
+                    QStringLiteral(": it is a link, and the designer writes only regular files"));
     if (info.exists()) {
         // Replacing the file through a new one would go around its read-only flag.
         if (!info.isFile() || !info.isWritable())
             throw Error(unableToWrite(m_path));
-        QFile file(m_path);
-        if (!file.open(QIODevice::ReadOnly))
+        QFile file;
+        if (openRegularFile(file, m_path) != FileRefusal::None)
             throw Error(unableToWrite(m_path));
         bytes = readAtMost(file, m_limits.maxBytes, m_limits.what);
     }

@@ -1,5 +1,7 @@
 #include "common/text_lines.h"
 
+#include "common/line_breaks.h"
+
 #include <QHash>
 
 namespace morvane {
@@ -43,7 +45,7 @@ QStringList splitLines(const QByteArray& bytes)
         const char c = data[i];
         if (c == '\r' || c == '\n') {
             lines.append(line(start, i - start));
-            i += (c == '\r' && i + 1 < n && data[i + 1] == '\n') ? 2 : 1;
+            i += i + 1 < n && pairedBreak(c, data[i + 1]) ? 2 : 1;
             start = i;
         } else {
             ++i;

@@ -13,6 +13,10 @@ namespace morvane::project_file {
 
 QStringList parse(const QByteArray& bytes)
 {
+    // Editors that save as UTF-8 may put a byte order mark in front; it is no text.
+    static const QByteArray kByteOrderMark("\xEF\xBB\xBF");
+    if (bytes.startsWith(kByteOrderMark))
+        return parse(bytes.mid(kByteOrderMark.size()));
     QStringList lines = splitLines(bytes);
     if (bytes.contains(kLineBreakInValue)) {
         for (QString& line : lines)

@@ -157,25 +157,28 @@ void AddColourDialog::addClick()
     if (!m_context.library)
         return;
     ColourLibrary& library = *m_context.library;
-    ColourLibrary::checkTypedEntry(m_name->text(), m_hue->text());
-    // A hue already in the library would give the same text colour two names; the
-    // picker would show both and the canvas draw only the first.
-    if (const int same = library.findHue(m_hue->text(), m_editedEntry)) {
-        const QString question =
-            QStringLiteral("Hue %1 is already in the library as \"%2\"; the library would hold it twice.")
-                .arg(m_hue->text().trimmed(), library.entryName(same));
-        if (!m_questions ||
-            !m_questions->confirm(this, question,
-                                  m_editedEntry ? QStringLiteral("Save") : QStringLiteral("Add"),
-                                  QStringLiteral("Cancel")))
-            return;
-    }
-    if (m_editedEntry)
-        library.replaceCheckedEntry(m_editedEntry, m_name->text(), swatchColour(), m_hue->text());
-    else
-        library.appendCheckedEntry(m_name->text(), swatchColour(), m_hue->text());
-    if (m_editedEntry)
+    const QString name = m_name->text();
+    const QString hue = m_hue->text();
+    ColourLibrary::checkTypedEntry(name, hue);
+    if (m_editedEntry) {
+        // An edit that gives its entry the hue of another would give one text colour
+        // two names; the picker would show both and the canvas draw only the first.
+        if (const int same = library.findHue(hue, m_editedEntry)) {
+            const QString question =
+                QStringLiteral("Hue %1 is already in the library as \"%2\"; the library would hold it twice.")
+                    .arg(hue.trimmed(), library.entryName(same));
+            if (!m_questions || !m_questions->confirm(this, question, QStringLiteral("Save"), QStringLiteral("Cancel")))
+                return;
+        }
+        library.replaceCheckedEntry(m_editedEntry, name, swatchColour(), hue);
         accept();
+    } else {
+        // A hue or name the library has already is written over only when the user says so.
+        const int same = library.sameEntry(name, hue);
+        if (same != 0 && !(m_questions && m_questions->askReplace(this, library.sameEntryMessage(same))))
+            return;
+        library.appendCheckedEntry(name, swatchColour(), hue, same != 0);
+    }
     if (m_context.picker)
         m_context.picker->refresh();
     if (m_context.hueList)

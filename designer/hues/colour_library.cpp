@@ -96,6 +96,46 @@ void ColourLibrary::appendEntry(const QString& name, ColourValue colour, const Q
                   {section, kSphere, hue}});
 }
 
+namespace {
+
+// Hue texts that name the same hue: equal decimal numbers ("095" and "95"), or the same
+// text when either is no number.
+bool sameHue(const QString& a, const QString& b)
+{
+    const auto decimal = [](const QString& t) {
+        return !t.isEmpty() && t.size() <= 9 &&
+               std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; });
+    };
+    if (decimal(a) && decimal(b))
+        return a.toInt() == b.toInt();
+    return a == b;
+}
+
+} // namespace
+
+int ColourLibrary::sameEntry(const QString& name, const QString& hue) const
+{
+    const ProfileSnapshot s = m_file.snapshot();
+    const int total = entryCountOf(s);
+    const QString wanted = name.trimmed();
+    for (int e = 1; e <= total; ++e) {
+        const QString section = QString::number(e);
+        if (sameHue(s.read(section, kSphere, kDefaultHue), hue.trimmed()) ||
+            s.read(section, kName, kDefaultName).compare(wanted, Qt::CaseInsensitive) == 0)
+            return e;
+    }
+    return 0;
+}
+
+QString ColourLibrary::sameEntryMessage(int entry) const
+{
+    const ProfileSnapshot s = m_file.snapshot();
+    const QString section = QString::number(entry);
+    return QStringLiteral("The color library already has %1, hue %2 (entry %3)")
+        .arg(s.read(section, kName, kDefaultName), s.read(section, kSphere, kDefaultHue))
+        .arg(entry);
+}
+
 void ColourLibrary::checkTypedEntry(const QString& name, const QString& hue)
 {
     // Values are read back without their surrounding blanks: a name of blanks is none.
@@ -122,6 +162,18 @@ void ColourLibrary::appendCheckedEntry(const QString& name, ColourValue colour, 
 {
     checkTypedEntry(name, hue);
     appendEntry(name, colour, hue);
+void ColourLibrary::appendCheckedEntry(const QString& name, ColourValue colour, const QString& hue, bool replace)
+{
+    checkTypedEntry(name, hue);
+    const int same = sameEntry(name, hue);
+    if (same == 0) {
+        appendEntry(name, colour, hue);
+        return;
+    }
+    if (!replace)
+        throw Error(sameEntryMessage(same));
+    const QString section = QString::number(same);
+    m_file.write({{section, kName, name}, {section, kColor, colourToText(colour)}, {section, kSphere, hue}});
 }
 
 void ColourLibrary::replaceCheckedEntry(int entry, const QString& name, ColourValue colour,

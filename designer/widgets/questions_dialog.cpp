@@ -150,4 +150,17 @@ SaveChoice WidgetQuestions::askSaveChanges(QWidget* parent, const QString& name)
     return SaveChoice::Cancel;
 }
 
+bool Questions::askReplace(QWidget*, const QString&) { return false; }
+
+bool WidgetQuestions::askReplace(QWidget* parent, const QString& message)
+{
+    QMessageBox box(QMessageBox::Question, kApplicationTitle, message + QStringLiteral(". Replace it?"),
+                    QMessageBox::NoButton, parent);
+    QPushButton* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == replace;
+}
+
 } // namespace morvane

@@ -36,6 +36,10 @@ public:
     // A question with two answers, the buttons captioned `yes` and `no`; true when the
     // user chose `yes`, false for `no` or when the box was closed.
     virtual bool confirm(QWidget* parent, const QString& question, const QString& yes, const QString& no) = 0;
+    // Before a library entry is written over: the message (which names what would be
+    // replaced) with "Replace" and "Cancel"; true for Replace. Unanswered it replaces
+    // nothing.
+    virtual bool askReplace(QWidget* parent, const QString& message);
 };
 
 // The text of that question.
@@ -55,6 +59,7 @@ public:
     int exec(QDialog* dialog) override;
     SaveChoice askSaveChanges(QWidget* parent, const QString& name) override;
     bool confirm(QWidget* parent, const QString& question, const QString& yes, const QString& no) override;
+    bool askReplace(QWidget* parent, const QString& message) override;
 
     // The folder a file dialog for this filter starts in.
     QString startFolder(const QString& filter) const;

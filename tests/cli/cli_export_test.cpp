@@ -183,3 +183,29 @@ TEST_F(CliExport, LaterKindsByDialect)
         QByteArray("The \"48e - 51a\" dialect has no command for these elements: dhtmlgump at line 11\n"));
     EXPECT_TRUE(out.isEmpty());
 }
+
+// However its lines end, and with a byte order mark in front, a project exports the
+// script its CR LF form gives, and renders.
+TEST_F(CliExport, EveryLineEndAndAByteOrderMarkExportAlike)
+{
+    const QByteArray crlf = QByteArray(kBody) + "LOCATION\r\n100\r\n120\r\nMISC\r\n0\r\n1\r\n";
+    QByteArray expected, err;
+    ASSERT_EQ(runCli({"export", write("d.MVN", crlf), "--base", base()}, &expected, &err), 0) << err.constData();
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"LF CR", QByteArray(crlf).replace("\r\n", "\n\r")},
+        {"LF", QByteArray(crlf).replace("\r\n", "\n")},
+        {"CR", QByteArray(crlf).replace("\r\n", "\r")},
+        {"byte order mark", "\xEF\xBB\xBF" + crlf},
+    };
+    for (const auto& c : cases) {
+        const QString project = write("d.MVN", c.bytes);
+        QByteArray out;
+        EXPECT_EQ(runCli({"export", project, "--base", base()}, &out, &err), 0) << c.what << ": " << err.constData();
+        EXPECT_EQ(out, expected) << c.what;
+        EXPECT_EQ(runCli({"render", project, "--base", base(), "--output", m_dir.filePath("d.png")}, &out, &err), 0)
+            << c.what << ": " << err.constData();
+    }
+}

@@ -88,10 +88,24 @@ TEST(AddTextColor, DeepBlueIsAppendedAndThePickerShowsIt)
     picker->okClick();
     EXPECT_EQ(picker->pickedHue(), 1365);
 
-    // The fields stay: a second "Add" appends a second entry.
+    // The fields stay; a second "Add" of the same hue asks first, and Cancel adds nothing.
     EXPECT_EQ(edit(add, "Edit2")->text(), "Deep blue");
+    const QByteArray once = test::readBytes(d.base() + "ColorLibary.INI");
+    push(add, "Button2")->click();
+    EXPECT_EQ(d.questions.asked, QStringList{"The color library already has Deep blue, hue 1365 (entry 11)"});
+    EXPECT_EQ(test::readBytes(d.base() + "ColorLibary.INI"), once);
+    // Replace writes over that entry in its place; another hue under another name is new.
+    d.questions.replaceAnswers.clear(); d.questions.replaceAnswers.enqueue(true);
+    edit(add, "Edit2")->setText("DEEP BLUE");
+    push(add, "Button2")->click();
+    EXPECT_EQ(library.entryCount(), 11);
+    EXPECT_TRUE(test::readBytes(d.base() + "ColorLibary.INI")
+                    .endsWith("[11]\r\nNAME=DEEP BLUE\r\nCOLOR=clNavy\r\nSPHERE=1365\r\n"));
+    edit(add, "Edit2")->setText("Sea");
+    edit(add, "Edit1")->setText("1366");
     push(add, "Button2")->click();
     EXPECT_EQ(library.entryCount(), 12);
+    EXPECT_EQ(d.questions.asked.size(), 2);
 }
 
 TEST(AddTextColor, ChooseThenCancelKeepsTheSwatch)
@@ -139,27 +153,6 @@ TEST(AddTextColor, RefusedEntriesWriteNothing)
         EXPECT_EQ(test::readBytes(d.base() + "ColorLibary.INI"), kTenEntries) << c.name << "/" << c.hue;
         EXPECT_EQ(edit(add, "Edit1")->text(), c.hue);
     }
-}
-
-TEST(AddTextColor, AHueAlreadyInTheLibraryIsAddedOnlyWhenConfirmed)
-{
-    Designer d(prepare);
-    AddColourDialog* add = d.windows.TForm17;
-    const QString question = "Hue 4 is already in the library as \"A\"; the library would hold it twice.";
-    edit(add, "Edit2")->setText("Bright White");
-    edit(add, "Edit1")->setText("4");
-    push(add, "Button2")->click(); // answered Cancel
-    EXPECT_EQ(d.questions.asked, QStringList{question});
-    EXPECT_EQ(test::readBytes(d.base() + "ColorLibary.INI"), kTenEntries);
-    d.questions.confirms.enqueue(true);
-    push(add, "Button2")->click();
-    EXPECT_EQ(d.questions.asked, QStringList({question, question}));
-    EXPECT_EQ(d.w->session().colourLibrary().entryCount(), 11);
-    // A hue not yet there asks nothing.
-    edit(add, "Edit1")->setText("1153");
-    push(add, "Button2")->click();
-    EXPECT_EQ(d.questions.asked.size(), 2);
-    EXPECT_EQ(d.w->session().colourLibrary().entryCount(), 12);
 }
 
 TEST(TextColorPicker, EntriesAreEditedAndRemovedFromTheList)

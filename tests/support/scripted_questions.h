@@ -25,6 +25,8 @@ public:
     QQueue<SaveChoice> saveChanges;
     // Answers to the two-button questions; none left answers the second button.
     QQueue<bool> confirms;
+    // Answers to "... Replace it?"; none left answers Cancel.
+    QQueue<bool> replaceAnswers;
 
     QStringList errors;
     QStringList warnings;
@@ -75,6 +77,12 @@ public:
     {
         asked.append(question);
         return confirms.isEmpty() ? false : confirms.dequeue();
+    }
+
+    bool askReplace(QWidget*, const QString& message) override
+    {
+        asked.append(message);
+        return !replaceAnswers.isEmpty() && replaceAnswers.dequeue();
     }
 
     QString lastFilter;
