@@ -158,10 +158,6 @@ QList<ProfileValue> entryValues(const QString& section, const QString& name, con
 
 } // namespace
 
-void ColourLibrary::appendCheckedEntry(const QString& name, ColourValue colour, const QString& hue)
-{
-    checkTypedEntry(name, hue);
-    appendEntry(name, colour, hue);
 void ColourLibrary::appendCheckedEntry(const QString& name, ColourValue colour, const QString& hue, bool replace)
 {
     checkTypedEntry(name, hue);
@@ -172,8 +168,7 @@ void ColourLibrary::appendCheckedEntry(const QString& name, ColourValue colour, 
     }
     if (!replace)
         throw Error(sameEntryMessage(same));
-    const QString section = QString::number(same);
-    m_file.write({{section, kName, name}, {section, kColor, colourToText(colour)}, {section, kSphere, hue}});
+    m_file.write(entryValues(QString::number(same), name, colourToText(colour), hue));
 }
 
 void ColourLibrary::replaceCheckedEntry(int entry, const QString& name, ColourValue colour,

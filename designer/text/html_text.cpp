@@ -374,8 +374,26 @@ private:
                 taken += w;
                 ++take;
             }
-            const QString part = word.mid(start, take);
-            place(part, space, fm.horizontalAdvance(part), fm);
+            // Letters drawn from a fallback font measure wider together than one by one:
+            // the part is measured whole and shortened until it fits (one letter always).
+            QString part = word.mid(start, take);
+            int partWidth = fm.horizontalAdvance(part);
+            qsizetype fits = 1;
+            while (partWidth > m_width && take > fits) {
+                const qsizetype mid = fits + (take - fits) / 2;
+                const int w = fm.horizontalAdvance(word.mid(start, mid));
+                if (w <= m_width)
+                    fits = mid;
+                else
+                    take = mid;
+                if (take - fits <= 1) {
+                    take = fits;
+                    part = word.mid(start, take);
+                    partWidth = fm.horizontalAdvance(part);
+                    break;
+                }
+            }
+            place(part, space, partWidth, fm);
             start += take;
             space = 0;
             if (start < word.size())
