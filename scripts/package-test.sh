@@ -168,7 +168,7 @@ if [ $install -eq 1 ]; then
     fail "morvane is installed already; remove it first"
   opt_before="$([ -d /opt ] && echo yes || echo no)"
   env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
-  trap 'env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq morvane >/dev/null 2>&1; rm -rf "$scratch"' EXIT
+  trap 'dpkg --purge morvane >/dev/null 2>&1; rm -rf "$scratch"' EXIT
   dpkg -L morvane | sort > "$scratch/owned"
   [ "$(command -v morvane)" = /usr/bin/morvane ] && [ "$(command -v kestrin)" = /usr/bin/kestrin ] ||
     fail "the launchers are not on the PATH"
@@ -202,7 +202,9 @@ if [ $install -eq 1 ]; then
     cat "$scratch/remove.err" >&2
     fail "the removal left a folder behind"
   fi
-  env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq morvane >/dev/null
+  # A package without configuration files is gone from dpkg once removed, which apt-get
+  # purge would call an unknown package; dpkg --purge takes both states.
+  dpkg --purge morvane >/dev/null
   trap 'rm -rf "$scratch"' EXIT
   dpkg-query -W -f='${Status}' morvane 2>/dev/null | grep -q "installed" &&
     fail "morvane is still known to dpkg after the purge"
