@@ -21,11 +21,13 @@ QString tooManySections(const QString& path, const QString& what, int limit)
         .arg(limit);
 }
 
-QByteArray readAtMost(QFile& file, qint64 limit, const QString& what)
+QByteArray readAtMost(QFile& file, qint64 limit, const QString& what, const QString& name)
 {
+    // A file opened from a descriptor has no name of its own: the caller gives it.
+    const QString shown = name.isEmpty() ? file.fileName() : name;
     const qint64 size = file.isSequential() ? 0 : file.size() - file.pos();
     if (size > limit)
-        throw Error(fileTooLarge(file.fileName(), what, limit));
+        throw Error(fileTooLarge(shown, what, limit));
     QByteArray bytes;
     bytes.reserve(qsizetype(size) + 1);
     constexpr qint64 kChunk = 1 << 16;
@@ -40,10 +42,10 @@ QByteArray readAtMost(QFile& file, qint64 limit, const QString& what)
         bytes.resize(at + qsizetype(want));
         const qint64 got = file.read(bytes.data() + at, want);
         if (got < 0)
-            throw Error(cannotOpenFile(file.fileName()));
+            throw Error(cannotOpenFile(shown));
         bytes.resize(at + qsizetype(got));
         if (bytes.size() > limit)
-            throw Error(fileTooLarge(file.fileName(), what, limit));
+            throw Error(fileTooLarge(shown, what, limit));
         if (got == 0)
             return bytes;
     }

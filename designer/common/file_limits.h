@@ -27,6 +27,6 @@ QString tooManySections(const QString& path, const QString& what, int limit);
 // refused on its size before anything is read, and the read stops once past the limit,
 // so a file that grows meanwhile, or a device that tells no size, costs no more. Throws
 // "Cannot open file %s" when the read fails.
-QByteArray readAtMost(QFile& file, qint64 limit, const QString& what);
+QByteArray readAtMost(QFile& file, qint64 limit, const QString& what, const QString& name = QString());
 
 } // namespace morvane

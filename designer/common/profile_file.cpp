@@ -370,7 +370,7 @@ ProfileSnapshot ProfileFile::snapshot() const
     QFile file;
     if (openRegularFile(file, m_path) != FileRefusal::None)
         return ProfileSnapshot();
-    m_cache.values = parseValues(readAtMost(file, m_limits.maxBytes, m_limits.what), m_path, m_limits);
+    m_cache.values = parseValues(readAtMost(file, m_limits.maxBytes, m_limits.what, m_path), m_path, m_limits);
     m_cache.stamp = stamp;
     // A change made later than this read lands in a later tick only when the file was
     // already settled when we looked at it.
@@ -411,7 +411,7 @@ void ProfileFile::write(const QList<ProfileValue>& values)
         QFile file;
         if (openRegularFile(file, m_path) != FileRefusal::None)
             throw Error(unableToWrite(m_path));
-        bytes = readAtMost(file, m_limits.maxBytes, m_limits.what);
+        bytes = readAtMost(file, m_limits.maxBytes, m_limits.what, m_path);
     }
     for (const ProfileValue& v : values)
         setValue(bytes, v);

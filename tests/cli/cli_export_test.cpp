@@ -180,7 +180,8 @@ TEST_F(CliExport, LaterKindsByDialect)
         1);
     EXPECT_EQ(
         err,
-        QByteArray("The \"48e - 51a\" dialect has no command for these elements: dhtmlgump at line 11\n"));
+        QByteArray("The \"48e - 51a\" dialect has no command for these elements: Dhtmlgump at 1 2 Saying "
+                   "<b>Hi</b... on page 0\n"));
     EXPECT_TRUE(out.isEmpty());
 }
 

@@ -97,7 +97,7 @@ TEST(FileLimits, FilesPastTheirLimitAreRefusedWithAMessage)
     };
     for (const auto& c : cases) {
         c.make();
-        EXPECT_EQ(messageOf(c.read), c.message) << c.name;
+        EXPECT_EQ(messageOf(c.read), c.message) << c.name << ": " << messageOf(c.read).toStdString();
     }
 }
 

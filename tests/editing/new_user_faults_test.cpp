@@ -11,6 +11,7 @@
 #include "scripts/import_dialog.h"
 #include "scripts/sphere_export.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>

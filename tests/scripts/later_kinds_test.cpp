@@ -282,12 +282,13 @@ TEST(LaterKinds, OlderDialectWritesWhatItHasAndRefusesTheRest)
           "5",
           ""},
          {},
-         "The \"48e - 51a\" dialect has no command for these elements: xmfhtmlgump at line 4, "
-         "xmfhtmlgumpcolor at line 12, xmfhtmltok at line 21, buttontileart at line 31, tooltip at line 44"},
+         "The \"48e - 51a\" dialect has no command for these elements: Xmfhtmlgump at 1 2 Saying #5 on page 0, "
+         "Xmfhtmlgumpcolor at 1 2 Saying #5 on page 0, Xmfhtmltok at 1 2 Saying #5 on page 0, Buttontileart at 1 2 "
+         "on page 0, Tooltip 5 on page 0"},
     };
     for (const auto& c : cases) {
         const Exported e = exportList(laterList(c.records), sphere::kDialect48e);
-        EXPECT_EQ(e.error, c.error) << c.name;
+        EXPECT_EQ(e.error, c.error) << c.name << ": " << e.error.toStdString();
         if (c.error.isEmpty())
             EXPECT_TRUE(sameLines(layoutOf(e.memo), c.layout)) << c.name;
         else
