@@ -460,11 +460,12 @@ void Composer::draw(const QImage& picture, qint64 x, qint64 y, bool keyed, QRgb 
     // background, a huge frame's shown part), the page as it stood after it is kept, and
     // a redraw that starts with the same picture in the same place takes that page up
     // instead of filling the page and drawing the picture again.
+    const qint64 w = out.page.width();
+    const qint64 h = out.page.height();
     const QRect covered = QRect(0, 0, picture.width(), picture.height())
-                              .translated(int(qBound<qint64>(-out.page.width(), x, out.page.width())),
-                                          int(qBound<qint64>(-out.page.height(), y, out.page.height()))) &
+                              .translated(int(qBound<qint64>(-w, x, w)), int(qBound<qint64>(-h, y, h))) &
                           out.page.rect();
-    if (qint64(covered.width()) * covered.height() * 2 < qint64(out.page.width()) * out.page.height()) {
+    if (qint64(covered.width()) * covered.height() * 2 < w * h) {
         preparePage();
         blit(out.page, picture, x, y, keyed, key);
         return;
