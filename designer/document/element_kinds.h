@@ -29,6 +29,9 @@ inline const QString CHECKBOX = QStringLiteral("checkbox");
 inline const QString RADIO = QStringLiteral("radio");
 inline const QString TILEPIC = QStringLiteral("tilepic");
 inline const QString TILEPICHUE = QStringLiteral("tilepichue");
+// A layout line of a script kept exactly as written (script logic, expressions,
+// commands without an element): document/verbatim_line.h.
+inline const QString VERBATIM = QStringLiteral("verbatim");
 } // namespace kw
 
 // One later kind: its keyword, the names of the fields after the keyword line (the
@@ -51,6 +54,7 @@ struct LaterKind {
 //   radio             x y off on checked id group
 //   tilepic           x y item
 //   tilepichue        x y item hue
+//   verbatim          x y line text
 const std::vector<LaterKind>& laterKinds();
 
 // The later kind of this keyword, or nullptr.

@@ -36,6 +36,8 @@ FieldType typeOf(const QString& kind, const QString& field)
     if (field == QLatin1String("background") || field == QLatin1String("scrollbar") ||
         field == QLatin1String("checked"))
         return FieldType::Flag;
+    if (field == QLatin1String("line"))
+        return FieldType::Line;
     if (field == QLatin1String("text"))
         return isHtml(kind) ? FieldType::Html : FieldType::Line;
     if (field == QLatin1String("picture"))
@@ -62,6 +64,7 @@ QString labelOf(const QString& field)
         {QStringLiteral("checked"), QStringLiteral("Checked")},
         {QStringLiteral("group"), QStringLiteral("Group")},
         {QStringLiteral("item"), QStringLiteral("Item")},
+        {QStringLiteral("line"), QStringLiteral("Script line")},
     };
     return labels.value(field, field);
 }

@@ -26,6 +26,7 @@ QString laterKindCaption(const QString& keyword)
         {kw::RADIO, "Radio Button"},
         {kw::TILEPIC, "Item Picture"},
         {kw::TILEPICHUE, "Hued Item Picture"},
+        {kw::VERBATIM, "Script Line"},
     };
     for (const auto& [word, caption] : captions)
         if (word == keyword)
@@ -112,6 +113,10 @@ QStringList laterRecord(const QString& keyword, int x, int y, QSize size, const 
             value = QString::number(radio ? kRadioOnArt : kCheckboxOnArt);
         else if (field == QLatin1String("item"))
             value = QStringLiteral("3821"); // a heap of gold coins
+        else if (field == QLatin1String("line"))
+            value = QStringLiteral("// script line");
+        else if (field == QLatin1String("text") && keyword == kw::VERBATIM)
+            value = QString();
         else if (field == QLatin1String("text"))
             value = html ? QStringLiteral("<b>Text</b>") : QStringLiteral("Text");
         record.append(value);

@@ -115,6 +115,12 @@ void WidgetQuestions::warning(QWidget* parent, const QString& message)
     showPlainMessage(parent, QMessageBox::Warning, QStringLiteral("Warning"), message);
 }
 
+bool WidgetQuestions::askYesNo(QWidget* parent, const QString& caption, const QString& question)
+{
+    return QMessageBox::question(parent, caption, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
 int WidgetQuestions::exec(QDialog* dialog)
 {
     return dialog->exec();

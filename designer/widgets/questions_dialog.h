@@ -33,6 +33,14 @@ public:
     // "Save changes to NAME?" with Save, Discard and Cancel, before unsaved work is
     // set aside.
     virtual SaveChoice askSaveChanges(QWidget* parent, const QString& name) = 0;
+    // A question with Yes and No; true for Yes. Without a way to ask, the answer is No.
+    virtual bool askYesNo(QWidget* parent, const QString& caption, const QString& question)
+    {
+        Q_UNUSED(parent);
+        Q_UNUSED(caption);
+        Q_UNUSED(question);
+        return false;
+    }
 };
 
 // The text of that question.
@@ -51,6 +59,7 @@ public:
     void warning(QWidget* parent, const QString& message) override;
     int exec(QDialog* dialog) override;
     SaveChoice askSaveChanges(QWidget* parent, const QString& name) override;
+    bool askYesNo(QWidget* parent, const QString& caption, const QString& question) override;
 
     // The folder a file dialog for this filter starts in.
     QString startFolder(const QString& filter) const;

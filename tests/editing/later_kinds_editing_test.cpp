@@ -160,6 +160,7 @@ TEST(LaterKindsEditing, EveryKindIsInsertedAsOneStepWithTheFormatLine)
         {"radio", {"0", "0", "208", "209", "0", "1", "0"}},
         {"tilepic", {"0", "0", "3821"}},
         {"tilepichue", {"0", "0", "3821", "HUE"}},
+        {"verbatim", {"0", "0", "// script line", ""}},
     };
     ASSERT_EQ(std::size(cases), laterKinds().size());
     for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -90,6 +91,10 @@ const QString kNoDialog = "I found no dialog in file with such name";
 QString notImported(int line, const QString& why, const QString& text)
 {
     return QStringLiteral("Line %1 not imported (%2): %3").arg(line).arg(why, text);
+}
+QString kept(int line, const QString& why, const QString& text)
+{
+    return QStringLiteral("Line %1 kept as written (%2): %3").arg(line).arg(why, text);
 }
 const QString kUnknown = "a command the designer has no element for";
 const QString kRelative = "a relative position";
@@ -540,8 +545,9 @@ TEST(SphereImport, TextsComeFromTheTextSection)
 TEST(SphereImport, EventsComeFromTheButtonSection)
 {
     ImportLibrary lib;
-    const auto buttonRecord = [](const QString& hasEvents, const QString& events) {
-        return QStringList{"button", "10", "10", "Red gem.BMP", "1", "0", hasEvents, events};
+    // The button keeps its id (3); a block that serves several ids carries its markers.
+    const auto buttonRecord = [](const QString& number, const QString& events) {
+        return QStringList{"button", "10", "10", "Red gem.BMP", "1", "0", number, events};
     };
     const struct {
         const char* name;
@@ -549,84 +555,114 @@ TEST(SphereImport, EventsComeFromTheButtonSection)
         QString end;
         QStringList record;
         QStringList errors;
+        QString kept; // the blocks of no button, as the EVENTBLOCKS record keeps them
     } cases[] = {
         {"the block between ON=3 and ON=4",
          {"ON=3", "say Hello", "ON=4", "say Bye"},
          "[EOF]",
-         buttonRecord("1", "say Hello"),
-         {notImported(9, kNoButton, "ON=4")}},
+         buttonRecord("1 3", "say Hello"),
+         {kept(9, kNoButton, "ON=4")},
+         "ON=4\nsay Bye"},
         {"ONBUTTON=3 starts a block too",
          {"ONBUTTON=3", "say Hello", "ONBUTTON=4"},
          "[EOF]",
-         buttonRecord("1", "say Hello"),
-         {notImported(9, kNoButton, "ONBUTTON=4")}},
-        {"without a marker the number stays in the events field",
+         buttonRecord("1 3", "say Hello"),
+         {kept(9, kNoButton, "ONBUTTON=4")},
+         "ONBUTTON=4"},
+        {"ONBUTTON with a blank for the \"=\", and ON with a comma range",
+         {"ONBUTTON 3", "say Hello", "ON=1, 2", "say One"},
+         "[EOF]",
+         buttonRecord("1 3", "say Hello"),
+         {kept(9, kNoButton, "ON=1, 2")},
+         "ON=1, 2\nsay One"},
+        // Overturned: the number used to stand in the events field.
+        {"without a block the button keeps its id and no events",
          {"ON=4", "say Bye"},
          "[EOF]",
-         buttonRecord("0", "3"),
-         {notImported(7, kNoButton, "ON=4")}},
+         buttonRecord("0 3", ""),
+         {kept(7, kNoButton, "ON=4")},
+         "ON=4\nsay Bye"},
         // Overturned: "ON=3 " and " ON=3" used to be no markers of button 3.
         {"blanks and a comment around a marker",
          {"ON=30", "x", "  ON=3 // travel", "y"},
          "[EOF]",
-         buttonRecord("1", "y"),
-         {notImported(7, kNoButton, "ON=30")}},
+         buttonRecord("1 3", "y"),
+         {kept(7, kNoButton, "ON=30")},
+         "ON=30\nx"},
         {"the first matching block is used",
          {"ON=3", "first", "ON=1 5", "second"},
          "[EOF]",
-         buttonRecord("1", "first"),
-         {notImported(9, kNoButton, "ON=1 5")}},
+         buttonRecord("1 3", "first"),
+         {kept(9, kNoButton, "ON=1 5")},
+         "ON=1 5\nsecond"},
         {"a range gives its block to the buttons in it",
          {"ON=2 4", "ranged"},
          "[EOF]",
-         buttonRecord("1", "ranged"),
-         {}},
+         buttonRecord("1 3\nON=2 4", "ranged"),
+         {},
+         ""},
+        {"a comma range too",
+         {"ON=2, 4", "ranged"},
+         "[EOF]",
+         buttonRecord("1 3\nON=2, 4", "ranged"),
+         {},
+         ""},
         {"a marker number with a leading 0 is hexadecimal",
          {"ON=03", "hex"},
          "[EOF]",
-         buttonRecord("1", "hex"),
-         {}},
+         buttonRecord("1 3", "hex"),
+         {},
+         ""},
         {"the last block stops before the next section, not collecting it",
          {"ON=3", "say a", "say b"},
          "[FUNCTION f_next]",
-         buttonRecord("1", "say a\nsay b"),
-         {}},
+         buttonRecord("1 3", "say a\nsay b"),
+         {},
+         ""},
         {"blank lines inside are kept, blank lines at the end are not",
          {"ON=3", "", "say a", "", "say b", "", "\t", ""},
          "[EOF]",
-         buttonRecord("1", "\nsay a\n\nsay b"),
-         {}},
+         buttonRecord("1 3", "\nsay a\n\nsay b"),
+         {},
+         ""},
         {"any line beginning with a marker ends the block",
          {"ON=3", "say a", "ON=foo", "x"},
          "[EOF]",
-         buttonRecord("1", "say a"),
-         {notImported(9, "an event marker the designer cannot read", "ON=foo")}},
-        {"an empty block leaves the button without events",
+         buttonRecord("1 3", "say a"),
+         {kept(9, "an event marker the designer cannot read", "ON=foo")},
+         "ON=foo\nx"},
+        // Overturned: ON=3 used to get an empty block.
+        {"markers with nothing but blank lines between them share the block after them",
          {"ON=3", "", "ON=4", "x"},
          "[EOF]",
-         buttonRecord("0", ""),
-         {notImported(9, kNoButton, "ON=4")}},
+         buttonRecord("1 3\nON=3\nON=4", "x"),
+         {},
+         ""},
         {"markers in lower or mixed case",
          {"on=3", "say Hello", "On=4", "say Bye"},
          "[EOF]",
-         buttonRecord("1", "say Hello"),
-         {notImported(9, kNoButton, "On=4")}},
+         buttonRecord("1 3", "say Hello"),
+         {kept(9, kNoButton, "On=4")},
+         "On=4\nsay Bye"},
         {"onbutton= in any case",
          {"OnButton=3", "say Hello", "onbutton=4"},
          "[EOF]",
-         buttonRecord("1", "say Hello"),
-         {notImported(9, kNoButton, "onbutton=4")}},
+         buttonRecord("1 3", "say Hello"),
+         {kept(9, kNoButton, "onbutton=4")},
+         "onbutton=4"},
         {"lines before the first marker are listed",
          {"say stray", "// a comment", "", "ON=3", "x"},
          "[EOF]",
-         buttonRecord("1", "x"),
-         {notImported(7, "no event marker before it", "say stray")}},
+         buttonRecord("1 3", "x"),
+         {notImported(7, "no event marker before it", "say stray")},
+         ""},
     };
     for (const auto& c : cases) {
         const Outcome o =
             importText(script(dialog({"button 10 10 4005 4007 1 0 3"}, {}, c.buttons, c.end)), "d_test", lib);
         ASSERT_EQ(o.result, ImportResult::Complete) << c.name;
-        EXPECT_TRUE(sameLines(o.data, block("0", c.record) + kRecords)) << c.name;
+        const QStringList keptRecord = c.kept.isEmpty() ? QStringList() : QStringList{"EVENTBLOCKS", c.kept};
+        EXPECT_TRUE(sameLines(o.data, block("0", c.record) + kRecords + keptRecord)) << c.name;
         EXPECT_TRUE(sameLines(o.errors, c.errors)) << c.name;
     }
 
@@ -654,10 +690,10 @@ TEST(SphereImport, EventsComeFromTheButtonSection)
     const Outcome shared = importText(script(lines), "d_test", lib);
     ASSERT_EQ(shared.result, ImportResult::Complete);
     EXPECT_TRUE(
-        sameLines(shared.data, block("0", {"button", "0", "0", "Red gem.BMP", "0", "0", "1", "one"}) +
-                                   block("1", {"button", "0", "0", "Red gem.BMP", "0", "0", "1", "one",
-                                               "button", "0", "0", "Red gem.BMP", "0", "0", "1", "two",
-                                               "button", "0", "0", "Red gem.BMP", "0", "0", "0", "0"}) +
+        sameLines(shared.data, block("0", {"button", "0", "0", "Red gem.BMP", "0", "0", "1 1\nON=0 1", "one"}) +
+                                   block("1", {"button", "0", "0", "Red gem.BMP", "0", "0", "1 1\nON=0 1", "one",
+                                               "button", "0", "0", "Red gem.BMP", "0", "0", "1 2", "two",
+                                               "button", "0", "0", "Red gem.BMP", "0", "0", "0 0", ""}) +
                                    kNoFlags + QStringList{"ONCLOSE", "one"}));
     EXPECT_TRUE(shared.errors.isEmpty()) << shared.errors.join('|').toStdString();
 }
@@ -678,24 +714,34 @@ TEST(SphereImport, ButtonArtIsKept)
                                  "d_test"),
               ImportResult::Complete);
     EXPECT_TRUE(sameLines(import.importList().lines(),
-                          block("0", {"button", "1", "1", "Red gem.BMP",    "0", "0", "0", "0",
-                                      "button", "2", "2", "a.BMP",          "0", "0", "0", "0",
-                                      "button", "3", "3", "B.BMP",          "0", "0", "0", "0",
-                                      "button", "4", "4", "A D.BMP",        "0", "0", "0", "0",
-                                      "button", "5", "5", "FA5 1 2.BMP",    "0", "0", "0", "0",
-                                      "button", "6", "6", "A D.BMP",        "0", "0", "0", "0",
+                          QStringList{"MORVANE FORMAT 2"} +
+                          block("0", {"button", "1", "1", "Red gem.BMP",    "0", "0", "0 0", "",
+                                      "button", "2", "2", "a.BMP",          "0", "0", "0 0", "",
+                                      "button", "3", "3", "B.BMP",          "0", "0", "0 0", "",
+                                      "button", "4", "4", "A D.art",        "0", "0", "0 0", "",
+                                      "button", "5", "5", "FA5 1.art",      "0", "0", "0 0", "",
+                                      "button", "6", "6", "A D.art",        "0", "0", "0 0", "",
+                                      "verbatim", "7", "7", "button 7 7 -1 0 0 0 0", "",
                                       }) +
                               kRecords));
     EXPECT_TRUE(sameLines(import.errors(),
-                          {"Button art A D is in no library entry: added as A D.BMP",
-                           "Button art FA5 1 is in no library entry: added as FA5 1 2.BMP",
-                           notImported(9, kNoNumber, "button 7 7 -1 0 0 0 0")}));
+                          {"Button art A D is in no library entry: kept as art numbers",
+                           "Button art FA5 1 is in no library entry: kept as art numbers",
+                           kept(9, kNoNumber, "button 7 7 -1 0 0 0 0")}));
     ASSERT_EQ(import.newButtonEntries().size(), 2u);
+    // Nothing was written: the library holds what it held.
+    EXPECT_FALSE(QFile::exists(lib.path("DATA/buttons/A D.CS")));
 
-    // The entries are written on request, with a placeholder picture and the two numbers;
-    // the next import finds them, and the export writes the same numbers back.
+    // The entries are written on request, with a placeholder picture and the two numbers,
+    // and the buttons name them; the next import finds them, and the export writes the
+    // same numbers back.
     ImageLibrary library(lib.base());
-    import.addNewButtonEntries(library);
+    EXPECT_TRUE(sameLines(import.addNewButtonEntries(library),
+                          {"Button art A D added to the library as A D.BMP",
+                           "Button art FA5 1 added to the library as FA5 1 2.BMP"}));
+    EXPECT_EQ(import.importList().line(30), "A D.BMP");
+    EXPECT_EQ(import.importList().line(38), "FA5 1 2.BMP");
+    EXPECT_EQ(import.importList().line(46), "A D.BMP");
     EXPECT_EQ(test::readBytes(lib.path("DATA/buttons/A D.CS")), QByteArray("A\r\nD\r\n"));
     EXPECT_EQ(test::readBytes(lib.path("DATA/buttons/FA5 1 2.CS")), QByteArray("FA5\r\n1\r\n"));
     const QImage picture = library.load(LibraryKind::Button, "A D.BMP");

@@ -69,6 +69,14 @@ public:
         return saveChanges.isEmpty() ? SaveChoice::Discard : saveChanges.dequeue();
     }
 
+    // Answers to Yes/No questions; none left answers No.
+    QQueue<bool> yesNo;
+    bool askYesNo(QWidget*, const QString& caption, const QString& question) override
+    {
+        asked.append(caption + "|" + question);
+        return !yesNo.isEmpty() && yesNo.dequeue();
+    }
+
     QString lastFilter;
 };
 
