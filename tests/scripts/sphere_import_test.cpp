@@ -233,7 +233,7 @@ TEST(SphereImport, FindsTheDialogAndItsSections)
          "d_test",
          ImportResult::Complete,
          block("0",
-               {"button", "1", "2", "Red gem.BMP", "1", "0", "1", "say hi", "text", "3", "4", "5", "Hi"}) +
+               {"button", "1", "2", "Red gem.BMP", "1", "0", "1 1", "say hi", "text", "3", "4", "5", "Hi"}) +
              kNoFlags,
          {}},
         {"an empty name",
@@ -292,8 +292,9 @@ TEST(SphereImport, ManyDialogsPerFileWithOtherSectionsBetween)
     const Outcome o = importText(script(lines), "d_test", lib);
     ASSERT_EQ(o.result, ImportResult::Complete) << o.errors.join('|').toStdString();
     EXPECT_TRUE(sameLines(
-        o.data, block("0", {"gumppic", "0", "0", "2.bmp", "text", "1", "1", "0", "Second"}) + kNoFlags));
-    EXPECT_TRUE(sameLines(o.errors, {notImported(20, kNoButton, "ON=1")}));
+        o.data, block("0", {"gumppic", "0", "0", "2.bmp", "text", "1", "1", "0", "Second"}) + kNoFlags +
+                    QStringList{"EVENTBLOCKS", "ON=1\nsay second"}));
+    EXPECT_TRUE(sameLines(o.errors, {kept(20, kNoButton, "ON=1")}));
 
     SphereImport import(lib.library());
     ASSERT_EQ(import.runOnScript(script(lines), "D_THIRD"), ImportResult::Complete);
@@ -328,7 +329,7 @@ TEST(SphereImport, ReadsWhatTheServerReads)
         {"sections end at any header and at the end of the file",
          {"[DIALOG d_test]", "button 1 1 4005 4007 1 0 1", "[DIALOG d_test BUTTON]", "ON=1", "say hi",
           "[FUNCTION f_x]", "gumppic 2 2 2"},
-         block("0", {"button", "1", "1", "Red gem.BMP", "1", "0", "1", "say hi"}) + kNoFlags,
+         block("0", {"button", "1", "1", "Red gem.BMP", "1", "0", "1 1", "say hi"}) + kNoFlags,
          {}},
         {"a byte order mark, blanks and case in the headers",
          {"\xEF\xBB\xBF[dialog  D_TEST ] // main", "gumppic 1 1 1", "[Dialog d_test   Text]", "Hi",
@@ -341,7 +342,7 @@ TEST(SphereImport, ReadsWhatTheServerReads)
                 {"Hi"}),
          block("0") + block("1", {"gumppic", "1", "1",           "1.bmp", "resizepic", "0", "0",  "1.bmp",
                                   "2",       "3", "text",        "1",     "1",         "1", "Hi", "button",
-                                  "1",       "1", "Red gem.BMP", "0",     "0",         "0", "0"}) +
+                                  "1",       "1", "Red gem.BMP", "0",     "0",         "0 0", ""}) +
              QStringList{"LOCATION", "100", "100", "MISC", "1", "0"},
          {}},
         {"numbers with a leading 0 are hexadecimal",
@@ -371,12 +372,12 @@ TEST(SphereImport, ReadsWhatTheServerReads)
                  "button 1 1 4005 4007 1 0 10"},
                 {},
                 {"ON=0", "say closed", "ON=1 // travel", "go", "ON=2 ", "unused", "ON=4 9 ", "ranged", ""}),
-         block("0", {"button", "1", "1", "Red gem.BMP", "1", "0", "1", "go",
-                     "button", "1", "1", "Red gem.BMP", "1", "0", "1", "ranged",
-                     "button", "1", "1", "Red gem.BMP", "1", "0", "1", "ranged",
-                     "button", "1", "1", "Red gem.BMP", "1", "0", "0", "10"}) +
-             kRecords + QStringList{"ONCLOSE", "say closed"},
-         {notImported(14, kNoButton, "ON=2")}},
+         block("0", {"button", "1", "1", "Red gem.BMP", "1", "0", "1 1", "go",
+                     "button", "1", "1", "Red gem.BMP", "1", "0", "1 5\nON=4 9", "ranged",
+                     "button", "1", "1", "Red gem.BMP", "1", "0", "1 9\nON=4 9", "ranged",
+                     "button", "1", "1", "Red gem.BMP", "1", "0", "0 10", ""}) +
+             kRecords + QStringList{"ONCLOSE", "say closed", "EVENTBLOCKS", "ON=2 \nunused"},
+         {kept(14, kNoButton, "ON=2")}},
         {"the position line and the flags fill the location and misc records",
          {"[DIALOG d_test]", "  70,70 // centre", "nomove", "noclose"},
          block("0") + QStringList{"LOCATION", "70", "70", "MISC", "1", "1"},
@@ -385,19 +386,27 @@ TEST(SphereImport, ReadsWhatTheServerReads)
          {"[DIALOG d_test]", "", "// first", "010 20"},
          block("0") + QStringList{"LOCATION", "16", "20", "MISC", "0", "0"},
          {}},
-        // Overturned: tilepic, gumppic hues, checkertrans and htmlgump used to be listed.
-        {"every line the designer cannot hold is listed, the rest imports",
+        // Overturned: tilepic, gumppic hues, checkertrans and htmlgump used to be listed;
+        // the lines the designer cannot hold used to be left out.
+        {"every line the designer cannot hold is kept as written and listed, the rest imports",
          dialog({"tilepic 1 1 1", "gumppic <SRC.X> 1 1", "gumppic *10 1 1", "gumppic 1 +5 1",
                  "gumppic 1 2 3 0480", "checkertrans 0 0 10 10", "htmlgump 0 0 100 20 1 0 0", "nodispose",
                  "text 1 1 x 0", "70, 70", "gumppic 2 2 2"}),
          QStringList{"MORVANE FORMAT 2"} +
-             block("0", {"tilepic", "1", "1", "1", "gumppichue", "1", "2", "3.bmp", "1152", "checkertrans", "0", "0",
-                         "10", "10", "htmlgump", "0", "0", "100", "20", "0", "0", "1", "gumppic", "2", "2",
-                         "2.bmp"}) +
+             block("0", {"tilepic", "1", "1", "1",
+                         "verbatim", "0", "0", "gumppic <SRC.X> 1 1", "",
+                         "verbatim", "0", "0", "gumppic *10 1 1", "",
+                         "verbatim", "0", "0", "gumppic 1 +5 1", "",
+                         "gumppichue", "1", "2", "3.bmp", "1152", "checkertrans", "0", "0",
+                         "10", "10", "htmlgump", "0", "0", "100", "20", "0", "0", "1",
+                         "verbatim", "0", "0", "nodispose", "",
+                         "verbatim", "1", "1", "text 1 1 x 0", "",
+                         "verbatim", "0", "0", "70, 70", "",
+                         "gumppic", "2", "2", "2.bmp"}) +
              kRecords,
-         {notImported(4, kExpression, "gumppic <SRC.X> 1 1"), notImported(5, kRelative, "gumppic *10 1 1"),
-          notImported(6, kRelative, "gumppic 1 +5 1"), "NO SUCH TEXT (1)", notImported(10, kUnknown, "nodispose"),
-          notImported(11, kNoNumber, "text 1 1 x 0"), notImported(12, kUnknown, "70, 70")}},
+         {kept(4, kExpression, "gumppic <SRC.X> 1 1"), kept(5, kRelative, "gumppic *10 1 1"),
+          kept(6, kRelative, "gumppic 1 +5 1"), "NO SUCH TEXT (1)", kept(10, kUnknown, "nodispose"),
+          kept(11, kNoNumber, "text 1 1 x 0"), kept(12, kUnknown, "70, 70")}},
     };
     for (const auto& c : cases) {
         const Outcome o = importText(script(c.lines), "d_test", lib);
@@ -431,10 +440,12 @@ TEST(SphereImport, ElementCommands)
          block("0", {"gumppic", "1", "1", "1.bmp", "gumppic", "0", "0", ".bmp"}) +
              block("3", {"gumppic", "3", "3", "3.bmp"}),
          {}},
-        {"a page line without a number is page 0; an unreadable one is listed",
+        {"a page line without a number is page 0; an unreadable one is kept as written",
          {"page", "gumppic 1 1 1", "page x", "gumppic 2 2 2", "page -1"},
-         block("0", {"gumppic", "1", "1", "1.bmp", "gumppic", "2", "2", "2.bmp"}),
-         {notImported(5, kNoNumber, "page x"), notImported(7, kNoNumber, "page -1")}},
+         QStringList{"MORVANE FORMAT 2"} +
+             block("0", {"gumppic", "1", "1", "1.bmp", "verbatim", "0", "0", "page x", "", "gumppic", "2", "2",
+                         "2.bmp", "verbatim", "0", "0", "page -1", ""}),
+         {kept(5, kNoNumber, "page x"), kept(7, kNoNumber, "page -1")}},
         {"resizepic names its frame by decimal number",
          {"resizepic 0 0 5054 300 200"},
          block("0", {"resizepic", "0", "0", "5054.bmp", "300", "200"}),
@@ -451,8 +462,9 @@ TEST(SphereImport, ElementCommands)
         // Overturned: an unreadable number used to read as 0 without a word.
         {"a number too large for 32 bits is listed",
          {"gumppic 99999999999 1 10", "gumppic 1 2 3"},
-         block("0", {"gumppic", "1", "2", "3.bmp"}),
-         {notImported(3, kNoNumber, "gumppic 99999999999 1 10")}},
+         QStringList{"MORVANE FORMAT 2"} +
+             block("0", {"verbatim", "0", "0", "gumppic 99999999999 1 10", "", "gumppic", "1", "2", "3.bmp"}),
+         {kept(3, kNoNumber, "gumppic 99999999999 1 10")}},
         {"tabs and comments after //",
          {"\tgumppic\t10\t20\t100 // backdrop", "gumppic 1 2 3//x", "// gumppic 7 7 7", "   // indented"},
          block("0", {"gumppic", "10", "20", "64.bmp", "gumppic", "1", "2", "3.bmp"}),
@@ -475,7 +487,7 @@ TEST(SphereImport, LineEndsDoNotMatter)
     ASSERT_EQ(crlf.result, ImportResult::Complete);
     EXPECT_TRUE(sameLines(crlf.data, block("0") +
                                          block("1", {"text", "40", "60", "95", "World", "button", "1", "2",
-                                                     "Red gem.BMP", "1", "0", "1", "say hi"}) +
+                                                     "Red gem.BMP", "1", "0", "1 3", "say hi"}) +
                                          kRecords));
     for (const char* eol : {"\n", "\r"})
         EXPECT_EQ(importText(script(lines, eol), "d_test", lib).data, crlf.data) << eol;
@@ -932,15 +944,15 @@ TEST(SphereImport, RoundTripThroughTheExport)
         "{BOP", "0",
         "resizepic", "0", "0", "5054.bmp", "300", "200",
         "gumppic", "20", "20", "13BE.bmp",
-        "button", "100", "150", "Blue dot.BMP", "1", "0", "1", "say Hello",
+        "button", "100", "150", "Blue dot.BMP", "1", "0", "1 1", "say Hello",
         "text", "40", "60", "95", "Welcome",
         "text", "0", "0", "0", "",
         "text", "1", "1", "1", "[not a section]",
-        "button", "5", "5", "Red gem.BMP", "0", "2", "0", "0",
+        "button", "5", "5", "Red gem.BMP", "0", "2", "0 0", "",
         "}EOP",
         "{BOP", "2",
         "text", "1", "2", "33", " spaced  text ",
-        "button", "7", "8", "Red gem.BMP", "0", "0", "1", "line one\n\nline three",
+        "button", "7", "8", "Red gem.BMP", "0", "0", "1 2", "line one\n\nline three",
         "gumppic", "0", "0", "A3C.bmp",
         "}EOP",
         "{BOP", "1", "}EOP",
@@ -961,8 +973,8 @@ TEST(SphereImport, RoundTripThroughTheExport)
 }
 
 // A script as shard packs write it: ranges, hexadecimal, dtext, comments, the close event.
-// Its import exported and imported again gives the same script; ranges become one block
-// per button.
+// Its import exported and imported again gives the same script; a range stays one block
+// with its marker as read.
 TEST(SphereImport, RoundTripOfAShardScript)
 {
     ImportLibrary lib;
@@ -1017,9 +1029,7 @@ TEST(SphereImport, RoundTripOfAShardScript)
                                 "[DIALOG d_round BUTTON]\r\n"
                                 "on=0\r\n"
                                 "  src.sysmessage Farewell\r\n"
-                                "on=1\r\n"
-                                "  src.go <argv[0]>\r\n"
-                                "on=2\r\n"
+                                "ON=1 2 // both gates\r\n"
                                 "  src.go <argv[0]>\r\n"
                                 "\r\n";
     EXPECT_EQ(first, expected);
