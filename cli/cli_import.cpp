@@ -227,17 +227,17 @@ Command importCommand()
          QStringLiteral("Imports every dialog into DIR/NAME.MVN (with --output-dir) and prints one summary "
                         "line per dialog: imported, or refused and why.")},
         {QStringLiteral("--output-dir DIR"), QStringLiteral("The folder --all writes into.")},
-        {QStringLiteral("--base DIR"),
-         QStringLiteral("The library folder whose button pictures the script's art numbers are "
-                        "matched with; default the current directory.")},
         {QStringLiteral("--add-buttons"),
          QStringLiteral("Gives every button art pair that no library button has a library entry of its own "
                         "(drawn from the game client with --client, else a plate showing the two numbers). "
                         "Without it such a button keeps its art numbers in the project and the library "
                         "is not changed.")},
+        {QStringLiteral("--base DIR"),
+         QStringLiteral("The library folder whose button pictures the script's art numbers are "
+                        "matched with; default the current directory.")},
         {QStringLiteral("--client DIR"),
-         QStringLiteral("The game client's folder, which draws the buttons kept by their art numbers "
-                        "and the entries --add-buttons makes.")}};
+         QStringLiteral("The game client's folder, whose gump art --add-buttons draws the entries it "
+                        "makes with.")}};
     c.examples = {{QStringLiteral("import shop.scp --dialog d_shop --output Shop.MVN"),
                    QStringLiteral("Reads the dialog d_shop from shop.scp into Shop.MVN.")},
                   {QStringLiteral("import shop.scp --list"), QStringLiteral("Lists the dialogs of shop.scp.")}};
