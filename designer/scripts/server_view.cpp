@@ -271,10 +271,10 @@ QStringList viewDifferences(const QStringList& before, const QStringList& after)
         if (i < n && j < m && a[i] == b[j]) {
             ++i;
             ++j;
-        } else if (j < m && (i == n || at(i, j + 1) >= at(i + 1, j))) {
-            out.append(QStringLiteral("+ ") + b[j++]);
-        } else {
+        } else if (i < n && (j == m || at(i + 1, j) >= at(i, j + 1))) {
             out.append(QStringLiteral("- ") + a[i++]);
+        } else {
+            out.append(QStringLiteral("+ ") + b[j++]);
         }
     }
     return out;

@@ -56,7 +56,8 @@ TEST(CliClient, RenderDrawsArtThatIsOnlyInTheClient)
                "13BE.bmp\r\ntext\r\n0\r\n40\r\n38\r\nHI\r\n}EOP\r\n");
     const QStringList args{"render", b.path("p.MVN"), "--base", b.base.path(), "--output", b.path("out.png")};
     QByteArray err;
-    ASSERT_EQ(runCli(args + QStringList{"--client", b.client.path()}, nullptr, &err), 0) << err.constData();
+    ASSERT_EQ(runCli(args + QStringList{"--client", b.client.path(), "--add-buttons"}, nullptr, &err), 0)
+        << err.constData();
     const QImage page(b.path("out.png"));
     EXPECT_EQ(page.pixel(2, 2), widen15(0x0421));                        // frame corner, gump 9000
     EXPECT_EQ(page.pixel(20, 15), widen15(0x0421 * 5));                  // frame centre, gump 9004
@@ -108,8 +109,8 @@ TEST(CliClient, ImportMakesLibraryButtonsFromClientArt)
     // Without a client the button falls back on Blue dot, as before.
     ASSERT_EQ(runCli(args), 0);
     EXPECT_FALSE(morvane::test::readBytes(b.path("p.MVN")).contains("Gump"));
-    // That import made placeholder entries for the two pairs; without them the client
-    // is asked again.
+    // Without --add-buttons nothing is added to the library; with it the client draws the
+    // entries.
     for (const QString& made : QDir(b.path("DATA/buttons")).entryList({"FA5 FA7.*", "777 778.*"}))
         QFile::remove(b.path("DATA/buttons/" + made));
 

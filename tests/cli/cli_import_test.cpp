@@ -72,8 +72,8 @@ TEST_F(CliImport, OneDialogIntoAProject)
                &out, &err),
         0);
     EXPECT_EQ(err, QByteArray("Button art A B is in no library entry: kept as art numbers\n"));
-    EXPECT_EQ(projectLines(output).mid(3, 8), QStringList({"button", "1", "1", "A B.art", "0", "0", "0 0", ""}));
-    EXPECT_EQ(QDir(path("DATA/buttons")).entryList(QDir::Files), QStringList({"Red gem.CS", "Red gem.bmp"}));
+    EXPECT_EQ(projectLines(output).mid(2, 8), QStringList({"button", "1", "1", "A B.art", "0", "0", "0 0", ""}));
+    EXPECT_EQ(QDir(path("DATA/buttons")).entryList(QDir::Files), QStringList({"Red gem.bmp", "Red gem.CS"}));
 
     // With --add-buttons it gets an entry of its own, which the project names.
     EXPECT_EQ(runCli({"import", path("dialogs.scp"), "--dialog", "d_new_art", "--output", output, "--base", base(),
@@ -84,7 +84,7 @@ TEST_F(CliImport, OneDialogIntoAProject)
                               "Button art A B added to the library as A B.BMP\n"));
     EXPECT_EQ(readBytes(path("DATA/buttons/A B.CS")), QByteArray("A\r\nB\r\n"));
     EXPECT_TRUE(QFile::exists(path("DATA/buttons/A B.Bmp")));
-    EXPECT_EQ(projectLines(output).at(6), "A B.BMP");
+    EXPECT_EQ(projectLines(output).at(5), "A B.BMP");
 
     // A run that imports nothing lists why and leaves an existing project as it was.
     writeBytes(output, "kept\r\n");

@@ -841,8 +841,8 @@ TEST(SphereImport, KeywordValuesAreKeptApartFromTheStructure)
         o.data, block("0", {"text", "1", "1", "1", "}EOP ",
                             "text", "2", "2", "2", "MISC ",
                             "text", "3", "3", "3", "Text with separator",
-                            "button", "0", "0", "Red gem.BMP", "0", "0", "1", "LOCATION ",
-                            "button", "0", "0", "Red gem.BMP", "0", "0", "1", "{BOP ",
+                            "button", "0", "0", "Red gem.BMP", "0", "0", "1 1", "LOCATION ",
+                            "button", "0", "0", "Red gem.BMP", "0", "0", "1 2", "{BOP ",
                             "text", "4", "4", "4", "ONCLOSE "}) +
                     kRecords + QStringList{"ONCLOSE", "ONCLOSE "}));
     // clang-format on
@@ -964,7 +964,7 @@ TEST(SphereImport, RoundTripThroughTheExport)
     EXPECT_TRUE(first.contains("\r\ndtext 0 0 0\r\n")) << first.toStdString();
     EXPECT_TRUE(first.contains("\r\ndtext 1 1 1 [not a section]\r\n")) << first.toStdString();
     // The exported dialog pasted between two others of a script file, without [EOF].
-    const QByteArray file = script(dialog({"gumppic 1 1 1"})) + first + script({"[DIALOG d_after]"});
+    const QByteArray file = script(dialog({"gumppic 1 1 1"}, {}, {}, QString())) + first + script({"[DIALOG d_after]"});
     const Outcome o = importText(file, "d_round", lib);
     ASSERT_EQ(o.result, ImportResult::Complete) << o.errors.join('|').toStdString();
     EXPECT_TRUE(sameLines(o.data, expected));
