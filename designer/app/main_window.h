@@ -201,6 +201,9 @@ public:
     void sendSelectedToBack();  // drawn first, under all others
     void sendSelectedToFront(); // drawn last, over all others
     void switchPage();          // the page spin edit changed
+    // A kind was hidden or shown: the page is drawn at once, and a selected element of a
+    // hidden kind is let go, so no command reaches what the user cannot see.
+    void showKindsChanged();
     void changeImage();
     void editOptions(); // "Options" of the Modify panel
     // The add commands at a document point; each asks its dialogs and adds its record

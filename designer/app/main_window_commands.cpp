@@ -13,7 +13,6 @@
 #include "document/autosave.h"
 #include "document/autosave_list_dialog.h"
 #include "document/project_file.h"
-#include "document/replace_list_command.h"
 #include "document/set_settings_record_command.h"
 #include "editing/settings_records_dialog.h"
 #include "rendering/drawable_check.h"
@@ -54,7 +53,8 @@ void MainWindow::startUp()
 
     if (SystemUpdateWindow* w = m_peers.systemUpdate) {
         w->loadSettings = [this] {
-            m_session.reloadSettings();
+            // A settings file past its limits is refused with a message: the defaults stay.
+            guarded([this] { m_session.reloadSettings(); });
             applySettings();
         };
         w->defaultsFlag = [] { return false; };
@@ -90,7 +90,7 @@ void MainWindow::applySettings()
 {
     m_session.applyGameClient();
     m_panel->applyCreationMode(settings());
-    m_autosaveTimer->setInterval(qMax(1, settings().autosaveEvery) * 60000);
+    m_autosaveTimer->setInterval(Autosave::intervalMs(settings().autosaveEvery));
     if (settings().autosaveOnTime)
         m_autosaveTimer->start();
     else
@@ -102,6 +102,7 @@ void MainWindow::requestRedraw()
     m_drawTime->setVisible(settings().timeDrawing);
     m_drawMeter->setVisible(settings().showDrawGauge);
     m_canvas->drawRulers();
+    m_session.reopenChangedGameClient();
     const auto outcome = m_session.drawCache().request(
         document().list(),
         [this] {
@@ -160,7 +161,7 @@ QImage MainWindow::composePage()
     CompositionResult result = compose(in);
     // Damaged client art draws as nothing; the status line names each piece once.
     if (const auto& client = m_session.gameClient()) {
-        const QStringList problems = client->art().takeProblems();
+        const QStringList problems = client->art().takeProblems() + client->texts().takeProblems();
         if (!problems.isEmpty())
             statusBar()->showMessage(problems.join(QStringLiteral("; ")), 15000);
     }
@@ -410,12 +411,16 @@ void MainWindow::exportToSphere()
         m_session.exporter().run(document().list(), version, name, m_session.library(), memo);
     } catch (...) {
         // The memo keeps what was written before the failure, until the next export.
-        if (window)
+        if (window) {
             window->setScript(scriptText(memo));
+            window->setMessages(m_session.exporter().messages);
+        }
         throw;
     }
-    if (window)
+    if (window) {
         window->setScript(scriptText(memo));
+        window->setMessages(m_session.exporter().messages);
+    }
     m_status->setText(QStringLiteral("Export To Sphere"));
     if (window)
         m_questions->exec(window);
@@ -440,14 +445,24 @@ void MainWindow::importFromSphere()
         }
         endDrag();
         clearSelection();
-        document().push(new ReplaceListCommand(document(), imported.lines(), QStringLiteral("Import")));
+        {
+            const QSignalBlocker block(m_actions->pageEdit());
+            m_actions->pageEdit()->setValue(0);
+        }
+        // The imported dialog is a new document: it has no file yet, so Save asks for
+        // one and never writes it over the project that was open, and it counts as
+        // unsaved until then.
+        document().reset(imported.lines());
+        document().history().resetClean();
+        updateDocumentStatus();
+        setAutosaveBaseline();
         m_session.drawCache().clear();
         m_status->setText(QStringLiteral("Dialog Imported"));
     };
     dialog->requestRedraw = [this] { guarded([this] { requestRedraw(); }); };
     dialog->showError = [this, dialog](const QString& message) { m_questions->showError(dialog, message); };
     dialog->askAddButtons = [this, dialog](const QString& question) {
-        return m_questions->askYesNo(dialog, QStringLiteral("New Buttons"), question);
+        return m_questions->confirm(dialog, question, QStringLiteral("Yes"), QStringLiteral("No"));
     };
     m_questions->exec(dialog);
 }

@@ -25,6 +25,7 @@
 #include "editing/picture_picker_dialog.h"
 #include "editing/text_entry_dialog.h"
 #include "hues/text_colour_dialog.h"
+#include "rendering/compositor.h"
 #include "settings/options_dialog.h"
 #include "text/renderer_host_window.h"
 #include "widgets/questions_dialog.h"
@@ -118,7 +119,7 @@ bool MainWindow::nudgeKey(int key)
         default:
             break;
         }
-        if (!by.isNull()) {
+        if (!by.isNull() && kindControls(document().list().line(s)).place) {
             by *= m_panel->rate();
             const ElementList& list = document().list();
             const int x = toInt(list.line(s + 1)) + by.x();
@@ -150,7 +151,10 @@ int MainWindow::selectedRecord() const
     const int selection = document().selection();
     if (selection <= 0 || selection >= document().list().count())
         return 0;
-    return isKindAt(document().list().lines(), selection) ? selection : 0;
+    const QStringList& lines = document().list().lines();
+    if (!isKindAt(lines, selection) || !kindShown(lines[selection], m_session.showFlags()))
+        return 0;
+    return selection;
 }
 
 void MainWindow::chooseEntry(int position)
@@ -215,6 +219,8 @@ void MainWindow::writeCoordinate(int offset, int value)
         return;
     const ElementList& list = document().list();
     const QString& kind = list.line(s);
+    if (!kindControls(kind).place)
+        return; // a tooltip: its lines are no place
     // Width and height belong to frames and to the later kinds that have a box; another
     // kind's lines there are not sizes. The panel's offsets 4 and 5 are a frame's; a later
     // kind keeps its size where its fields say.
@@ -270,6 +276,13 @@ void MainWindow::switchPage()
         document().push(new AddPageBlockCommand(document(), page));
     document().setCurrentPage(page);
     releaseSelection();
+    forceFullRedraw();
+}
+
+void MainWindow::showKindsChanged()
+{
+    if (document().selection() && !selectedRecord())
+        releaseSelection();
     forceFullRedraw();
 }
 
@@ -372,7 +385,10 @@ bool MainWindow::addText(int x, int y)
     colours->refresh();
     m_questions->exec(colours);
     entry->clearPreview();
-    m_questions->exec(entry);
+    if (m_questions->exec(entry) == QDialog::Rejected) {
+        m_dialogCancelled = true;
+        return false;
+    }
     const QString text = entry->Edit1->text();
     checkValueIsNoKeyword(text);
     document().push(new AddElementCommand(document(), currentPage(),
@@ -390,6 +406,7 @@ bool MainWindow::addButton(int x, int y)
     ButtonOptionsDialog* options = m_peers.buttonOptions;
     if (!picture || !options)
         return false;
+    options->startBlank();
     m_questions->exec(options);
     const QString events = options->events();
     checkValueIsNoKeyword(events);
@@ -463,8 +480,9 @@ void MainWindow::editOptions()
         TextEntryDialog* entry = m_peers.textEntry;
         entry->Edit1->setText(list.line(s + 4));
         entry->clearPreview();
-        m_questions->exec(entry);
-        const QString text = entry->Edit1->text();
+        // Left without a text: the element keeps its own, with the hue just picked.
+        const bool typed = m_questions->exec(entry) != QDialog::Rejected;
+        const QString text = typed ? entry->Edit1->text() : list.line(s + 4);
         // A refused text keeps the hue picked before it was typed, as one step.
         try {
             document().push(new ChangeTextCommand(document(), s, hue, text));

@@ -5,6 +5,7 @@
 
 #include "document/element_list.h"
 
+#include <QScrollArea>
 #include <QWidget>
 
 class QComboBox;
@@ -106,6 +107,15 @@ private:
     QPushButton* m_brushMore; // BrushMore
     QComboBox* m_brushKind;   // BrushKind
     QGridLayout* m_modifyGrid;
+};
+
+// Holds the side panel in the window: where the window is lower than the panel, the
+// panel scrolls rather than forcing the window taller than the screen.
+class SidePanelScrollArea : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit SidePanelScrollArea(SidePanelWidget* panel, QWidget* parent = nullptr);
+    QSize minimumSizeHint() const override;
 };
 
 } // namespace morvane

@@ -337,7 +337,7 @@ TEST(OptionsCommand, ButtonOptionsAreFilledFromTheRecordAndWrittenBack)
     EXPECT_EQ(d.questions.errors.size(), 1);
 }
 
-TEST(ShowSwitches, MenusCarryTheFlagsAndFlippingWaitsForTheNextFullRedraw)
+TEST(ShowSwitches, MenusCarryTheFlagsAndFlippingRedrawsAtOnce)
 {
     Designer d;
     d.load(kThree);
@@ -349,8 +349,8 @@ TEST(ShowSwitches, MenusCarryTheFlagsAndFlippingWaitsForTheNextFullRedraw)
     EXPECT_TRUE(text2->isChecked());
     text2->trigger();
     EXPECT_FALSE(d.w->session().showFlags().text);
-    EXPECT_EQ(d.compositions, 0);
-    EXPECT_EQ(d.labels().size(), 3);
+    EXPECT_EQ(d.compositions, 1);
+    EXPECT_EQ(d.labels().size(), 2);
     // The pop-up's Show entries share the flags; their marks follow on opening.
     QAction* text1 = d.find<QAction>("Text1");
     text1->setChecked(true);
@@ -366,10 +366,8 @@ TEST(ShowSwitches, MenusCarryTheFlagsAndFlippingWaitsForTheNextFullRedraw)
         d.find<QAction>(e.action)->trigger();
         EXPECT_FALSE(d.w->session().showFlags().*e.flag) << e.action;
     }
-    d.w->forceFullRedraw();
     EXPECT_TRUE(d.labels().isEmpty());
     text2->trigger();
-    d.w->forceFullRedraw();
     EXPECT_EQ(d.labels(), QStringList{"Text at 3 4 Saying Hi"});
 }
 

@@ -23,6 +23,10 @@ public:
     QHash<QString, std::function<int(QDialog*)>> dialogs;
     // Answers to "Save changes to NAME?"; none left answers Discard.
     QQueue<SaveChoice> saveChanges;
+    // Answers to the two-button questions; none left answers the second button.
+    QQueue<bool> confirms;
+    // Answers to "... Replace it?"; none left answers Cancel.
+    QQueue<bool> replaceAnswers;
 
     QStringList errors;
     QStringList warnings;
@@ -69,12 +73,16 @@ public:
         return saveChanges.isEmpty() ? SaveChoice::Discard : saveChanges.dequeue();
     }
 
-    // Answers to Yes/No questions; none left answers No.
-    QQueue<bool> yesNo;
-    bool askYesNo(QWidget*, const QString& caption, const QString& question) override
+    bool confirm(QWidget*, const QString& question, const QString&, const QString&) override
     {
-        asked.append(caption + "|" + question);
-        return !yesNo.isEmpty() && yesNo.dequeue();
+        asked.append(question);
+        return confirms.isEmpty() ? false : confirms.dequeue();
+    }
+
+    bool askReplace(QWidget*, const QString& message) override
+    {
+        asked.append(message);
+        return !replaceAnswers.isEmpty() && replaceAnswers.dequeue();
     }
 
     QString lastFilter;
