@@ -56,8 +56,7 @@ TEST(CliClient, RenderDrawsArtThatIsOnlyInTheClient)
                "13BE.bmp\r\ntext\r\n0\r\n40\r\n38\r\nHI\r\n}EOP\r\n");
     const QStringList args{"render", b.path("p.MVN"), "--base", b.base.path(), "--output", b.path("out.png")};
     QByteArray err;
-    ASSERT_EQ(runCli(args + QStringList{"--client", b.client.path(), "--add-buttons"}, nullptr, &err), 0)
-        << err.constData();
+    ASSERT_EQ(runCli(args + QStringList{"--client", b.client.path()}, nullptr, &err), 0) << err.constData();
     const QImage page(b.path("out.png"));
     EXPECT_EQ(page.pixel(2, 2), widen15(0x0421));                        // frame corner, gump 9000
     EXPECT_EQ(page.pixel(20, 15), widen15(0x0421 * 5));                  // frame centre, gump 9004
@@ -115,7 +114,8 @@ TEST(CliClient, ImportMakesLibraryButtonsFromClientArt)
         QFile::remove(b.path("DATA/buttons/" + made));
 
     QByteArray err;
-    ASSERT_EQ(runCli(args + QStringList{"--client", b.client.path()}, nullptr, &err), 0) << err.constData();
+    ASSERT_EQ(runCli(args + QStringList{"--client", b.client.path(), "--add-buttons"}, nullptr, &err), 0)
+        << err.constData();
     const QByteArray project = morvane::test::readBytes(b.path("p.MVN"));
     EXPECT_TRUE(project.contains("\r\nGump FA5.BMP\r\n")) << project.constData();
     // 1911 is in no file: the pair gets a placeholder entry named by its numbers.

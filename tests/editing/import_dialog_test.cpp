@@ -24,7 +24,7 @@ namespace {
 
 const QByteArray kScript = "[DIALOG d_test]\r\n100, 100\r\nPAGE 0\r\ngumppic 20 20 5054\r\ntext 40 60 95 0\r\n"
                            "text 40 80 95 7\r\n\r\n[DIALOG d_test TEXT]\r\nWelcome\r\n\r\n\r\n[DIALOG d_test BUTTON]\r\n"
-                           "\r\n[EOF]\r\n[DIALOG d_clean]\r\ngumppic 1 1 1\r\n";
+                           "\r\n[DIALOG d_clean]\r\ngumppic 1 1 1\r\n[EOF]\r\n";
 
 struct Dialog {
     QTemporaryDir dir;
