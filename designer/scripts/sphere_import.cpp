@@ -351,12 +351,12 @@ void SphereImport::reportProgress(int position)
 void SphereImport::listLine(int index, const QString& why)
 {
     m_errors.append(
-        QStringLiteral("Line %1 %2: %3").arg(index + 1).arg(why, trimmedLine(FILEDATA[index]).toString()));
+        QStringLiteral("Line %1 %2: %3").arg(index + 1).arg(why, trimmedLine(FILEDATA.at(index)).toString()));
 }
 
 void SphereImport::keepVerbatim(int index, const QString& why)
 {
-    const QString& raw = FILEDATA[index];
+    const QString& raw = FILEDATA.at(index);
     m_errors.append(QStringLiteral("Line %1 kept as written (%2): %3")
                         .arg(index + 1)
                         .arg(why, trimmedLine(raw).toString()));
@@ -387,8 +387,8 @@ void SphereImport::readTexts(const ScriptSection* section)
     if (!section)
         return;
     for (int i = section->header + 1; i < section->end; ++i)
-        if (!isNoKey(FILEDATA[i]))
-            ListBox2.append(FILEDATA[i]);
+        if (!isNoKey(FILEDATA.at(i)))
+            ListBox2.append(FILEDATA.at(i));
 }
 
 void SphereImport::addToCurrentPage(QStringList record)
@@ -440,7 +440,7 @@ void SphereImport::readLayout(const ScriptSection& section)
 
     walkLayout(FILEDATA, section, [&](int i, const LayoutLine& line) {
         const int nesting = depth;
-        depth = std::max(0, depth + logicDepthChange(FILEDATA[i]));
+        depth = std::max(0, depth + logicDepthChange(FILEDATA.at(i)));
         if (line.command == LayoutCommand::Origin && line.problem != LayoutProblem::None) {
             // The position line is the location record; one the designer cannot read
             // leaves the record out, and the export asks for it.
@@ -665,11 +665,11 @@ void SphereImport::readEvents(const ScriptSection* section)
     std::vector<EventsBlock> blocks;
     if (section) {
         for (int i = section->header + 1; i < section->end; ++i) {
-            const std::optional<EventMarker> marker = readEventMarker(FILEDATA[i]);
+            const std::optional<EventMarker> marker = readEventMarker(FILEDATA.at(i));
             if (!marker) {
-                if (blocks.empty() && !isNoKey(FILEDATA[i]))
+                if (blocks.empty() && !isNoKey(FILEDATA.at(i)))
                     listLine(i, QStringLiteral("not imported (no event marker before it)"));
-                else if (!blocks.empty() && !isNoKey(FILEDATA[i]))
+                else if (!blocks.empty() && !isNoKey(FILEDATA.at(i)))
                     blocks.back().hasBody = true;
                 continue;
             }
@@ -709,7 +709,7 @@ void SphereImport::readEvents(const ScriptSection* section)
         if (readable)
             listLine(first, QStringLiteral("kept as written (the events of no button)"));
         for (int i = first; i < blocks[k].end; ++i)
-            otherEvents.append(FILEDATA[i]);
+            otherEvents.append(FILEDATA.at(i));
     }
     while (!otherEvents.isEmpty() && isBlank(otherEvents.last()))
         otherEvents.removeLast();
@@ -727,7 +727,7 @@ void SphereImport::readEvents(const ScriptSection* section)
             return *found;
         Memo1.clear();
         for (int i = blocks[std::size_t(k)].markers.back().line + 1; i < blocks[std::size_t(k)].end; ++i)
-            Memo1.append(FILEDATA[i]);
+            Memo1.append(FILEDATA.at(i));
         // Blank lines at the end of a block are the gap before the next section, not
         // part of the events: the designer's own events texts never end in one.
         while (!Memo1.isEmpty() && isBlank(Memo1.last()))
@@ -746,7 +746,7 @@ void SphereImport::readEvents(const ScriptSection* section)
         const bool shared = block.markers.size() > 1 || block.markers.front().marker.low != block.markers.front().marker.high;
         if (shared)
             for (const Marker& m : block.markers)
-                markers.append(trimmedLine(FILEDATA[m.line]).toString());
+                markers.append(trimmedLine(FILEDATA.at(m.line)).toString());
         return markers;
     };
 
