@@ -468,6 +468,9 @@ void MainWindow::importFromSphere()
     };
     dialog->requestRedraw = [this] { guarded([this] { requestRedraw(); }); };
     dialog->showError = [this, dialog](const QString& message) { m_questions->showError(dialog, message); };
+    dialog->askAddButtons = [this, dialog](const QString& question) {
+        return m_questions->confirm(dialog, question, QStringLiteral("Yes"), QStringLiteral("No"));
+    };
     m_questions->exec(dialog);
 }
 

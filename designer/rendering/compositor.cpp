@@ -6,6 +6,7 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "document/element_kinds.h"
+#include "document/verbatim_line.h"
 #include "rendering/image_cache.h"
 #include "rendering/image_library.h"
 #include "rendering/picture_limits.h"
@@ -35,6 +36,7 @@ constexpr QRgb kParchmentEdge = 0xFF5A4A2A;
 constexpr QRgb kScrollBar = 0xFF9C8C6C;
 constexpr QRgb kEntryEdge = 0xFF808080;
 constexpr int kItemMarkerSide = 44;
+constexpr QRgb kVerbatimMark = 0xFFFF00FF;
 
 // Is an element of this later kind drawn under the show flags? Pictures go with the
 // gump pictures, text kinds with the texts, check boxes and radio buttons with the
@@ -42,6 +44,8 @@ constexpr int kItemMarkerSide = 44;
 // localised ones too) with the frames; tooltips are listed whatever is shown.
 bool laterKindShown(const QString& kind, const ShowFlags& show)
 {
+    if (kind == kw::VERBATIM)
+        return true; // a script line belongs to no kind the Show menu hides
     if (kind == kw::CHECKBOX || kind == kw::RADIO || kind == kw::BUTTONTILEART)
         return show.buttons;
     if (kind == kw::CHECKERTRANS || kind == kw::HTMLGUMP || kind == kw::DHTMLGUMP ||
@@ -676,6 +680,14 @@ void Composer::placeLater(int r, const QString& kind, int x, int y)
         place(r, libraryPicture(r, LibraryKind::Gumppic, picture, ImageCache::gumpKey(picture)), false, x, y);
     } else if (kind == kw::TILEPIC || kind == kw::TILEPICHUE) {
         place(r, itemPicture(at("item"), kind == kw::TILEPICHUE ? at("hue") : QString()), false, x, y);
+    } else if (kind == kw::VERBATIM && verbatimPosition(at("line"))) {
+        // A kept script line is not drawn; one that names a place shows a small mark
+        // there, hollow so that it hides nothing.
+        constexpr int kMark = 7;
+        QImage mark(kMark, kMark, QImage::Format_RGB32);
+        mark.fill(kBlack);
+        outline(mark, 0, 0, kMark, kMark, kVerbatimMark);
+        place(r, ElementPicture{mark, QPoint(), mark.size()}, false, x, y);
     }
 }
 
@@ -816,6 +828,8 @@ QString selectionLabel(const QStringList& lines, int r)
                    QStringView(text).left(8) % QStringLiteral("...");
         return QStringLiteral("Text at ") % x % QLatin1Char(' ') % y % QStringLiteral(" Saying ") % text;
     }
+    if (kind == kw::VERBATIM && hasLaterFormat(lines))
+        return verbatimLabel(at(fieldOffset(kind, QStringLiteral("line"))));
     if (hasLaterFormat(lines) && kind == kw::TOOLTIP)
         return QStringLiteral("Tooltip ") + at(1);
     if (hasLaterFormat(lines) && laterKind(kind)) {
