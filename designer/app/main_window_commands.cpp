@@ -183,10 +183,17 @@ QImage MainWindow::composePage()
     const int shown = labels->currentIndex();
     const QSignalBlocker block1(labels);
     const QSignalBlocker block2(records);
-    labels->clear();
-    records->clear();
-    labels->addItems(result.labels);
-    records->addItems(result.indices);
+    // Filling a drop-down costs far more than comparing texts: a redraw that lists the
+    // same entries (a drag's start and end, a scroll) leaves the entries standing.
+    if (result.labels != m_listedLabels || result.indices != m_listedRecords ||
+        labels->count() != result.labels.size() || records->count() != result.indices.size()) {
+        labels->clear();
+        records->clear();
+        labels->addItems(result.labels);
+        records->addItems(result.indices);
+        m_listedLabels = result.labels;
+        m_listedRecords = result.indices;
+    }
     labels->setCurrentIndex(shown < labels->count() ? shown : -1);
     records->setCurrentIndex(labels->currentIndex());
     return result.page;

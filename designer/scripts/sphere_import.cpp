@@ -44,6 +44,21 @@ QString hex(int number)
 }
 
 
+// The text of a number of the layout. The small numbers a dialog repeats (positions,
+// flags, hues) share one text each, so a huge dialog's records hold references instead
+// of a string of their own per field.
+QString numberText(int n)
+{
+    constexpr int kShared = 1024;
+    static const std::vector<QString> shared = [] {
+        std::vector<QString> texts(kShared);
+        for (int k = 0; k < kShared; ++k)
+            texts[std::size_t(k)] = QString::number(k);
+        return texts;
+    }();
+    return n >= 0 && n < kShared ? shared[std::size_t(n)] : QString::number(n);
+}
+
 quint64 artKey(int up, int down)
 {
     return (quint64(quint32(up)) << 32) | quint32(down);
@@ -460,7 +475,7 @@ void SphereImport::readLayout(const ScriptSection& section)
             return;
         }
         const auto& v = line.values;
-        const auto number = [&](int k) { return QString::number(v[k]); };
+        const auto number = [&](int k) { return numberText(v[k]); };
         switch (line.command) {
         case LayoutCommand::None:
         case LayoutCommand::Other:
