@@ -48,8 +48,14 @@ QString droppedFile(const QMimeData* data)
 
 void MainWindow::restorePlaces()
 {
-    ProfileFile file(settingsPath());
-    const ProfileSnapshot snapshot = file.snapshot();
+    ProfileSnapshot snapshot;
+    try {
+        snapshot = ProfileFile(settingsPath()).snapshot();
+    } catch (const Error&) {
+        // A settings file refused as too large was reported when the settings were
+        // read: the window starts with nothing remembered.
+        return;
+    }
     const WindowPlace place = readWindowPlace(snapshot);
     if (!place.geometry.isEmpty())
         restoreGeometry(place.geometry);
@@ -72,13 +78,18 @@ void MainWindow::restorePlaces()
 
 bool MainWindow::offerRecovery()
 {
-    ProfileFile file(settingsPath());
-    const ProfileSnapshot snapshot = file.snapshot();
-    const SessionRecord record = readSessionRecord(snapshot);
-    const QStringList recent = readRecentProjects(snapshot);
-    const std::optional<AutosaveFile> copy =
-        recoveryCandidate(autosaveFolder(), record.running, record.cleanExit, recent.value(0));
-    markSessionRunning(file);
+    std::optional<AutosaveFile> copy;
+    try {
+        ProfileFile file(settingsPath());
+        const ProfileSnapshot snapshot = file.snapshot();
+        const SessionRecord record = readSessionRecord(snapshot);
+        copy = recoveryCandidate(autosaveFolder(), record.running, record.cleanExit,
+                                 readRecentProjects(snapshot).value(0));
+        markSessionRunning(file);
+    } catch (const Error&) {
+        // A settings file that cannot be read or written was reported when the settings
+        // were read; this run then goes unrecorded.
+    }
     if (!copy)
         return false;
     const QString question =
