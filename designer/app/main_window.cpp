@@ -15,10 +15,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUndoStack>
@@ -34,7 +36,12 @@ MainWindow::MainWindow(Questions* questions, QWidget* parent) : QMainWindow(pare
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(kMainWindowCaption);
     setAcceptDrops(true);
-    resize(671, 518);
+    // The designer's first size, held to the screen's free area: at 2x scaling it would
+    // otherwise open taller than a 1,024-pixel screen.
+    QSize firstSize(671, 518);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        firstSize = firstSize.boundedTo(screen->availableGeometry().size());
+    resize(firstSize);
     m_session.setSettingsPath(settingsFilePath());
     m_session.setHelpPath(shippedLibraryFolder(QCoreApplication::applicationDirPath()) +
                           QStringLiteral("/Morvane.html"));
