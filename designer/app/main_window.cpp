@@ -62,6 +62,7 @@ MainWindow::MainWindow(Questions* questions, QWidget* parent) : QMainWindow(pare
     row->addWidget(m_canvas, 1);
     setCentralWidget(central);
 
+    buildElementPanel();
     buildTimers();
     connectActions();
     connectPanel();
