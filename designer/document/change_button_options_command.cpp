@@ -12,7 +12,6 @@ ChangeButtonOptionsCommand::ChangeButtonOptionsCommand(Document& document, int r
     checkValueIsNoKeyword(events);
     addLineChange(record + 4, {closeOnClick, pageToSwitchTo,
                                events.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"), events});
-    setSelectionAfter(record);
     markObsoleteWhenIdle();
 }
 

@@ -1,0 +1,93 @@
+#include "editing/resize_handles.h"
+
+#include <QPainter>
+#include <cmath>
+#include <limits>
+
+namespace morvane {
+
+QList<QRect> handleRects(const QRect& element)
+{
+    const int l = element.left();
+    const int t = element.top();
+    const int r = element.left() + element.width();
+    const int b = element.top() + element.height();
+    const int cx = l + element.width() / 2;
+    const int cy = t + element.height() / 2;
+    const QPoint centres[] = {{l, t}, {cx, t}, {r, t}, {r, cy}, {r, b}, {cx, b}, {l, b}, {l, cy}};
+    QList<QRect> out;
+    for (const QPoint& c : centres)
+        out.append(QRect(c.x() - kHandleSide / 2, c.y() - kHandleSide / 2, kHandleSide, kHandleSide));
+    return out;
+}
+
+int handleAt(const QRect& element, QPoint p)
+{
+    const QList<QRect> handles = handleRects(element);
+    // The corners first: on a small element they overlap the edges' handles.
+    for (int h : {0, 2, 4, 6, 1, 3, 5, 7})
+        if (handles[h].contains(p))
+            return h;
+    return -1;
+}
+
+QRect resizedByHandle(const QRect& start, int handle, QPoint delta, bool keepRatio)
+{
+    qint64 l = start.left();
+    qint64 t = start.top();
+    qint64 r = l + start.width();
+    qint64 b = t + start.height();
+    const bool left = handle == 0 || handle == 6 || handle == 7;
+    const bool right = handle == 2 || handle == 3 || handle == 4;
+    const bool top = handle == 0 || handle == 1 || handle == 2;
+    const bool bottom = handle == 4 || handle == 5 || handle == 6;
+    if (left)
+        l = qMin<qint64>(l + delta.x(), r - 1);
+    if (right)
+        r = qMax<qint64>(r + delta.x(), l + 1);
+    if (top)
+        t = qMin<qint64>(t + delta.y(), b - 1);
+    if (bottom)
+        b = qMax<qint64>(b + delta.y(), t + 1);
+    if (keepRatio && start.width() > 0 && start.height() > 0) {
+        const double ratio = double(start.width()) / start.height();
+        qint64 w = r - l;
+        qint64 h = b - t;
+        const bool corner = (left || right) && (top || bottom);
+        if (corner) {
+            // The side that changed more leads.
+            if (double(w) / start.width() >= double(h) / start.height())
+                h = qMax<qint64>(1, std::llround(w / ratio));
+            else
+                w = qMax<qint64>(1, std::llround(h * ratio));
+        } else if (left || right) {
+            h = qMax<qint64>(1, std::llround(w / ratio));
+        } else {
+            w = qMax<qint64>(1, std::llround(h * ratio));
+        }
+        // The edges opposite the handle stay.
+        if (left)
+            l = r - w;
+        else
+            r = l + w;
+        if (top)
+            t = b - h;
+        else
+            b = t + h;
+    }
+    const auto clampInt = [](qint64 v) {
+        return int(qBound<qint64>(std::numeric_limits<int>::min(), v, std::numeric_limits<int>::max()));
+    };
+    return QRect(clampInt(l), clampInt(t), clampInt(r - l), clampInt(b - t));
+}
+
+void drawHandles(QImage& canvas, const QRect& elementInView)
+{
+    QPainter painter(&canvas);
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::white);
+    for (const QRect& h : handleRects(elementInView))
+        painter.drawRect(h.adjusted(0, 0, -1, -1));
+}
+
+} // namespace morvane
