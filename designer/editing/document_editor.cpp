@@ -213,6 +213,13 @@ void DocumentEditor::paste(const QList<QStringList>& records, const QString& tex
     for (const QStringList& r : records) {
         if (r.size() < 3 || r.size() != kindLength(r[0], later))
             continue;
+        // What another program put on the clipboard is checked as typed values are: no
+        // value may read as structure or break a line.
+        for (int k = 1; k < r.size(); ++k) {
+            checkValueIsNoKeyword(r[k]);
+            if (r[k].contains(QLatin1Char('\r')) || r[k].contains(QLatin1Char('\n')))
+                throw Error(QStringLiteral("The clipboard holds a value with a line break"));
+        }
         toInt(r[1]);
         toInt(r[2]);
         pasted.append(r);
@@ -228,7 +235,7 @@ void DocumentEditor::paste(const QList<QStringList>& records, const QString& tex
     const int end = after.findBlockEnd(page);
     for (int i = pageLine + 1; pageLine >= 0 && i < end;) {
         const int length = recordLengthIn(lines, i);
-        if (length <= 0) {
+        if (length <= 0 || i + 2 >= lines.size()) {
             ++i;
             continue;
         }

@@ -3,6 +3,7 @@
 // place and ids of pasted elements, each paste one step.
 #include "designer_fixture.h"
 
+#include "common/error.h"
 #include "editing/clipboard_records.h"
 #include "editing/document_editor.h"
 #include "rendering/image_library.h"
@@ -140,4 +141,19 @@ TEST(Clipboard, CopySwitchPagePasteAndCutGoThroughTheSystemClipboard)
     EXPECT_EQ(recordsFromPayload(QGuiApplication::clipboard()->mimeData()->data(kRecordsMimeType)),
               QList<QStringList>({L({"gumppic", "20", "30", "13BE.bmp"}), L({"text", "40", "50", "95", "Sell"})}));
     EXPECT_TRUE(d.questions.errors.isEmpty());
+}
+
+TEST(ClipboardRecords, ARecordWhoseValueReadsAsStructureIsRefusedWhole)
+{
+    const QStringList start = L({"{BOP", "0", "}EOP"});
+    for (const QStringList& bad : {L({"text", "1", "2", "95", "}EOP"}), L({"text", "1", "2", "95", "a\rb"}),
+                                   L({"gumppic", "x", "2", "A.bmp"})}) {
+        SCOPED_TRACE(bad.join(' ').toStdString());
+        Document d;
+        d.reset(start);
+        DocumentEditor editor(d);
+        EXPECT_THROW(editor.paste({kPicture, bad}), Error);
+        EXPECT_EQ(d.lines(), start);
+        EXPECT_EQ(d.history().count(), 0);
+    }
 }
