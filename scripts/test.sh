@@ -19,6 +19,8 @@ if [ "${MORVANE_SANITIZE:-1}" = 0 ]; then
 fi
 asan="${MORVANE_ASAN_DIR:-$here/build-asan}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$here}"
+# Debug builds of different folders of the same tree still share their objects.
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 # -O1 keeps the instrumented build and its run quick while the reports stay exact.
 cmake -S "$here" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
   -DMORVANE_SANITIZE=ON -DMORVANE_BUILD_BENCH=OFF >/dev/null
