@@ -18,6 +18,7 @@ public:
     void warning(QWidget*, const QString&) override {}
     int exec(QDialog*) override { return 0; }
     SaveChoice askSaveChanges(QWidget*, const QString&) override { return SaveChoice::Discard; }
+    bool confirm(QWidget*, const QString&, const QString&, const QString&) override { return false; }
 };
 
 inline int runGuiBenchmarks(int argc, char** argv)

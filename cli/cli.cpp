@@ -5,6 +5,43 @@
 
 namespace morvane::cli {
 
+namespace {
+
+// Standard output as the commands see it: every write goes straight through, and a
+// write that fails or falls short (a full disk, a closed pipe, /dev/full) is
+// remembered, so a command cannot end in success with its output lost.
+class CheckedOutput : public QIODevice {
+public:
+    explicit CheckedOutput(QIODevice& target) : m_target(target) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    bool failed() const { return m_failed; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (m_failed)
+            return -1;
+        qint64 done = 0;
+        while (done < size) {
+            const qint64 n = m_target.write(data + done, size - done);
+            if (n <= 0) {
+                m_failed = true;
+                return -1;
+            }
+            done += n;
+        }
+        return size;
+    }
+
+private:
+    QIODevice& m_target;
+    bool m_failed = false;
+};
+
+int runChecked(const QStringList& args, QIODevice& out, QIODevice& err);
+
+} // namespace
+
 void print(QIODevice& device, const QString& text) { device.write(text.toLatin1()); }
 
 void printLine(QIODevice& device, const QString& text) { print(device, text + QLatin1Char('\n')); }
@@ -17,6 +54,19 @@ int usageError(QIODevice& err, const Command& command, const QString& message)
 }
 
 int run(const QStringList& args, QIODevice& out, QIODevice& err)
+{
+    CheckedOutput checked(out);
+    const int status = runChecked(args, checked, err);
+    if (checked.failed()) {
+        printLine(err, QStringLiteral("Unable to write to standard output"));
+        return Failure;
+    }
+    return status;
+}
+
+namespace {
+
+int runChecked(const QStringList& args, QIODevice& out, QIODevice& err)
 {
     if (args.isEmpty()) {
         printLine(err, QStringLiteral("morvane: no command given (try morvane --help)"));
@@ -59,5 +109,7 @@ int run(const QStringList& args, QIODevice& out, QIODevice& err)
     printLine(err, QStringLiteral("morvane: unknown command '%1' (try morvane --help)").arg(first));
     return Usage;
 }
+
+} // namespace
 
 } // namespace morvane::cli

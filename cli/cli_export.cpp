@@ -31,7 +31,9 @@ const Command& command()
             "empty name); the dialect defaults to \"55i - 99g\" (any other text writes no "
             "headers, flags or event markers); a missing location or misc record is taken from "
             "--location (default 0,0), --noclose and --nomove (default neither); DIR, where DATA/ "
-            "is found, defaults to the current directory. The project file is not changed."),
+            "is found, defaults to the current directory. The project file is not changed. What the "
+            "script leaves out or cannot make work (a flag the dialect has no word for, a button that "
+            "switches pages and has events) is said on stderr, one line each."),
         runExport,
         {{QStringLiteral("--name NAME"),
           QStringLiteral("The dialog's name in the script; default the project file's name without its "
@@ -111,7 +113,10 @@ int runExport(const QStringList& args, QIODevice& out, QIODevice& err)
         if (DATA.findSettingsRecord(kw::LOCATION) < 0)
             DATA.setSettingsRecord(kw::LOCATION, QString::number(location->first),
                                    QString::number(location->second));
-        if (dialect == sphere::kDialect55i && DATA.findSettingsRecord(kw::MISC) < 0)
+        // The other dialects write no flags; a flag given for them is still recorded, so the
+        // export can say it was left out.
+        const bool flagGiven = parser.isSet(noCloseOption) || parser.isSet(noMoveOption);
+        if ((dialect == sphere::kDialect55i || flagGiven) && DATA.findSettingsRecord(kw::MISC) < 0)
             DATA.setSettingsRecord(
                 kw::MISC, parser.isSet(noCloseOption) ? QStringLiteral("1") : QStringLiteral("0"),
                 parser.isSet(noMoveOption) ? QStringLiteral("1") : QStringLiteral("0"));
@@ -120,6 +125,8 @@ int runExport(const QStringList& args, QIODevice& out, QIODevice& err)
         QStringList memo;
         exporter.run(DATA, dialect, name, library, memo);
         out.write(scriptBytes(memo));
+        for (const QString& message : exporter.messages)
+            printLine(err, message);
     } catch (const Error& e) {
         printLine(err, e.message());
         return Failure;

@@ -16,6 +16,7 @@ namespace {
 // arguments; a status other than Ok comes after a usage error was printed.
 struct Parsed {
     QHash<QString, QString> options;
+    bool replace = false; // --replace, the one option without a value
     QStringList positionals;
     int status = Ok;
 };
@@ -32,7 +33,9 @@ Parsed parse(const Command& self, const QStringList& args, const QStringList& kn
         }
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (a.startsWith(QLatin1String("--"))) {
+        if (a == QLatin1String("--replace")) {
+            p.replace = true;
+        } else if (a.startsWith(QLatin1String("--"))) {
             if (!known.contains(a)) {
                 p.status = usageError(err, self, QStringLiteral("unknown option '%1'").arg(a));
                 return p;
@@ -72,6 +75,18 @@ QString baseOf(const Parsed& p)
     return base;
 }
 
+// An entry the library already has is only replaced when asked for.
+void refuseExisting(const Parsed& p, const QStringList& existing)
+{
+    if (!p.replace && !existing.isEmpty())
+        throw Error(entryExistsMessage(existing) + QStringLiteral(" (give --replace to replace it)"));
+}
+
+const CommandOption kReplaceOption{
+    QStringLiteral("--replace"),
+    QStringLiteral("Replaces an entry of the same name (in any letter case) that the library already has; "
+                   "without it such an entry is refused.")};
+
 int guarded(QIODevice& err, const std::function<void()>& action)
 {
     try {
@@ -89,7 +104,7 @@ Command addButtonCommand()
 {
     Command c;
     c.name = QStringLiteral("add-button");
-    c.usage = QStringLiteral("PICTURE --name NAME --up HEX --down HEX [--base DIR]");
+    c.usage = QStringLiteral("PICTURE --name NAME --up HEX --down HEX [--replace] [--base DIR]");
     c.summary = QStringLiteral("adds a button to the image library: the picture as DATA/buttons/NAME.Bmp and "
                                "its two art numbers as NAME.CS (as \"Create New Button\" does)");
     c.options = {
@@ -97,17 +112,19 @@ Command addButtonCommand()
         {QStringLiteral("--up HEX"), QStringLiteral("The art number of the button's picture, hexadecimal. Required.")},
         {QStringLiteral("--down HEX"),
          QStringLiteral("The art number of the pressed button's picture, hexadecimal. Required.")},
+        kReplaceOption,
         {QStringLiteral("--base DIR"),
          QStringLiteral("The library folder holding DATA/ and ColorLibary.INI; default the current directory.")}};
     c.run = [c](const QStringList& args, QIODevice&, QIODevice& err) {
         const Parsed p =
-            parse(c, args, {"--name", "--up", "--down", "--base"}, 1, {"--name", "--up", "--down"}, err);
+            parse(c, args, {"--name", "--up", "--down", "--replace", "--base"}, 1, {"--name", "--up", "--down"}, err);
         if (p.status != Ok)
             return p.status;
         return guarded(err, [&] {
             ImageLibrary library(baseOf(p));
+            refuseExisting(p, library.existingEntry(LibraryKind::Button, p.options.value("--name")));
             addButtonEntry(library, p.positionals[0], p.options.value("--name"), p.options.value("--up"),
-                           p.options.value("--down"));
+                           p.options.value("--down"), p.replace);
         });
     };
     return c;
@@ -117,20 +134,22 @@ Command addGumppicCommand()
 {
     Command c;
     c.name = QStringLiteral("add-gumppic");
-    c.usage = QStringLiteral("PICTURE --art HEX [--base DIR]");
+    c.usage = QStringLiteral("PICTURE --art HEX [--replace] [--base DIR]");
     c.summary = QStringLiteral("adds a gump picture to the image library as DATA/HEX.Bmp (as \"Create New "
                                "GumpPic\" does)");
     c.options = {
         {QStringLiteral("--art HEX"), QStringLiteral("The gump's art number, hexadecimal. Required.")},
+        kReplaceOption,
         {QStringLiteral("--base DIR"),
          QStringLiteral("The library folder holding DATA/ and ColorLibary.INI; default the current directory.")}};
     c.run = [c](const QStringList& args, QIODevice&, QIODevice& err) {
-        const Parsed p = parse(c, args, {"--art", "--base"}, 1, {"--art"}, err);
+        const Parsed p = parse(c, args, {"--art", "--replace", "--base"}, 1, {"--art"}, err);
         if (p.status != Ok)
             return p.status;
         return guarded(err, [&] {
             ImageLibrary library(baseOf(p));
-            addGumpEntry(library, p.positionals[0], p.options.value("--art"));
+            refuseExisting(p, library.existingEntry(LibraryKind::Gumppic, p.options.value("--art")));
+            addGumpEntry(library, p.positionals[0], p.options.value("--art"), p.replace);
         });
     };
     return c;
@@ -140,7 +159,7 @@ Command addColorCommand()
 {
     Command c;
     c.name = QStringLiteral("add-color");
-    c.usage = QStringLiteral("--name NAME --sphere HUE --color COLOR [--base DIR]");
+    c.usage = QStringLiteral("--name NAME --sphere HUE --color COLOR [--replace] [--base DIR]");
     c.summary = QStringLiteral("appends a hue to ColorLibary.INI; COLOR is a colour name such as clNavy or "
                                "\"$\" and eight hexadecimal digits 00BBGGRR (as \"Add Text Color\" does)");
     c.options = {
@@ -148,17 +167,25 @@ Command addColorCommand()
         {QStringLiteral("--sphere HUE"), QStringLiteral("The Sphere hue number, decimal. Required.")},
         {QStringLiteral("--color COLOR"),
          QStringLiteral("The colour: a name such as clNavy, or \"$\" and eight hexadecimal digits. Required.")},
+        {QStringLiteral("--replace"),
+         QStringLiteral("Writes over the entry that has the same hue number or the same name (in any letter "
+                        "case); without it such a colour is refused.")},
         {QStringLiteral("--base DIR"),
          QStringLiteral("The library folder holding DATA/ and ColorLibary.INI; default the current directory.")}};
     c.run = [c](const QStringList& args, QIODevice&, QIODevice& err) {
-        const Parsed p = parse(c, args, {"--name", "--sphere", "--color", "--base"}, 0,
+        const Parsed p = parse(c, args, {"--name", "--sphere", "--color", "--replace", "--base"}, 0,
                                {"--name", "--sphere", "--color"}, err);
         if (p.status != Ok)
             return p.status;
         return guarded(err, [&] {
             const ColourValue colour = colourFromText(p.options.value("--color"));
             ColourLibrary library(baseOf(p));
-            library.appendCheckedEntry(p.options.value("--name"), colour, p.options.value("--sphere"));
+            const QString name = p.options.value("--name");
+            const QString hue = p.options.value("--sphere");
+            ColourLibrary::checkTypedEntry(name, hue);
+            if (const int same = p.replace ? 0 : library.sameEntry(name, hue))
+                throw Error(library.sameEntryMessage(same) + QStringLiteral(" (give --replace to replace it)"));
+            library.appendCheckedEntry(name, colour, hue, p.replace);
         });
     };
     return c;

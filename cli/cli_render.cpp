@@ -198,7 +198,8 @@ int runRender(const QStringList& args, QIODevice&, QIODevice& err)
         const QImage picture = compose(in).page;
         // Damaged client art draws as nothing; say once which.
         if (client)
-            for (const QString& problem : client->art().takeProblems() + client->items().takeProblems())
+            for (const QString& problem : client->art().takeProblems() + client->items().takeProblems() +
+                                              client->texts().takeProblems())
                 printLine(err, problem);
 
         // The picture is encoded in memory first: a picture that cannot be made or

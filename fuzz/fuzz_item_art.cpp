@@ -21,6 +21,21 @@ void put(const QString& path, const QByteArray& bytes)
         std::abort();
 }
 
+// The index's land part is the same for every input (all absent): it is written once,
+// and each input rewrites only the item part after it.
+void putIndex(const QString& path, const QByteArray& items)
+{
+    const qint64 land = 12 * qint64(morvane::ItemArt::kFirstItemEntry);
+    QFile f(path);
+    const bool fresh = f.size() < land;
+    if (!f.open(QIODevice::ReadWrite))
+        std::abort();
+    if (fresh && f.write(QByteArray(land, char(0xFF))) != land)
+        std::abort();
+    if (!f.seek(land) || f.write(items) != items.size() || !f.resize(land + items.size()))
+        std::abort();
+}
+
 void check(const QImage& picture)
 {
     if (!picture.isNull() &&
@@ -65,8 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const qsizetype itemBytes =
             qMin<qsizetype>(rest.size() - 2, 12 * (quint8(rest[0]) | (quint8(rest[1]) << 8)));
         QFile::remove(dir.filePath("artLegacyMUL.uop"));
-        static const QByteArray land(12 * morvane::ItemArt::kFirstItemEntry, char(0xFF));
-        put(dir.filePath("artidx.mul"), land + rest.mid(2, itemBytes));
+        putIndex(dir.filePath("artidx.mul"), rest.mid(2, itemBytes));
         put(dir.filePath("art.mul"), rest.mid(2 + itemBytes));
         readAll(dir.path());
         return 0;

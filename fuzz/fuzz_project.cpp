@@ -2,7 +2,8 @@
 // (two views: page 0 with the cache, page 1 scrolled, dragging its first element, without
 // it), hit-tested and exported in both dialects. Each step either works or fails with
 // the designer's message; never a crash, a sanitizer report, a hang, or a page picture
-// other than the size asked for. A save and read back gives the same lines.
+// other than the size asked for. A save and read back gives the same lines. An
+// application object is made first, so HTML panels are drawn as in the designer.
 #include "common/error.h"
 #include "document/element_list.h"
 #include "document/project_file.h"
@@ -49,6 +50,7 @@ CompositionResult composeView(const ElementList& list, ImageLibrary& library, Im
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzz::guiApplication();
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const QStringList lines = project_file::parse(bytes);
     if (project_file::parse(project_file::serialize(lines)) != lines) {

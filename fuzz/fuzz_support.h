@@ -3,10 +3,14 @@
 // into it, and a small image library to draw from.
 #pragma once
 
+#include "text/html_text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -39,6 +43,41 @@ inline void putPicture(const QString& path, int w, int h, QRgb colour)
     if (!image.save(path, "BMP"))
         std::abort();
 }
+
+// The application object that drawing with system fonts (the HTML text) needs, on the
+// offscreen platform; made once, on first use, with every font the HTML text can ask
+// for looked up at once, so the font library's own lasting tables are made before the
+// first input rather than counted against it.
+inline void guiApplication()
+{
+    static QGuiApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "fuzz";
+        static char* argv[] = {name, nullptr};
+        auto* made = new QGuiApplication(argc, argv);
+        QImage scratch(64, 64, QImage::Format_RGB32);
+        QPainter painter(&scratch);
+        for (int size = kHtmlSmallestSize; size <= kHtmlLargestSize; ++size)
+            drawHtml(painter, layOutHtml(QStringLiteral("<basefont size=%1>Aa <b>Aa <i>Aa</i></b> <i>Aa</i> "
+                                                        "<u>Aa</u> <a href=x>Aa</a>&#9731;")
+                                             .arg(size),
+                                         QSize(64, 64)));
+        return made;
+    }();
+    (void)app;
+}
+
+} // namespace morvane::fuzz
+
+// The font library keeps tables it never frees in ways the leak checker cannot follow.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
+namespace morvane::fuzz {
 
 // A library folder with one gump picture (13BE.bmp), one button (B.bmp with B.CS) and
 // one frame (F.bmp, nine parts); returns its base folder, ending in "/".

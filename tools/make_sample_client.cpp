@@ -1,6 +1,7 @@
 // Draws the sample game client shipped under the app folder's samples/: the shipped
 // library's art and the client-only recipes, numbered as the game numbers gumps, in
-// both forms of the client's files, with a hues file of 3,000 hues.
+// both forms of the client's files, with a hues file of 3,000 hues and the localised texts
+// of CLIENT_RECIPES/cliloc.tsv as Cliloc.enu.
 //
 //   make_sample_client ART_RECIPES CLIENT_RECIPES APP_FOLDER
 //
@@ -160,6 +161,12 @@ int main(int argc, char** argv)
         const auto ramps = hues();
         morvane::test::writeHues(uop, ramps);
         morvane::test::writeHues(mul, ramps);
+        QFile texts(QDir(args[1]).filePath(QStringLiteral("cliloc.tsv")));
+        if (!texts.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read " + texts.fileName().toStdString());
+        const auto entries = morvane::test::readClilocSource(texts.readAll());
+        morvane::test::writeCliloc(uop, entries);
+        morvane::test::writeCliloc(mul, entries);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_sample_client: %s\n", e.what());
         return 1;

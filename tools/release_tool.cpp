@@ -2,11 +2,16 @@
 // designer and UPDATE accept them. The secret key stays on the release machine.
 //
 //   morvane-release keygen SECRET_KEY_FILE         writes a new secret key, prints the public key
+//   morvane-release version-file OUTPUT NUMBER REMOTE LOCAL [REMOTE LOCAL]...
+//                                                  writes the version file: each REMOTE (a file
+//                                                  here, put on the server under that name) is
+//                                                  stored as LOCAL, with its SHA-256 and size
 //   morvane-release sign SECRET_KEY_FILE FILE...   writes FILE.sig beside each FILE
 //   morvane-release verify PUBLIC_KEY FILE...      checks each FILE against FILE.sig
 #include "common/error.h"
 #include "update/release_signature.h"
 #include "update/update_source.h"
+#include "update/version_file.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,6 +26,7 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: morvane-release keygen SECRET_KEY_FILE\n"
+                         "       morvane-release version-file OUTPUT NUMBER REMOTE LOCAL [REMOTE LOCAL]...\n"
                          "       morvane-release sign SECRET_KEY_FILE FILE...\n"
                          "       morvane-release verify PUBLIC_KEY_HEX FILE...\n");
     return 2;
@@ -51,6 +57,29 @@ int keygen(const QString& secretPath)
     const ReleaseKeyPair pair = makeReleaseKeyPair();
     writeFile(secretPath, toHex(pair.secretKey).toLatin1() + '\n', QFile::ReadOwner | QFile::WriteOwner);
     std::printf("%s\n", qPrintable(toHex(pair.publicKey)));
+    return 0;
+}
+
+int versionFile(const QString& output, const QString& number, const QStringList& pairs)
+{
+    bool ok = false;
+    const int version = number.toInt(&ok);
+    if (!ok || version < 0)
+        throw Error(QStringLiteral("'%1' is not a valid integer value").arg(number));
+    QList<ReleaseFile> files;
+    for (int i = 0; i + 1 < pairs.size(); i += 2) {
+        if (!isPlainLocalName(pairs[i + 1]))
+            throw Error(QStringLiteral("%1 is no plain file name").arg(pairs[i + 1]));
+        files.append({pairs[i], pairs[i + 1], readFile(pairs[i])});
+    }
+    // What the designer would refuse is never written.
+    const QByteArray text = writeVersionFile(version, files);
+    const QString refusal = VersionFile::parse(text).refusal();
+    if (!refusal.isEmpty())
+        throw Error(refusal);
+    writeFile(output, text,
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    std::printf("%s\n", qPrintable(output));
     return 0;
 }
 
@@ -90,6 +119,8 @@ int main(int argc, char* argv[])
     try {
         if (args.size() == 2 && args[0] == QLatin1String("keygen"))
             return keygen(args[1]);
+        if (args.size() >= 5 && args.size() % 2 == 1 && args[0] == QLatin1String("version-file"))
+            return versionFile(args[1], args[2], args.mid(3));
         if (args.size() >= 3 && args[0] == QLatin1String("sign"))
             return sign(args[1], args.mid(2));
         if (args.size() >= 3 && args[0] == QLatin1String("verify"))

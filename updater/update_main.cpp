@@ -13,8 +13,11 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("UPDATE"));
     try {
         morvane::UpdaterWindow window(QDir::current(), morvane::UpdateSource::fromBuild().publicKey);
+        // The program ends with its window's work.
+        QObject::connect(&window, &QDialog::finished, &app, &QCoreApplication::quit);
         window.show();
-        return app.exec();
+        const int status = app.exec();
+        return status != 0 ? status : window.exitStatus();
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, QStringLiteral("UPDATE"), QString::fromLocal8Bit(e.what()));
         return 1;

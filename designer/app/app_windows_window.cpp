@@ -100,6 +100,10 @@ AppWindows createAppWindows(Questions* questions)
     w.updates = new UpdateChecks(UpdateSource::fromBuild(), w.TForm1, w.TForm16, w.TForm1->questions());
     UpdateChecks* updates = w.updates;
     w.TForm1->setNetworkChecks([updates](SystemUpdateWindow* window) { updates->startupChecks(window); });
+    // A note delivered with the last update, shown once in the news window.
+    w.TForm15->notePath = [updates] { return updates->client().source().localPath(kNoteFile); };
+    w.TForm15->showNote = [updates](const QString& text) { updates->showNews(text); };
+    updates->options = w.TForm12;
     if (QAction* next = w.TForm1->findChild<QAction*>(QStringLiteral("NextVersion1"))) {
         next->setEnabled(true);
         MainWindow* mainWindow = w.TForm1;

@@ -268,7 +268,7 @@ void CanvasWidget::moveSelection(const QPoint& document)
 
 void CanvasWidget::resizeByHandle(const QPoint& document, bool keepRatio)
 {
-    const QRect bounds = resizedByHandle(m_handleStart, m_handle, document - m_handlePress, keepRatio);
+    const QRect bounds = resizedByHandle(m_handleStart, m_handle, document - m_handlePress, keepRatio, QPoint(0, 0));
     try {
         m_window.editor().setBoundsOfFirst(bounds, m_dragNumber);
     } catch (const Error&) {

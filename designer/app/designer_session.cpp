@@ -37,6 +37,18 @@ void DesignerSession::applyGameClient()
     m_drawCache.clear();
 }
 
+bool DesignerSession::reopenChangedGameClient()
+{
+    auto again = openAgainIfChanged(m_gameClient);
+    if (again == m_gameClient)
+        return false;
+    m_gameClient = std::move(again);
+    m_library.setClient(m_gameClient);
+    m_imageCache.emptyIndex();
+    m_drawCache.clear();
+    return true;
+}
+
 QRgb DesignerSession::colourOfHue(const QString& hue)
 {
     m_textColour =

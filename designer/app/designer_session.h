@@ -70,6 +70,10 @@ public:
     // Opens the settings' client folder (or drops the client when none is set), and
     // makes the next redraw compose anew.
     void applyGameClient();
+    // Opens the client again when its files changed on disk since it was opened (a
+    // patcher rewriting it while the designer runs), and then makes the next redraw
+    // compose anew; true when it did.
+    bool reopenChangedGameClient();
 
     // Which kinds of element the page shows.
     ShowFlags& showFlags() { return m_showFlags; }

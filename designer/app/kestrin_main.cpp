@@ -4,6 +4,7 @@
 #include "app/user_library.h"
 #include "common/app_info.h"
 #include "common/error.h"
+#include "common/install_layout.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -43,12 +44,14 @@ int main(int argc, char* argv[])
     // is taken before the start folder changes.
     const bool userLibrary = args.removeAll(QStringLiteral("--user-library")) > 0;
     const QString project = args.size() > 1 ? QFileInfo(args.at(1)).absoluteFilePath() : QString();
-    // The installed designer's launcher asks for the user's own library: the designer
-    // then starts in it, seeded from the library shipped beside the program. Should
-    // that fail, it starts where it was started, as an unpacked app folder does.
-    if (userLibrary) {
+    // The installed designer's launcher asks for the user's own library, and a copy the
+    // package installed always works in it, whoever runs it: the designer then starts
+    // there, seeded from the shipped library. Should that fail, it starts where it was
+    // started, as an unpacked app folder does.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    if (userLibrary || morvane::isPackagedCopy(programFolder)) {
         try {
-            morvane::user_library::enter(QCoreApplication::applicationDirPath());
+            morvane::user_library::enter(morvane::shippedLibraryFolder(programFolder));
         } catch (const morvane::Error& e) {
             QMessageBox::critical(nullptr, morvane::kApplicationTitle, e.message());
         }

@@ -6,6 +6,7 @@
 #include "app/side_panel_widget.h"
 #include "common/app_info.h"
 #include "common/error.h"
+#include "common/install_layout.h"
 #include "document/autosave.h"
 #include "text/renderer_host_window.h"
 #include "widgets/questions_dialog.h"
@@ -34,7 +35,8 @@ MainWindow::MainWindow(Questions* questions, QWidget* parent) : QMainWindow(pare
     setWindowTitle(kMainWindowCaption);
     resize(671, 518);
     m_session.setSettingsPath(settingsFilePath());
-    m_session.setHelpPath(QCoreApplication::applicationDirPath() + QStringLiteral("/Morvane.html"));
+    m_session.setHelpPath(shippedLibraryFolder(QCoreApplication::applicationDirPath()) +
+                          QStringLiteral("/Morvane.html"));
 
     m_actions = new MainWindowActions(this, &m_session.showFlags());
     buildStatusLine();
@@ -44,9 +46,9 @@ MainWindow::MainWindow(Questions* questions, QWidget* parent) : QMainWindow(pare
     auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_panel = new SidePanelWidget(central);
+    m_panel = new SidePanelWidget;
     m_canvas = new CanvasWidget(m_session, *this, central);
-    row->addWidget(m_panel);
+    row->addWidget(new SidePanelScrollArea(m_panel, central));
     row->addWidget(m_canvas, 1);
     setCentralWidget(central);
 
@@ -56,7 +58,7 @@ MainWindow::MainWindow(Questions* questions, QWidget* parent) : QMainWindow(pare
     // (a command, an undo, a new selection); a drag updates it once it ends.
     connect(&document(), &Document::changed, this, [this] {
         if (!m_session.isDragging())
-            guarded([this] { refreshPanel(); });
+            guarded([this] { refreshPanel(true); });
     });
     connectActions();
     connectPanel();
@@ -145,6 +147,7 @@ void MainWindow::connectActions()
     connect(a, &MainWindowActions::viewSwitched, this, run(&MainWindow::viewChanged));
     connect(a, &MainWindowActions::viewSwitchedFromMenu, this, run(&MainWindow::requestRedraw));
     connect(a, &MainWindowActions::pageChanged, this, run(&MainWindow::switchPage));
+    connect(a, &MainWindowActions::showFlagsChanged, this, run(&MainWindow::showKindsChanged));
     connect(a, &MainWindowActions::entryChosen, this,
             [this](int position) { guarded([this, position] { chooseEntry(position); }); });
     connect(m_canvas, &CanvasWidget::viewChanged, this, run(&MainWindow::viewChanged));

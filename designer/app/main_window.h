@@ -194,7 +194,8 @@ public:
     bool selectionListIsStale() const;
     // Timer1: copies the selected record's position (and a frame's size) into the
     // Modify panel every 100 ms. A drag stops it while it lasts.
-    void refreshPanel();
+    // A change of the document shows the place without writing anything (`following`).
+    void refreshPanel(bool following = false);
     void pausePanelRefresh();
     void resumePanelRefresh();
     // The keyboard nudge: arrows move the selected element by the X Y rate; every key
@@ -225,6 +226,9 @@ public:
     void sendSelectedToBack();  // drawn first, under all others
     void sendSelectedToFront(); // drawn last, over all others
     void switchPage();          // the page spin edit changed
+    // A kind was hidden or shown: the page is drawn at once, and a selected element of a
+    // hidden kind is let go, so no command reaches what the user cannot see.
+    void showKindsChanged();
     void changeImage();
     void editOptions(); // "Options" of the Modify panel
     // The add commands at a document point; each asks its dialogs and adds its record

@@ -4,6 +4,7 @@
 #include "document/element_kinds.h"
 #include "editing/later_records.h"
 #include "rendering/compositor.h"
+#include "widgets/number_edit_widget.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -92,8 +93,10 @@ void MainWindowActions::buildToolBars()
     row2->addWidget(bigLabel(QStringLiteral("Page"), row2));
     m_pageEdit = spinEdit(QStringLiteral("CSpinEdit3"), QStringLiteral("Current page being edited"), row2);
     m_pageEdit->setFixedWidth(52);
-    // Arrows only: the page cannot be typed.
-    m_pageEdit->findChild<QLineEdit*>()->setReadOnly(true);
+    // A page can be typed as well as spun to; it is switched to once the number is
+    // committed (Enter, leaving the field, the arrows), not at every digit.
+    m_pageEdit->setKeyboardTracking(false);
+    leaveUndoToWindow(m_pageEdit);
     row2->addWidget(m_pageEdit);
     m_alwaysPage0 =
         tool(row2, QStringLiteral("ToolButton13"), QStringLiteral("With this on Page 0 is always drawn"),
@@ -295,8 +298,10 @@ QMenu* MainWindowActions::buildShowMenu(const QString& name, const QString& suff
         a->setObjectName(QString::fromLatin1(e.name) + suffix);
         a->setCheckable(true);
         const auto flag = e.flag;
-        // Flipping takes effect at the next full redraw; it does not redraw by itself.
-        connect(a, &QAction::triggered, this, [flags, flag] { flags->*flag = !(flags->*flag); });
+        connect(a, &QAction::triggered, this, [this, flags, flag] {
+            flags->*flag = !(flags->*flag);
+            Q_EMIT showFlagsChanged();
+        });
         // The check marks are set from the flags every time the menu opens.
         connect(menu, &QMenu::aboutToShow, a, [a, flags, flag] { a->setChecked(flags->*flag); });
     }

@@ -86,6 +86,8 @@ Q_SIGNALS:
     // The same from the pop-up menu: only a redraw is asked for.
     void viewSwitchedFromMenu();
     void pageChanged();
+    // A kind was hidden or shown again in a "Show" menu.
+    void showFlagsChanged();
     // The user chose entry `position` of the selection list.
     void entryChosen(int position);
 

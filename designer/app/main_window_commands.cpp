@@ -52,7 +52,8 @@ void MainWindow::startUp()
 
     if (SystemUpdateWindow* w = m_peers.systemUpdate) {
         w->loadSettings = [this] {
-            m_session.reloadSettings();
+            // A settings file past its limits is refused with a message: the defaults stay.
+            guarded([this] { m_session.reloadSettings(); });
             applySettings();
         };
         w->defaultsFlag = [] { return false; };
@@ -88,7 +89,7 @@ void MainWindow::applySettings()
 {
     m_session.applyGameClient();
     m_panel->applyCreationMode(settings());
-    m_autosaveTimer->setInterval(qMax(1, settings().autosaveEvery) * 60000);
+    m_autosaveTimer->setInterval(Autosave::intervalMs(settings().autosaveEvery));
     if (settings().autosaveOnTime)
         m_autosaveTimer->start();
     else
@@ -100,6 +101,7 @@ void MainWindow::requestRedraw()
     m_drawTime->setVisible(settings().timeDrawing);
     m_drawMeter->setVisible(settings().showDrawGauge);
     m_canvas->drawRulers();
+    m_session.reopenChangedGameClient();
     const auto outcome = m_session.drawCache().request(
         document().list(),
         [this] {
@@ -160,7 +162,7 @@ QImage MainWindow::composePage()
     CompositionResult result = compose(in);
     // Damaged client art draws as nothing; the status line names each piece once.
     if (const auto& client = m_session.gameClient()) {
-        const QStringList problems = client->art().takeProblems();
+        const QStringList problems = client->art().takeProblems() + client->texts().takeProblems();
         if (!problems.isEmpty())
             statusBar()->showMessage(problems.join(QStringLiteral("; ")), 15000);
     }
@@ -408,12 +410,16 @@ void MainWindow::exportToSphere()
         m_session.exporter().run(document().list(), version, name, m_session.library(), memo);
     } catch (...) {
         // The memo keeps what was written before the failure, until the next export.
-        if (window)
+        if (window) {
             window->setScript(scriptText(memo));
+            window->setMessages(m_session.exporter().messages);
+        }
         throw;
     }
-    if (window)
+    if (window) {
         window->setScript(scriptText(memo));
+        window->setMessages(m_session.exporter().messages);
+    }
     m_status->setText(QStringLiteral("Export To Sphere"));
     if (window)
         m_questions->exec(window);
@@ -438,7 +444,17 @@ void MainWindow::importFromSphere()
         }
         endDrag();
         clearSelection();
-        editor().replaceList(imported.lines(), QStringLiteral("Import"));
+        {
+            const QSignalBlocker block(m_actions->pageEdit());
+            m_actions->pageEdit()->setValue(0);
+        }
+        // The imported dialog is a new document: it has no file yet, so Save asks for
+        // one and never writes it over the project that was open, and it counts as
+        // unsaved until then.
+        document().reset(imported.lines());
+        document().history().resetClean();
+        updateDocumentStatus();
+        setAutosaveBaseline();
         m_session.drawCache().clear();
         m_status->setText(QStringLiteral("Dialog Imported"));
     };

@@ -16,6 +16,7 @@
 #include "editing/picture_picker_dialog.h"
 #include "editing/text_entry_dialog.h"
 #include "hues/text_colour_dialog.h"
+#include "rendering/compositor.h"
 #include "settings/options_dialog.h"
 #include "text/renderer_host_window.h"
 #include "widgets/questions_dialog.h"
@@ -110,7 +111,7 @@ bool MainWindow::nudgeKey(int key)
         default:
             break;
         }
-        if (!by.isNull()) {
+        if (!by.isNull() && kindControls(document().list().line(s)).place) {
             by *= m_panel->rate();
             editor().moveSelectedBy(by.x(), by.y(), MoveElementCommand::Origin::Nudge);
             nudged = true;
@@ -136,7 +137,10 @@ bool MainWindow::selectionListIsStale() const
 
 int MainWindow::selectedRecord() const
 {
-    return m_session.editor().first();
+    const int s = m_session.editor().first();
+    if (!s || !kindShown(document().list().line(s), m_session.showFlags()))
+        return 0;
+    return s;
 }
 
 void MainWindow::chooseEntry(int position)
@@ -240,12 +244,12 @@ void MainWindow::releaseSelection()
     m_panel->releaseElement();
 }
 
-void MainWindow::refreshPanel()
+void MainWindow::refreshPanel(bool following)
 {
     if (m_actions->selectionList()->currentIndex() < 0)
         return;
     if (const int s = selectedRecord())
-        m_panel->showPlace(document().list(), s);
+        m_panel->showPlace(document().list(), s, following);
 }
 
 void MainWindow::writeCoordinate(int offset, int value)
@@ -254,6 +258,8 @@ void MainWindow::writeCoordinate(int offset, int value)
     if (!s)
         return;
     const ElementList& list = document().list();
+    if (!kindControls(list.line(s)).place)
+        return; // a tooltip: its lines are no place
     // The panel's offsets 4 and 5 are a size: a frame's, or a later kind's where its
     // fields say; another kind's lines there are not sizes.
     const int widthAt = offset >= 4 ? DocumentEditor::sizeOffset(list.lines(), s) : 0;
@@ -295,6 +301,13 @@ void MainWindow::switchPage()
     endDrag();
     editor().switchPage(QString::number(m_actions->pageEdit()->value()));
     releaseSelection();
+    forceFullRedraw();
+}
+
+void MainWindow::showKindsChanged()
+{
+    if (document().selection() && !selectedRecord())
+        releaseSelection();
     forceFullRedraw();
 }
 
@@ -396,7 +409,10 @@ bool MainWindow::addText(int x, int y)
     colours->refresh();
     m_questions->exec(colours);
     entry->clearPreview();
-    m_questions->exec(entry);
+    if (m_questions->exec(entry) == QDialog::Rejected) {
+        m_dialogCancelled = true;
+        return false;
+    }
     const QString text = entry->Edit1->text();
     checkValueIsNoKeyword(text);
     editor().insert(textRecord(x, y, QString::number(colours->pickedHue()), text));
@@ -413,6 +429,7 @@ bool MainWindow::addButton(int x, int y)
     ButtonOptionsDialog* options = m_peers.buttonOptions;
     if (!picture || !options)
         return false;
+    options->startBlank();
     m_questions->exec(options);
     const QString events = options->events();
     checkValueIsNoKeyword(events);
@@ -483,8 +500,9 @@ void MainWindow::editOptions()
         TextEntryDialog* entry = m_peers.textEntry;
         entry->Edit1->setText(list.line(s + 4));
         entry->clearPreview();
-        m_questions->exec(entry);
-        const QString text = entry->Edit1->text();
+        // Left without a text: the element keeps its own, with the hue just picked.
+        const bool typed = m_questions->exec(entry) != QDialog::Rejected;
+        const QString text = typed ? entry->Edit1->text() : list.line(s + 4);
         // A refused text keeps the hue picked before it was typed, as one step.
         try {
             editor().changeText(hue, text);

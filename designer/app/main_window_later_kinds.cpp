@@ -53,7 +53,9 @@ bool MainWindow::addLaterKind(const QString& keyword, int x, int y, QSize size)
     const QStringList record =
         laterRecord(keyword, qMax(0, x), qMax(0, y), size, picture, lastPickedHue(m_peers.textColours),
                     nextFreeId(document().lines()));
-    editor().insert(record);
+    // A tooltip belongs to the element before it: the selected one, when there is one.
+    const int after = keyword == kw::TOOLTIP ? selectedRecord() : 0;
+    editor().insert(record, after);
     requestRedraw();
     followSelection();
     return true;

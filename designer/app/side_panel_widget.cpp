@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <limits>
@@ -55,9 +56,9 @@ SidePanelWidget::SidePanelWidget(QWidget* parent) : QWidget(parent)
     column->addWidget(m_brush);
     column->addWidget(m_other);
     column->addStretch(1);
-    // Tall enough for "Modify" at its tallest (a later kind's size with its options), so
-    // choosing an element never pushes the panels below out of the window.
-    setMinimumHeight(qMax(429, kModifyHeight + kRowHeight + qMax(m_insert->height(), kBrushHeight) +
+    // Tall enough for every group; where the window is lower, the panel scrolls (see
+    // SidePanelScrollArea) rather than forcing the window's height.
+    setMinimumHeight(qMax(429, m_modify->height() + qMax(m_insert->height(), kBrushHeight) +
                                    m_other->height() + 3 * column->spacing()));
 }
 
@@ -113,7 +114,9 @@ void SidePanelWidget::buildModify()
     // Row 5 takes "Options" when an element shows its size as well (a later kind).
     grid->addLayout(rateRow, 6, 0, 1, 2);
     grid->setRowStretch(7, 1);
-    m_modify->setFixedHeight(kModifyHeight);
+    // Always tall enough for its tallest content (a later kind's size with its
+    // options), so the groups below never move when the selection changes.
+    m_modify->setFixedHeight(kModifyHeight + kRowHeight);
     // Until an element is selected only the rate shows.
     for (QWidget* w :
          std::initializer_list<QWidget*>{m_xLabel, m_xEdit, m_yLabel, m_yEdit, m_widthLabel, m_widthEdit,
@@ -223,6 +226,12 @@ void SidePanelWidget::buildBrush()
     m_brushButtons.append(m_brushMore);
     connect(m_brushKind, qOverload<int>(&QComboBox::activated), this,
             [this] { m_brushMore->setChecked(true); });
+    // "More" arms the kind shown below it: a click never releases it, even when choosing
+    // the kind already put it down (placing an element or another brush does).
+    connect(m_brushMore, &QPushButton::clicked, this, [this](bool down) {
+        if (!down)
+            m_brushMore->setChecked(true);
+    });
     // The kind's tip names it in words.
     connect(m_brushKind, qOverload<int>(&QComboBox::currentIndexChanged), this,
             [this] { m_brushKind->setToolTip(laterKindCaption(moreBrushKind())); });
@@ -305,7 +314,6 @@ void SidePanelWidget::placeOptionsBelowSize(bool below)
 {
     m_modifyGrid->removeWidget(m_options);
     m_modifyGrid->addWidget(m_options, below ? 5 : 3, 0, 1, 2);
-    m_modify->setFixedHeight(below ? kModifyHeight + kRowHeight : kModifyHeight);
 }
 
 void SidePanelWidget::showElement(const QString& kind)
@@ -318,6 +326,8 @@ void SidePanelWidget::showElement(const QString& kind)
     m_changeImage->setEnabled(true);
     m_options->setEnabled(true);
     const KindControls controls = kindControls(kind);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_xLabel, m_yLabel, m_xEdit, m_yEdit})
+        w->setVisible(controls.place);
     showSizeControls(controls.size);
     placeOptionsBelowSize(controls.size && controls.options);
     m_changeImage->setVisible(controls.changeImage);
@@ -349,17 +359,27 @@ void SidePanelWidget::hideElement()
         w->setVisible(false);
 }
 
-void SidePanelWidget::showPlace(const ElementList& list, int record)
+void SidePanelWidget::showPlace(const ElementList& list, int record, bool following)
 {
     // A field that holds no number is left for the commands that use it to report;
     // the refresh runs ten times a second and must not raise a message each time.
-    auto copy = [&list](QSpinBox* edit, int line) {
+    auto copy = [&list, following](QSpinBox* edit, int line) {
         if (line >= list.count())
             return;
         const auto value = tryToInt(list.line(line));
         // The same value is not set again: that would rewrite a text being typed.
-        if (value && (*value != edit->value() || *value < 0))
+        if (!value || (*value == edit->value() && *value >= 0))
+            return;
+        if (following) {
+            const QSignalBlocker quiet(edit);
             edit->setValue(*value);
+        } else if (*value < 0 && edit->value() == qMax(*value, edit->minimum())) {
+            // The field shows the value already (a change was followed): the refresh
+            // writes it back all the same, as 0.
+            Q_EMIT edit->valueChanged(edit->value());
+        } else {
+            edit->setValue(*value);
+        }
     };
     copy(m_xEdit, record + 1);
     copy(m_yEdit, record + 2);
@@ -390,6 +410,29 @@ QList<QWidget*> SidePanelWidget::nudgeControls() const
 int SidePanelWidget::rate() const
 {
     return m_rateEdit->value();
+}
+
+SidePanelScrollArea::SidePanelScrollArea(SidePanelWidget* panel, QWidget* parent) : QScrollArea(parent)
+{
+    setObjectName(QStringLiteral("Panel1Scroll"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidgetResizable(true);
+    setWidget(panel);
+    // As wide as the panel, and wider by the scroll bar only while it shows.
+    auto fitWidth = [this, panel] {
+        const int bar = verticalScrollBar()->maximum() > 0 ? verticalScrollBar()->sizeHint().width() : 0;
+        setFixedWidth(panel->width() + bar);
+    };
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, fitWidth);
+    fitWidth();
+}
+
+QSize SidePanelScrollArea::minimumSizeHint() const
+{
+    // Low enough for a small screen at a large scale: the panel scrolls instead.
+    return QSize(widget()->width(), 120);
 }
 
 } // namespace morvane

@@ -5,6 +5,7 @@
 
 #include "document/element_list.h"
 
+#include <QScrollArea>
 #include <QWidget>
 
 class QComboBox;
@@ -44,8 +45,10 @@ public:
     // A new document: no element, and nothing of the last one left in the fields.
     void clearElement();
     // Copies the place (and a frame's size) of the record at `record` into "Modify";
-    // a field that holds no number is left as it is.
-    void showPlace(const ElementList& list, int record);
+    // a field that holds no number is left as it is. The refresh (`following` false)
+    // writes a negative place back as the 0 its field shows; following a change only
+    // shows it, so a nudge past the edge stays until the refresh.
+    void showPlace(const ElementList& list, int record, bool following = false);
 
     // The controls whose keys nudge the selected element.
     QList<QWidget*> nudgeControls() const;
@@ -106,6 +109,15 @@ private:
     QPushButton* m_brushMore; // BrushMore
     QComboBox* m_brushKind;   // BrushKind
     QGridLayout* m_modifyGrid;
+};
+
+// Holds the side panel in the window: where the window is lower than the panel, the
+// panel scrolls rather than forcing the window taller than the screen.
+class SidePanelScrollArea : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit SidePanelScrollArea(SidePanelWidget* panel, QWidget* parent = nullptr);
+    QSize minimumSizeHint() const override;
 };
 
 } // namespace morvane

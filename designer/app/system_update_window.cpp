@@ -1,5 +1,7 @@
 #include "app/system_update_window.h"
 
+#include "common/text_lines.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -34,6 +36,8 @@ SystemUpdateWindow::SystemUpdateWindow(QWidget* parent) : QDialog(parent)
 
     Label1 = new QLabel(QStringLiteral("Error On update"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
+    // A long error wraps, and the window grows to show it whole.
+    Label1->setWordWrap(true);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
@@ -45,7 +49,7 @@ SystemUpdateWindow::SystemUpdateWindow(QWidget* parent) : QDialog(parent)
     cancelUpdate = new QPushButton(QStringLiteral("Cancel Update"), this);
     cancelUpdate->setObjectName(QStringLiteral("Button1"));
     cancelUpdate->hide();
-    connect(cancelUpdate, &QPushButton::clicked, this, &QDialog::close);
+    connect(cancelUpdate, &QPushButton::clicked, this, &QDialog::reject);
 
     // Hidden data of the update client and the glyph font.
     Edit1 = new QLineEdit(this);
@@ -64,7 +68,9 @@ SystemUpdateWindow::SystemUpdateWindow(QWidget* parent) : QDialog(parent)
     box->addWidget(new QLabel(QStringLiteral("Total Progress"), this));
     box->addWidget(ProgressBar2);
     box->addWidget(cancelUpdate);
-    setFixedSize(QSize(320, sizeHint().height()));
+    // The width is fixed; the height follows the status text and the button.
+    box->setSizeConstraint(QLayout::SetFixedSize);
+    Label1->setFixedWidth(320 - box->contentsMargins().left() - box->contentsMargins().right());
 
     Timer1 = oneShot(this, QStringLiteral("Timer1"));
     Timer2 = oneShot(this, QStringLiteral("Timer2"));
@@ -78,6 +84,22 @@ void SystemUpdateWindow::setStatus(const QString& text)
     Label1->setText(text);
     statusHistory.append(text);
     Q_EMIT statusChanged(text);
+}
+
+void SystemUpdateWindow::reject()
+{
+    if (m_stagesDone) {
+        QDialog::reject();
+        return;
+    }
+    if (closeRequested)
+        closeRequested();
+}
+
+void SystemUpdateWindow::closeForUpdate()
+{
+    m_stagesDone = true;
+    done(QDialog::Rejected);
 }
 
 void SystemUpdateWindow::startSecondStage() { Timer2->start(); }
@@ -102,17 +124,7 @@ void SystemUpdateWindow::Timer2Timer()
 {
     Timer2->stop();
     setStatus(QStringLiteral("Checking Data"));
-    // A note delivered with an update is shown once, then removed.
-    QFile note(QStringLiteral("NEW.TEMP"));
-    if (note.exists()) {
-        if (note.open(QIODevice::ReadOnly)) {
-            const QString text = QString::fromLatin1(note.readAll());
-            note.close();
-            if (showNote)
-                showNote(text);
-        }
-        QFile::remove(QStringLiteral("NEW.TEMP"));
-    }
+    showDeliveredNote();
     setStatus(QStringLiteral("Loading Font engine..."));
     Label1->repaint();
     ProgressBar2->setValue(ProgressBar2->value() + 1);
@@ -123,7 +135,24 @@ void SystemUpdateWindow::Timer2Timer()
         loadFont([this] { ProgressBar1->setValue(1); });
     }
     ProgressBar2->setValue(ProgressBar2->value() + 1);
+    m_stagesDone = true;
     accept();
+}
+
+void SystemUpdateWindow::showDeliveredNote()
+{
+    // A note delivered with an update is shown once: it is gone before it shows, so
+    // not even a designer ended while it is open shows it again.
+    const QString path = notePath ? notePath() : QString();
+    QFile note(path);
+    if (path.isEmpty() || !note.exists())
+        return;
+    const bool read = note.open(QIODevice::ReadOnly);
+    const QString text = read ? splitLines(note.readAll()).join(QLatin1Char('\n')) : QString();
+    note.close();
+    QFile::remove(path);
+    if (read && showNote)
+        showNote(text);
 }
 
 } // namespace morvane

@@ -32,6 +32,15 @@ public:
     std::function<void(const std::function<void()>& stripSized)> loadFont;
     // Shows a delivered note (the text of "NEW.TEMP").
     std::function<void(const QString& text)> showNote;
+    // Where a delivered note waits: "NEW.TEMP" in the program's folder.
+    std::function<QString()> notePath;
+    // The window is asked to close (its close box, Escape) before start-up is through:
+    // an update in progress stops and start-up goes on. Without it the request waits
+    // for the stages, which close the window themselves.
+    std::function<void()> closeRequested;
+
+    // Closes the window for good: the designer ends for UPDATE.
+    void closeForUpdate();
 
     void startSecondStage();
     void setStatus(const QString& text);
@@ -53,9 +62,15 @@ public:
 Q_SIGNALS:
     void statusChanged(const QString& text);
 
+public:
+    void reject() override;
+
 private:
     void Timer1Timer();
     void Timer2Timer();
+    void showDeliveredNote();
+
+    bool m_stagesDone = false;
 };
 
 } // namespace morvane

@@ -2,7 +2,9 @@
 
 #include "app/system_update_window.h"
 #include "common/error.h"
+#include "common/install_layout.h"
 #include "app/main_window.h"
+#include "settings/options_dialog.h"
 #include "widgets/questions_dialog.h"
 #include "update/news_window.h"
 
@@ -33,7 +35,8 @@ UpdateChecks::UpdateChecks(const UpdateSource& source, MainWindow* main, NewsWin
                                      QStringLiteral("There is a new Version avalible download?"),
                                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
-    mayReplaceItself = [] { return QFileInfo(QCoreApplication::applicationDirPath()).isWritable(); };
+    mayReplaceItself = [this] { return QFileInfo(m_client.source().programFolder()).isWritable(); };
+    packaged = [] { return isPackagedCopy(QCoreApplication::applicationDirPath()); };
 }
 
 void UpdateChecks::startupChecks(SystemUpdateWindow* window)
@@ -44,19 +47,38 @@ void UpdateChecks::startupChecks(SystemUpdateWindow* window)
             m_window->Timer3->stop();
             m_client.downloadNext();
         });
-        // After a failed download "Cancel Update" goes on with the running build.
-        disconnect(window->cancelUpdate, nullptr, window, nullptr);
-        connect(window->cancelUpdate, &QPushButton::clicked, this, [this] {
-            m_window->cancelUpdate->hide();
-            m_window->startSecondStage();
-        });
+        // "Cancel Update" (while downloading, or after a failed download) and closing the
+        // window stop the update and go on with the running build.
+        window->closeRequested = [this] { cancel(); };
     }
     window->Edit1->setText(QString::number(m_client.source().localVersion));
     window->Edit2->setText(m_client.source().baseUrl);
-    // An installed package is updated by the package manager: the news still come, the
-    // version check does not (UPDATE could not replace the program anyway).
+    m_checking = true;
+    // An installed package is updated by the package manager alone, whoever runs it: it
+    // never checks for a new build, and its news say where updates come from.
+    if (packaged && packaged()) {
+        if (options)
+            options->disableUpdateCheck(kPackageUpdatesMessage);
+        if (m_main->settings().showNews) {
+            setStatus(QStringLiteral("Checking news"));
+            const QString news = m_client.fetchNews();
+            if (!m_checking)
+                return;
+            showNews(news.isEmpty() ? kPackageUpdatesMessage : news + QStringLiteral("\n\n") + kPackageUpdatesMessage);
+        }
+        continueStartup();
+        return;
+    }
     m_client.startupChecks(m_main->settings().showNews,
                            m_main->settings().checkForUpdates && (!mayReplaceItself || mayReplaceItself()));
+}
+
+void UpdateChecks::cancel()
+{
+    if (!m_checking)
+        return;
+    m_client.cancel();
+    continueStartup();
 }
 
 void UpdateChecks::nextVersion()
@@ -107,7 +129,11 @@ bool UpdateChecks::confirmUpdate()
         m_window->ListBox1->clear();
         m_window->ListBox1->addItems(m_client.versionLines());
     }
-    return confirm(dialogParent());
+    const bool yes = confirm(dialogParent());
+    // The downloads may be stopped while they run.
+    if (yes && m_window)
+        m_window->cancelUpdate->show();
+    return yes;
 }
 
 void UpdateChecks::warning(const QString& text)
@@ -117,8 +143,11 @@ void UpdateChecks::warning(const QString& text)
 
 void UpdateChecks::continueStartup()
 {
-    if (m_window)
-        m_window->startSecondStage();
+    m_checking = false;
+    if (!m_window)
+        return;
+    m_window->cancelUpdate->hide();
+    m_window->startSecondStage();
 }
 
 void UpdateChecks::scheduleNextDownload()
@@ -137,17 +166,20 @@ void UpdateChecks::downloadFailed(const QString& reason)
 
 void UpdateChecks::install()
 {
-    const QString folder = QDir::currentPath();
-    const QString program = QDir::current().absoluteFilePath(kUpdaterProgram);
-    if (!startProgram(program, folder)) {
-        // The new build stays in place for the next run of UPDATE.
+    // UPDATE runs in the program's folder, where the downloads are, wherever the
+    // designer was started.
+    const QString program = m_client.source().localPath(kUpdaterProgram);
+    if (!startProgram(program, m_client.source().programFolder())) {
+        // Nothing of the update stays behind.
+        m_client.abandonInstall();
         downloadFailed(cannotOpenFile(program));
         return;
     }
     // The designer ends; UPDATE puts the new build in place and starts it.
+    m_checking = false;
     m_main->setShuttingDown();
     if (m_window)
-        m_window->reject();
+        m_window->closeForUpdate();
     m_main->close();
 }
 

@@ -12,6 +12,7 @@ namespace morvane {
 
 class MainWindow;
 class NewsWindow;
+class OptionsDialog;
 class Questions;
 class SystemUpdateWindow;
 
@@ -30,12 +31,18 @@ public:
     // Whether this copy may replace itself: false for an installed package, whose
     // program folder the user cannot write and whose updates come with the package.
     std::function<bool()> mayReplaceItself;
+    // Whether the package manager installed this copy (see isPackagedCopy).
+    std::function<bool()> packaged;
+    // The Options dialog, whose update check a packaged copy disables.
+    OptionsDialog* options = nullptr;
 
     // The network stage of start-up in the "System Update" window; it ends by going on
     // to the window's second stage, or by ending the designer for UPDATE.
     void startupChecks(SystemUpdateWindow* window);
     // Help > "Next Version".
     void nextVersion();
+    // Stops the start-up checks or the update in progress and goes on with start-up.
+    void cancel();
 
     // UpdateHost
     void setStatus(const QString& text) override;
@@ -57,6 +64,7 @@ private:
     NewsWindow* m_news;
     Questions& m_questions;
     SystemUpdateWindow* m_window = nullptr;
+    bool m_checking = false; // the network stage of start-up runs
 };
 
 } // namespace morvane

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <unordered_map>
+
 namespace morvane {
 
 ArtFile::ArtFile(QString noun, qint64 cacheBytes) : m_noun(std::move(noun)), m_cache(cacheBytes) {}
@@ -47,9 +49,43 @@ bool ArtFile::openFolder(const QString& folder, const QString& packedName, const
     return false;
 }
 
+bool ArtFile::changedOnDisk() const
+{
+    if (m_form == Form::None)
+        return false;
+    return m_art.changedOnDisk() || (!m_indexPath.isEmpty() && FileStamp::of(m_indexPath) != m_indexStamp);
+}
+
+void ArtFile::noteIndex(const FileStamp& stamp, const QString& path)
+{
+    m_indexStamp = stamp;
+    m_indexPath = path;
+}
+
+bool ArtFile::readPackedEntries(const QHash<quint64, int>& numberOf, int* usedSlots)
+{
+    // Entries by number while the index is read: their places stay put as it grows.
+    std::unordered_map<int, ClientEntry> found;
+    const auto slotOf = [&](quint64 hash) -> ClientEntry* {
+        const auto it = numberOf.constFind(hash);
+        return it == numberOf.constEnd() ? nullptr : &found[*it];
+    };
+    if (!readPackedIndex(m_art, slotOf, usedSlots))
+        return false;
+    int highest = -1;
+    for (const auto& [number, entry] : found)
+        highest = qMax(highest, number);
+    m_entries.assign(std::size_t(highest + 1), ClientEntry());
+    for (const auto& [number, entry] : found)
+        m_entries[std::size_t(number)] = entry;
+    return true;
+}
+
 void ArtFile::close()
 {
     m_form = Form::None;
+    m_indexPath.clear();
+    m_indexStamp = FileStamp();
     m_art.close();
     m_entries.clear();
     m_numbers.clear();

@@ -7,6 +7,7 @@
 #include "client/packed_file.h"
 #include "client/picture_lru.h"
 
+#include <QHash>
 #include <QImage>
 #include <QSet>
 #include <QString>
@@ -43,6 +44,10 @@ public:
 
     PictureLru& cache() const { return m_cache; }
 
+    // True when the art or index file on disk is no longer the one opened (rewritten,
+    // replaced, cut short): the client should be opened again.
+    bool changedOnDisk() const;
+
 protected:
     // noun names an entry in the notes ("Gump", "Item").
     ArtFile(QString noun, qint64 cacheBytes);
@@ -54,8 +59,14 @@ protected:
                     const QString& artName);
     virtual bool openPacked(const QString& path) = 0;
     virtual bool openPair(const QString& indexPath, const QString& artPath) = 0;
+    // Fills the entries from the packed file's index, numbered through numberOf (names
+    // not in it are skipped). The table reaches only to the highest number present, so
+    // a small file costs a small table. False when the file is no packed file.
+    bool readPackedEntries(const QHash<quint64, int>& numberOf, int* usedSlots);
     // After the entries are filled: notes the form and lists the numbers present.
     void opened(Form form);
+    // The version of the index file a pair was read from.
+    void noteIndex(const FileStamp& stamp, const QString& path);
     virtual QImage decode(const ClientEntry& entry, QString* problem) const = 0;
 
     MappedFile m_art;
@@ -64,6 +75,8 @@ protected:
 private:
     QString m_noun;
     Form m_form = Form::None;
+    QString m_indexPath;
+    FileStamp m_indexStamp;
     std::vector<int> m_numbers;
     mutable PictureLru m_cache;
     mutable QSet<int> m_damaged;

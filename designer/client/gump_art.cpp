@@ -52,15 +52,9 @@ void GumpArt::close()
 
 bool GumpArt::openPacked(const QString& path)
 {
-    if (!m_art.open(path))
+    if (!m_art.openForParts(path))
         return false;
-    m_entries.assign(std::size_t(kMaxId) + 1, ClientEntry());
-    const auto& ids = gumpOfHash();
-    const auto slotOf = [&](quint64 hash) -> ClientEntry* {
-        const auto found = ids.constFind(hash);
-        return found == ids.constEnd() ? nullptr : &m_entries[std::size_t(*found)];
-    };
-    if (!readPackedIndex(m_art, slotOf, &m_entryCount))
+    if (!readPackedEntries(gumpOfHash(), &m_entryCount))
         return false;
     opened(Form::Packed);
     return true;
@@ -69,8 +63,9 @@ bool GumpArt::openPacked(const QString& path)
 bool GumpArt::openPair(const QString& indexPath, const QString& artPath)
 {
     MappedFile index;
-    if (!index.open(indexPath) || !m_art.open(artPath))
+    if (!index.open(indexPath) || !m_art.openForParts(artPath))
         return false;
+    noteIndex(index.stamp(), indexPath);
     const qint64 count = qMin<qint64>(index.size() / kIndexEntrySize, kMaxId + 1);
     m_entryCount = int(index.size() / kIndexEntrySize);
     m_entries.assign(std::size_t(count), ClientEntry());
@@ -99,11 +94,17 @@ QImage GumpArt::decode(const ClientEntry& e, QString* problem) const
         *problem = QStringLiteral("its data lies past the end of the file");
         return QImage();
     }
-    const uchar* data = m_art.data() + e.offset;
-    if (form() == Form::Pair)
-        return decodeGumpRows(data, e.stored, e.width, e.height, problem);
-
     QByteArray inflated;
+    const uchar* data = nullptr;
+    if (form() == Form::Pair) {
+        data = m_art.read(e.offset, e.stored, inflated);
+        if (!data) {
+            *problem = cutShortProblem();
+            return QImage();
+        }
+        return decodeGumpRows(data, e.stored, e.width, e.height, problem);
+    }
+
     qint64 size = 0;
     if (!packedEntryBytes(m_art, e, kMaxUnpacked, inflated, &data, &size, problem))
         return QImage();

@@ -1,6 +1,7 @@
 // The game client's hues ("hues.mul"): groups of a 32-bit header and eight hues, each
 // 32 colours of 15 bits, a table start, a table end and a 20-character name. Hue n of
-// the game is entry n - 1. The file is mapped; hues are read when asked for.
+// the game is entry n - 1. The file is read whole when opened; hues are decoded when
+// asked for.
 #pragma once
 
 #include "client/mapped_file.h"
@@ -31,6 +32,8 @@ public:
     void close() { m_file.close(); }
     bool isOpen() const { return m_file.isOpen(); }
     QString fileName() const;
+    // True when the file on disk is no longer the one read.
+    bool changedOnDisk() const { return m_file.changedOnDisk(); }
 
     // Number of whole hues in the file (a cut-off last group keeps its whole hues).
     int count() const;

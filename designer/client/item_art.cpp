@@ -109,16 +109,10 @@ bool ItemArt::open(const QString& folder)
 
 bool ItemArt::openPacked(const QString& path)
 {
-    if (!m_art.open(path))
+    if (!m_art.openForParts(path))
         return false;
-    m_entries.assign(std::size_t(kMaxItem) + 1, ClientEntry());
-    const auto& items = itemOfHash();
-    const auto slotOf = [&](quint64 hash) -> ClientEntry* {
-        const auto found = items.constFind(hash);
-        return found == items.constEnd() ? nullptr : &m_entries[std::size_t(*found)];
-    };
     int usedSlots = 0;
-    if (!readPackedIndex(m_art, slotOf, &usedSlots))
+    if (!readPackedEntries(itemOfHash(), &usedSlots))
         return false;
     opened(Form::Packed);
     return true;
@@ -127,8 +121,9 @@ bool ItemArt::openPacked(const QString& path)
 bool ItemArt::openPair(const QString& indexPath, const QString& artPath)
 {
     MappedFile index;
-    if (!index.open(indexPath) || !m_art.open(artPath))
+    if (!index.open(indexPath) || !m_art.openForParts(artPath))
         return false;
+    noteIndex(index.stamp(), indexPath);
     const qint64 entries = qMin<qint64>(index.size() / kIndexEntrySize, kFirstItemEntry + kMaxItem + 1);
     const qint64 count = qMax<qint64>(0, entries - kFirstItemEntry);
     m_entries.assign(std::size_t(count), ClientEntry());

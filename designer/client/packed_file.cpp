@@ -34,28 +34,37 @@ bool inflateExactly(const uchar* src, qint64 srcSize, QByteArray& out, qint64 un
 
 } // namespace
 
+QString cutShortProblem() { return QStringLiteral("the file was cut short after it was opened"); }
+
 bool readPackedIndex(const MappedFile& file, const std::function<ClientEntry*(quint64 hash)>& slotOf,
                      int* usedSlots)
 {
     *usedSlots = 0;
-    if (!file.isOpen() || !file.holds(0, kPackedHeaderSize))
+    QByteArray scratch;
+    const uchar* header = file.isOpen() ? file.read(0, kPackedHeaderSize, scratch) : nullptr;
+    if (!header)
         return false;
-    const uchar* d = file.data();
-    if (d[0] != 'M' || d[1] != 'Y' || d[2] != 'P' || d[3] != 0)
+    if (header[0] != 'M' || header[1] != 'Y' || header[2] != 'P' || header[3] != 0)
         return false;
 
     QSet<quint64> seen;
-    quint64 table = readU64(d + 12);
+    quint64 table = readU64(header + 12);
     while (table != 0 && table <= quint64(file.size()) && !seen.contains(table) &&
            file.holds(qint64(table), kTableHeaderSize)) {
         seen.insert(table);
         const qint64 at = qint64(table);
-        const quint32 count = readU32(d + at);
-        const quint64 next = readU64(d + at + 4);
+        const uchar* tableHeader = file.read(at, kTableHeaderSize, scratch);
+        if (!tableHeader)
+            break;
+        const quint32 count = readU32(tableHeader);
+        const quint64 next = readU64(tableHeader + 4);
         const qint64 room = (file.size() - at - kTableHeaderSize) / kTableEntrySize;
         const qint64 n = qMin<qint64>(count, room);
+        const uchar* entries = file.read(at + kTableHeaderSize, n * kTableEntrySize, scratch);
+        if (!entries)
+            break; // the file was cut short under us: the entries read so far stand
         for (qint64 i = 0; i < n; ++i) {
-            const uchar* e = d + at + kTableHeaderSize + i * kTableEntrySize;
+            const uchar* e = entries + i * kTableEntrySize;
             const qint64 offset = qint64(readU64(e));
             const qint64 headerLength = qint32(readU32(e + 8));
             const quint32 stored = readU32(e + 12);
@@ -89,7 +98,12 @@ bool packedEntryBytes(const MappedFile& file, const ClientEntry& e, qint64 maxUn
         *problem = QStringLiteral("its data lies past the end of the file");
         return false;
     }
-    const uchar* at = file.data() + e.offset;
+    QByteArray raw;
+    const uchar* at = file.read(e.offset, e.stored, e.compression == 1 ? raw : scratch);
+    if (!at) {
+        *problem = cutShortProblem();
+        return false;
+    }
     if (e.compression == 1) {
         if (e.unpacked > maxUnpacked || qint64(e.unpacked) > qint64(e.stored) * kMaxDeflateRatio + 64 ||
             !inflateExactly(at, e.stored, scratch, e.unpacked)) {

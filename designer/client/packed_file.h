@@ -30,6 +30,10 @@ struct ClientEntry {
 bool readPackedIndex(const MappedFile& file, const std::function<ClientEntry*(quint64 hash)>& slotOf,
                      int* usedSlots);
 
+// The note for an entry whose file no longer holds it: the file shrank since it was
+// opened (a patcher rewriting the client while the designer runs).
+QString cutShortProblem();
+
 // The bytes of a packed entry, inflated when deflated: *data and *size point into the
 // file or into scratch. False with *problem set when the entry is damaged or would
 // inflate past maxUnpacked bytes.

@@ -1,12 +1,17 @@
 #include "common/profile_file.h"
 
 #include "common/atomic_file.h"
+#include "common/regular_file.h"
 #include "common/error.h"
+#include "common/file_limits.h"
+#include "common/line_breaks.h"
 #include "common/numbers.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <sys/stat.h>
@@ -26,10 +31,10 @@ struct Line {
     qsizetype next;  // first byte after the line break
 };
 
-// Lines end at CR LF, a lone LF or a lone CR; a break at the very end adds no line.
-QList<Line> splitLines(const QByteArray& bytes)
+// Lines end at the breaks of line_breaks.h; a break at the very end adds no line.
+template <typename Visit>
+void forEachLine(const QByteArray& bytes, Visit visit)
 {
-    QList<Line> lines;
     const char* data = bytes.constData();
     const qsizetype n = bytes.size();
     qsizetype start = 0;
@@ -37,15 +42,21 @@ QList<Line> splitLines(const QByteArray& bytes)
     while (i < n) {
         const char c = data[i];
         if (c == '\r' || c == '\n') {
-            const qsizetype next = (c == '\r' && i + 1 < n && data[i + 1] == '\n') ? i + 2 : i + 1;
-            lines.append({start, i, next});
+            const qsizetype next = i + 1 < n && pairedBreak(c, data[i + 1]) ? i + 2 : i + 1;
+            visit(Line{start, i, next});
             i = start = next;
         } else {
             ++i;
         }
     }
     if (start < n)
-        lines.append({start, n, n});
+        visit(Line{start, n, n});
+}
+
+QList<Line> splitLines(const QByteArray& bytes)
+{
+    QList<Line> lines;
+    forEachLine(bytes, [&](const Line& line) { lines.append(line); });
     return lines;
 }
 
@@ -57,7 +68,7 @@ QByteArray lineBreakOf(const QByteArray& bytes)
     if (cr >= 0 && (lf < 0 || cr < lf))
         return cr + 1 == lf ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\r");
     if (lf >= 0)
-        return QByteArrayLiteral("\n");
+        return lf + 1 == cr ? QByteArrayLiteral("\n\r") : QByteArrayLiteral("\n");
     return QByteArrayLiteral("\r\n");
 }
 
@@ -128,29 +139,60 @@ Classified classify(const QByteArray& bytes, const Line& line)
     return c;
 }
 
-std::shared_ptr<const ProfileSnapshot::Values> parseValues(const QByteArray& bytes)
+quint64 nameHash(const QString& lowerSection, const QString& lowerKey)
 {
-    auto values = std::make_shared<ProfileSnapshot::Values>();
+    return quint64(qHash(lowerSection, 0)) * 0x9E3779B97F4A7C15ull ^ quint64(qHash(lowerKey, 0));
+}
+
+} // namespace
+
+// One key line: the hash of its section and key names (both in lower case), where the
+// line is, and which section line it stands under.
+struct KeyLine {
+    quint64 hash;
+    quint32 start;
+    quint32 end;
+    quint32 section;
+};
+
+struct ProfileSnapshot::Data {
+    QByteArray bytes;
+    QList<KeyLine> keys;         // by hash, then in file order
+    QList<Line> sectionLines;    // in file order
+};
+
+namespace {
+
+std::shared_ptr<const ProfileSnapshot::Data> parseValues(QByteArray bytes, const QString& path,
+                                                         const ProfileLimits& limits)
+{
+    auto data = std::make_shared<ProfileSnapshot::Data>();
+    data->bytes = std::move(bytes);
+    // Room for every line as a key, made once: a list grown as it fills would pass
+    // through copies of twice its size.
+    qsizetype lineCount = 0;
+    forEachLine(data->bytes, [&](const Line&) { ++lineCount; });
+    data->keys.reserve(lineCount);
     QString section;
     bool inSection = false; // keys above the first section belong to none
-    for (const Line& line : splitLines(bytes)) {
-        Classified c = classify(bytes, line);
+    forEachLine(data->bytes, [&](const Line& line) {
+        const Classified c = classify(data->bytes, line);
         if (c.kind == LineKind::Section) {
+            if (limits.maxSections > 0 && data->sectionLines.size() >= limits.maxSections)
+                throw Error(tooManySections(path, limits.what, limits.maxSections));
             section = c.name.toLower();
             inSection = true;
-            // A section that appears again continues the first copy: its keys count
-            // where the earlier copies lack them (a missing key of an existing section
-            // must still read as missing, hence the empty entry).
-            if (!values->contains(section))
-                values->insert(section, {});
+            data->sectionLines.append(line);
         } else if (c.kind == LineKind::Key && inSection) {
-            QHash<QString, QString>& keys = (*values)[section];
-            const QString key = c.name.toLower();
-            if (!keys.contains(key))
-                keys.insert(key, std::move(c.value));
+            data->keys.append(KeyLine{nameHash(section, c.name.toLower()), quint32(line.start), quint32(line.end),
+                                      quint32(data->sectionLines.size() - 1)});
         }
-    }
-    return values;
+    });
+    // A section that appears again continues the first copy, and when a key occurs more
+    // than once the first one in the file counts: a stable order keeps that one first.
+    std::stable_sort(data->keys.begin(), data->keys.end(),
+                     [](const KeyLine& a, const KeyLine& b) { return a.hash < b.hash; });
+    return data;
 }
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -221,20 +263,37 @@ qint64 toNs(const struct timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 
 
 // ---- ProfileSnapshot ----
 
-ProfileSnapshot::ProfileSnapshot() : m_values(std::make_shared<Values>()) {}
+ProfileSnapshot::ProfileSnapshot() : m_data(std::make_shared<Data>()) {}
 
-ProfileSnapshot::ProfileSnapshot(std::shared_ptr<const Values> values) : m_values(std::move(values))
+ProfileSnapshot::ProfileSnapshot(std::shared_ptr<const Data> data) : m_data(std::move(data)) {}
+
+qsizetype ProfileSnapshot::find(const QString& section, const QString& key) const
 {
+    const QString lowerSection = section.toLower();
+    const QString lowerKey = key.toLower();
+    const quint64 hash = nameHash(lowerSection, lowerKey);
+    const auto& keys = m_data->keys;
+    auto it = std::lower_bound(keys.cbegin(), keys.cend(), hash,
+                               [](const KeyLine& k, quint64 h) { return k.hash < h; });
+    for (; it != keys.cend() && it->hash == hash; ++it) {
+        const Classified c = classify(m_data->bytes, Line{it->start, it->end, it->end});
+        if (c.name.toLower() != lowerKey)
+            continue;
+        if (classify(m_data->bytes, m_data->sectionLines[it->section]).name.toLower() != lowerSection)
+            continue;
+        return it - keys.cbegin();
+    }
+    return -1;
 }
 
 QString ProfileSnapshot::read(const QString& section, const QString& key,
                               const QString& defaultValue) const
 {
-    const auto s = m_values->constFind(section.toLower());
-    if (s == m_values->cend())
+    const qsizetype k = find(section, key);
+    if (k < 0)
         return defaultValue;
-    const auto k = s->constFind(key.toLower());
-    return k == s->cend() ? defaultValue : *k;
+    const KeyLine& line = m_data->keys[k];
+    return classify(m_data->bytes, Line{line.start, line.end, line.end}).value;
 }
 
 int ProfileSnapshot::readInt(const QString& section, const QString& key, int defaultValue) const
@@ -244,15 +303,38 @@ int ProfileSnapshot::readInt(const QString& section, const QString& key, int def
 
 bool ProfileSnapshot::contains(const QString& section, const QString& key) const
 {
-    const auto s = m_values->constFind(section.toLower());
-    return s != m_values->cend() && s->contains(key.toLower());
+    return find(section, key) >= 0;
 }
 
-QStringList ProfileSnapshot::sections() const { return m_values->keys(); }
+QStringList ProfileSnapshot::sections() const
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (const Line& line : m_data->sectionLines) {
+        const QString name = classify(m_data->bytes, line).name.toLower();
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            names.append(name);
+        }
+    }
+    return names;
+}
 
 QStringList ProfileSnapshot::keys(const QString& section) const
 {
-    return m_values->value(section.toLower()).keys();
+    const QString lowerSection = section.toLower();
+    QStringList names;
+    QSet<QString> seen;
+    for (const KeyLine& key : m_data->keys) {
+        if (classify(m_data->bytes, m_data->sectionLines[key.section]).name.toLower() != lowerSection)
+            continue;
+        const QString name = classify(m_data->bytes, Line{key.start, key.end, key.end}).name.toLower();
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            names.append(name);
+        }
+    }
+    return names;
 }
 
 // ---- ProfileFile ----
@@ -263,7 +345,9 @@ bool ProfileFile::Stamp::operator==(const Stamp& o) const
            changedNs == o.changedNs;
 }
 
-ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {}
+ProfileFile::ProfileFile(QString path, ProfileLimits limits) : m_path(std::move(path)), m_limits(std::move(limits))
+{
+}
 
 ProfileSnapshot ProfileFile::snapshot() const
 {
@@ -282,12 +366,11 @@ ProfileSnapshot ProfileFile::snapshot() const
     if (m_cache.values && m_cache.trusted && m_cache.stamp == stamp)
         return ProfileSnapshot(m_cache.values);
 
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_cache = Cache();
+    m_cache = Cache();
+    QFile file;
+    if (openRegularFile(file, m_path) != FileRefusal::None)
         return ProfileSnapshot();
-    }
-    m_cache.values = parseValues(file.readAll());
+    m_cache.values = parseValues(readAtMost(file, m_limits.maxBytes, m_limits.what, m_path), m_path, m_limits);
     m_cache.stamp = stamp;
     // A change made later than this read lands in a later tick only when the file was
     // already settled when we looked at it.
@@ -316,14 +399,19 @@ void ProfileFile::write(const QList<ProfileValue>& values)
     m_cache = Cache();
     QByteArray bytes;
     const QFileInfo info(m_path);
+    // A save renames a new file over the old one: through a link it would write a file
+    // somewhere else (or create one where a dangling link points).
+    if (info.isSymLink())
+        throw Error(unableToWrite(m_path) +
+                    QStringLiteral(": it is a link, and the designer writes only regular files"));
     if (info.exists()) {
         // Replacing the file through a new one would go around its read-only flag.
         if (!info.isFile() || !info.isWritable())
             throw Error(unableToWrite(m_path));
-        QFile file(m_path);
-        if (!file.open(QIODevice::ReadOnly))
+        QFile file;
+        if (openRegularFile(file, m_path) != FileRefusal::None)
             throw Error(unableToWrite(m_path));
-        bytes = file.readAll();
+        bytes = readAtMost(file, m_limits.maxBytes, m_limits.what, m_path);
     }
     for (const ProfileValue& v : values)
         setValue(bytes, v);

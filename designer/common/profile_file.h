@@ -21,6 +21,8 @@
 // file as it was and throws "Unable to write to %s".
 #pragma once
 
+#include "common/file_limits.h"
+
 #include <QHash>
 #include <QList>
 #include <QStringList>
@@ -46,13 +48,24 @@ public:
     QStringList sections() const;
     QStringList keys(const QString& section) const;
 
-    // Lower-case section name -> lower-case key name -> value.
-    using Values = QHash<QString, QHash<QString, QString>>;
+    // The file's bytes and an index of its key lines; values are read from the bytes
+    // when asked for, so a snapshot costs little more than the file itself.
+    struct Data;
 
 private:
     friend class ProfileFile;
-    explicit ProfileSnapshot(std::shared_ptr<const Values> values);
-    std::shared_ptr<const Values> m_values;
+    explicit ProfileSnapshot(std::shared_ptr<const Data> data);
+    // The first line of that section and key in file order, or -1.
+    qsizetype find(const QString& section, const QString& key) const;
+    std::shared_ptr<const Data> m_data;
+};
+
+// What a profile file may hold before it is refused unread: its size, and (above zero)
+// its number of section lines; what names the file in the message.
+struct ProfileLimits {
+    qint64 maxBytes = kMaxSettingsBytes;
+    int maxSections = 0;
+    QString what = QStringLiteral("settings file");
 };
 
 // One key to write: section, key and the value text.
@@ -64,11 +77,13 @@ struct ProfileValue {
 
 class ProfileFile {
 public:
-    explicit ProfileFile(QString path);
+    explicit ProfileFile(QString path, ProfileLimits limits = ProfileLimits());
 
     const QString& path() const { return m_path; }
 
-    // The file's current content. A missing or unreadable file reads as empty.
+    // The file's current content. A missing or unreadable file reads as empty; a file
+    // past the limits throws "'NAME' is too large for a ..." (or "... too many
+    // sections ...") before it is read, and so does every read and write below.
     ProfileSnapshot snapshot() const;
 
     // Shorthands that take a fresh snapshot for one key.
@@ -102,10 +117,11 @@ private:
         // False while the file is so fresh that a further change could keep the same
         // stamp; the content is then parsed again on every read.
         bool trusted = false;
-        std::shared_ptr<const ProfileSnapshot::Values> values;
+        std::shared_ptr<const ProfileSnapshot::Data> values;
     };
 
     QString m_path;
+    ProfileLimits m_limits;
     mutable Cache m_cache;
 };
 

@@ -1,5 +1,5 @@
 // Splitting single-byte text files into lines the way every reader of the designer
-// does: a line ends at CR LF, a lone LF or a lone CR; a last line without a break is
+// does: a line ends at CR LF, LF CR, a lone LF or a lone CR; a last line without a break is
 // still a line, and a break at the very end adds no empty line.
 #pragma once
 

@@ -24,6 +24,12 @@ QString addText(const QStringList& record)
 } // namespace
 
 AddElementCommand::AddElementCommand(Document& document, const QString& page, const QStringList& record)
+    : AddElementCommand(document, page, record, 0)
+{
+}
+
+AddElementCommand::AddElementCommand(Document& document, const QString& page, const QStringList& record,
+                                     int after)
     : ElementCommand(document, addText(record))
 {
     // A later kind needs the format line first; it comes in the same step, or, when a
@@ -34,9 +40,19 @@ AddElementCommand::AddElementCommand(Document& document, const QString& page, co
         switchOnLaterFormat(lines);
         shift = 1;
     }
-    ElementList after(lines);
-    after.addToPage(page, record);
-    addDifference(after.lines());
+    const int span = after > 0 ? elementSpanIn(list().lines(), after) : 0;
+    if (span > 0) {
+        const int at = after + span + shift;
+        for (int k = 0; k < record.size(); ++k)
+            lines.insert(at + k, record[k]);
+        addDifference(lines);
+        setSelectionAfter(at);
+        markObsoleteWhenIdle();
+        return;
+    }
+    ElementList added(lines);
+    added.addToPage(page, record);
+    addDifference(added.lines());
     // The new record ends where the block's "}EOP" stood before it.
     const int end = list().findBlockEnd(page);
     setSelectionAfter((end >= 0 ? end : list().count() + 2) + shift);

@@ -9,6 +9,9 @@ namespace morvane {
 class AddElementCommand : public ElementCommand {
 public:
     AddElementCommand(Document& document, const QString& page, const QStringList& record);
+    // A tooltip is added after the element at `after` and the tooltips it has already
+    // (at the block's end when after is 0 or names no element).
+    AddElementCommand(Document& document, const QString& page, const QStringList& record, int after);
 };
 
 } // namespace morvane

@@ -36,10 +36,18 @@ QString Autosave::pathOf(int index) const
     return m_folder + QStringLiteral("Auto.") + QString::number(index);
 }
 
-int Autosave::total() const
+namespace {
+
+int totalOf(const ProfileSnapshot& settings)
 {
-    return ProfileFile(m_settingsPath).readInt(kSection, kTotalKey, kDefaultTotal);
+    return std::clamp(settings.readInt(kSection, kTotalKey, kDefaultTotal), 1, Autosave::kMaxTotal);
 }
+
+} // namespace
+
+int Autosave::intervalMs(int everyMinutes) { return std::clamp(everyMinutes, 1, kMaxEveryMinutes) * 60000; }
+
+int Autosave::total() const { return totalOf(ProfileFile(m_settingsPath).snapshot()); }
 
 int Autosave::currentIndex() const
 {
@@ -51,14 +59,17 @@ int Autosave::save(const QStringList& lines)
     // Both values are read afresh every time: a total changed by Ok counts from the
     // next copy on.
     const ProfileSnapshot settings = ProfileFile(m_settingsPath).snapshot();
-    const int total = settings.readInt(kSection, kTotalKey, kDefaultTotal);
-    const int index = settings.readInt(kSection, kIndexKey, kDefaultIndex);
+    const int total = totalOf(settings);
+    // A negative index from a hand-edited file would name "Auto.-1".
+    const int index = std::max(0, settings.readInt(kSection, kIndexKey, kDefaultIndex));
 
     QDir().mkpath(m_folder);
     project_file::write(pathOf(index), lines);
     m_lastSaved = lines;
 
-    const int next = index + 1 > total ? 0 : index + 1;
+    // An index at or above the total (one from a larger total, or any number typed into
+    // the file) was written once more and wraps to 0; nothing here can overflow.
+    const int next = index >= total ? 0 : index + 1;
     ProfileFile(m_settingsPath).write(kSection, kIndexKey, QString::number(next));
     return next;
 }

@@ -31,8 +31,16 @@ public:
     // The autosave file of an index: folder + "Auto." + index.
     QString pathOf(int index) const;
 
+    // The ranges the Options dialog offers: "Every" 1 to 60 minutes, "Total" 1 to 20.
+    static constexpr int kMaxEveryMinutes = 60;
+    static constexpr int kMaxTotal = 20;
+    // The timer's interval in milliseconds for an "Every" from the settings file, held
+    // to its range, so a hand-edited value never overflows.
+    static int intervalMs(int everyMinutes);
+
     // The total and the index as the settings file holds them now; a missing key or
-    // one that holds no number reads as its default (5 and 0).
+    // one that holds no number reads as its default (5 and 0). The total is held to
+    // its range of 1 to kMaxTotal.
     int total() const;
     int currentIndex() const;
 

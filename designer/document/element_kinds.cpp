@@ -30,6 +30,11 @@ const std::vector<LaterKind>& laterKinds()
         {kw::RADIO, fields("x y off on checked id group"), true},
         {kw::TILEPIC, fields("x y item"), true},
         {kw::TILEPICHUE, fields("x y item hue"), false},
+        {kw::XMFHTMLGUMP, fields("x y width height cliloc background scrollbar"), false},
+        {kw::XMFHTMLGUMPCOLOR, fields("x y width height cliloc background scrollbar colour"), false},
+        {kw::XMFHTMLTOK, fields("x y width height background scrollbar colour cliloc arguments"), false},
+        {kw::BUTTONTILEART, fields("x y up down close page id item hue itemx itemy events"), false},
+        {kw::TOOLTIP, fields("cliloc arguments"), false},
     };
     return kinds;
 }
@@ -61,6 +66,21 @@ int recordLengthIn(const QStringList& lines, int i)
 bool isKindAt(const QStringList& lines, int i)
 {
     return recordLengthIn(lines, i) > 0;
+}
+
+int elementSpanIn(const QStringList& lines, int i)
+{
+    const int length = recordLengthIn(lines, i);
+    if (length <= 0 || lines[i] == kw::TOOLTIP)
+        return length;
+    int span = length;
+    while (i + span < lines.size() && lines[i + span] == kw::TOOLTIP) {
+        const int tip = recordLengthIn(lines, i + span);
+        if (tip <= 0)
+            break;
+        span += tip;
+    }
+    return span;
 }
 
 int fieldOffset(const QString& kindLine, const QString& field)

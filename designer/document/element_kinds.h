@@ -1,6 +1,7 @@
 // The element kinds added after the first four (tiled pictures, see-through areas, HTML
-// text, cropped text, text entries, check boxes, radio buttons, item art, hued pictures)
-// and the format line that switches their keywords on in a list.
+// text, cropped text, text entries, check boxes, radio buttons, item art, hued pictures,
+// the client's localised text, buttons with an item picture, tooltips) and the format
+// line that switches their keywords on in a list.
 //
 // A list whose first line is the format line reads these keywords as kinds; in any other
 // list they are plain values, so a project written before they existed reads as it did.
@@ -29,6 +30,11 @@ inline const QString CHECKBOX = QStringLiteral("checkbox");
 inline const QString RADIO = QStringLiteral("radio");
 inline const QString TILEPIC = QStringLiteral("tilepic");
 inline const QString TILEPICHUE = QStringLiteral("tilepichue");
+inline const QString XMFHTMLGUMP = QStringLiteral("xmfhtmlgump");
+inline const QString XMFHTMLGUMPCOLOR = QStringLiteral("xmfhtmlgumpcolor");
+inline const QString XMFHTMLTOK = QStringLiteral("xmfhtmltok");
+inline const QString BUTTONTILEART = QStringLiteral("buttontileart");
+inline const QString TOOLTIP = QStringLiteral("tooltip");
 } // namespace kw
 
 // One later kind: its keyword, the names of the fields after the keyword line (the
@@ -51,6 +57,12 @@ struct LaterKind {
 //   radio             x y off on checked id group
 //   tilepic           x y item
 //   tilepichue        x y item hue
+//   xmfhtmlgump       x y width height cliloc background scrollbar
+//   xmfhtmlgumpcolor  x y width height cliloc background scrollbar colour
+//   xmfhtmltok        x y width height background scrollbar colour cliloc arguments
+//   buttontileart     x y up down close page id item hue itemx itemy events
+//   tooltip           cliloc arguments (no place of its own: it belongs to the element
+//                     before it)
 const std::vector<LaterKind>& laterKinds();
 
 // The later kind of this keyword, or nullptr.
@@ -63,6 +75,11 @@ bool hasLaterFormat(const QStringList& lines);
 // everywhere, the later kinds only in a list that starts with the format line.
 int recordLengthIn(const QStringList& lines, int i);
 bool isKindAt(const QStringList& lines, int i);
+
+// The number of lines from the record at i to the end of the tooltips that follow it: an
+// element and its tooltips move, are copied and are removed together. A tooltip itself
+// spans only its own record.
+int elementSpanIn(const QStringList& lines, int i);
 
 // Index of a field by name in the record at i (0 is the keyword line), or -1.
 int fieldOffset(const QString& kindLine, const QString& field);

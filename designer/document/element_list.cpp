@@ -139,6 +139,13 @@ QStringList ElementList::recordAt(int r) const
     return m_lines.mid(r, recordLengthIn(m_lines, r));
 }
 
+QStringList ElementList::elementAt(int r) const
+{
+    if (r < 0 || r >= m_lines.size())
+        return {};
+    return m_lines.mid(r, elementSpanIn(m_lines, r));
+}
+
 void ElementList::splice(int at, int removeCount, const QStringList& inserted)
 {
     if (at < 0 || removeCount < 0 || at + removeCount > m_lines.size())
@@ -157,13 +164,13 @@ void ElementList::removeRecord(int r)
 {
     if (r < 0 || r >= m_lines.size())
         return;
-    const int n = qMin(recordLengthIn(m_lines, r), int(m_lines.size()) - r);
+    const int n = qMin(elementSpanIn(m_lines, r), int(m_lines.size()) - r);
     m_lines.erase(m_lines.begin() + r, m_lines.begin() + r + n);
 }
 
 void ElementList::moveToBlockStart(int r, const QString& page)
 {
-    const QStringList record = recordAt(r);
+    const QStringList record = elementAt(r);
     if (record.isEmpty())
         return;
     removeRecord(r);
@@ -175,7 +182,7 @@ void ElementList::moveToBlockStart(int r, const QString& page)
 
 void ElementList::moveToBlockEnd(int r, const QString& page)
 {
-    const QStringList record = recordAt(r);
+    const QStringList record = elementAt(r);
     if (record.isEmpty())
         return;
     removeRecord(r);
@@ -189,11 +196,12 @@ void ElementList::copyToPage(int r, const QString& page, bool offset)
 {
     if (!isKindAt(m_lines, r))
         return;
-    const int length = recordLengthIn(m_lines, r);
+    const int length = elementSpanIn(m_lines, r);
     if (r + length > m_lines.size())
         throw Error(listIndexOutOfBounds(int(m_lines.size())));
     QStringList copy = m_lines.mid(r, length);
-    if (offset) {
+    // A tooltip has no place to move.
+    if (offset && m_lines[r] != kw::TOOLTIP) {
         // At the integer limit the copy stays at the limit rather than wrapping round to
         // the far side (or becoming a number no reader takes).
         auto moved = [](const QString& v) {

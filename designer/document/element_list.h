@@ -62,7 +62,8 @@ public:
     void addToPage(const QString& page, const QStringList& record);
     // Appends an empty block for page unless some "{BOP" is followed by that page line.
     void ensurePageBlock(const QString& page);
-    // Deletes the record at r; a line that is no kind keyword deletes nothing.
+    // Deletes the record at r with the tooltips that follow it; a line that is no kind
+    // keyword deletes nothing. (Moving and copying take the tooltips along too.)
     void removeRecord(int r);
     // The record at r becomes the first (start) or last (end) record of page's block.
     void moveToBlockStart(int r, const QString& page);
@@ -82,6 +83,8 @@ public:
 
     // The lines of the record at r (its record length's worth, or fewer at the end).
     QStringList recordAt(int r) const;
+    // The record at r and the tooltips that follow it (elementSpanIn).
+    QStringList elementAt(int r) const;
 
     // Replaces removeCount lines from `at` with `inserted`: the one edit the undo
     // commands make, in either direction.

@@ -2,6 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "common/error.h"
+#include "common/file_limits.h"
 #include "common/text_lines.h"
 #include "document/element_list.h"
 
@@ -12,6 +13,10 @@ namespace morvane::project_file {
 
 QStringList parse(const QByteArray& bytes)
 {
+    // Editors that save as UTF-8 may put a byte order mark in front; it is no text.
+    static const QByteArray kByteOrderMark("\xEF\xBB\xBF");
+    if (bytes.startsWith(kByteOrderMark))
+        return parse(bytes.mid(kByteOrderMark.size()));
     QStringList lines = splitLines(bytes);
     if (bytes.contains(kLineBreakInValue)) {
         for (QString& line : lines)
@@ -47,10 +52,7 @@ QByteArray readBytes(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Error(cannotOpenFile(path));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(cannotOpenFile(path));
-    return bytes;
+    return readAtMost(file, kMaxProjectBytes, QStringLiteral("project"));
 }
 
 } // namespace

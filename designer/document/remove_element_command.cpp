@@ -7,7 +7,7 @@ namespace morvane {
 RemoveElementCommand::RemoveElementCommand(Document& document, int record)
     : ElementCommand(document, QStringLiteral("Remove"))
 {
-    const QStringList lines = list().recordAt(record);
+    const QStringList lines = list().elementAt(record);
     if (!lines.isEmpty())
         addSplice(record, lines, {});
     setSelectionAfter(0);

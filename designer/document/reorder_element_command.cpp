@@ -9,7 +9,7 @@ ReorderElementCommand::ReorderElementCommand(Document& document, int record, con
     : ElementCommand(document, placement == Placement::Back ? QStringLiteral("Send to Back")
                                                             : QStringLiteral("Send to Front"))
 {
-    const QStringList lines = list().recordAt(record);
+    const QStringList lines = list().elementAt(record);
     setSelectionAfter(0);
     if (!lines.isEmpty()) {
         // Kept as taking the record out and putting it in again, so the step holds the

@@ -1,6 +1,7 @@
 #include "editing/button_options_dialog.h"
 
 #include "document/element_list.h"
+#include "scripts/sphere_export.h"
 #include "widgets/questions_dialog.h"
 
 #include <QCheckBox>
@@ -31,6 +32,13 @@ ButtonOptionsDialog::ButtonOptionsDialog(QWidget* parent) : QDialog(parent)
     Memo1->setFixedSize(209, 100);
     Button1 = new QPushButton(QStringLiteral("Ok"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
+    pageAndEvents = new QLabel(this);
+    pageAndEvents->setObjectName(QStringLiteral("PageAndEvents"));
+    pageAndEvents->setWordWrap(true);
+    pageAndEvents->setFixedWidth(209);
+    pageAndEvents->setStyleSheet(QStringLiteral("QLabel { color: #9a3a00; }"));
+    pageAndEvents->setText(pageAndEventsWarning(QStringLiteral("This button"), QStringLiteral("N")));
+    pageAndEvents->hide();
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(6, 6, 6, 6);
@@ -41,8 +49,15 @@ ButtonOptionsDialog::ButtonOptionsDialog(QWidget* parent) : QDialog(parent)
     grid->addWidget(new QLabel(QStringLiteral("0 if none"), this), 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Events (Leave Blank if none)"), this), 2, 0, 1, 3);
     grid->addWidget(Memo1, 3, 0, 1, 3);
-    grid->addWidget(Button1, 4, 0, 1, 3, Qt::AlignRight);
-    setFixedSize(sizeHint().expandedTo(QSize(224, 186)));
+    grid->addWidget(pageAndEvents, 4, 0, 1, 3);
+    grid->addWidget(Button1, 5, 0, 1, 3, Qt::AlignRight);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    setMinimumSize(224, 186);
+
+    connect(Check1, &QCheckBox::toggled, this, &ButtonOptionsDialog::showPageAndEventsWarning);
+    connect(CSpinEdit1, qOverload<int>(&QSpinBox::valueChanged), this,
+            &ButtonOptionsDialog::showPageAndEventsWarning);
+    connect(Memo1, &QPlainTextEdit::textChanged, this, &ButtonOptionsDialog::showPageAndEventsWarning);
 
     connect(Button1, &QPushButton::clicked, this, [this] {
         if (m_questions)
@@ -65,6 +80,21 @@ QString ButtonOptionsDialog::pageToSwitchTo() const
 QString ButtonOptionsDialog::events() const
 {
     return Memo1->toPlainText();
+}
+
+void ButtonOptionsDialog::startBlank()
+{
+    Check1->setChecked(false);
+    CSpinEdit1->setValue(0);
+    Memo1->clear();
+}
+
+void ButtonOptionsDialog::showPageAndEventsWarning()
+{
+    const bool shown = !Check1->isChecked() && CSpinEdit1->value() > 0 && !events().isEmpty();
+    if (shown)
+        pageAndEvents->setText(pageAndEventsWarning(QStringLiteral("This button"), pageToSwitchTo()));
+    pageAndEvents->setVisible(shown);
 }
 
 void ButtonOptionsDialog::okClick()

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QCheckBox;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
@@ -26,10 +27,16 @@ public:
     QString pageToSwitchTo() const; // the spin edit's text
     QString events() const;         // the memo's lines joined with line breaks
 
+    // A new button's options: not closing, no page, no events.
+    void startBlank();
+
     QCheckBox* Check1;      // "Close on Click"
     QSpinBox* CSpinEdit1;   // "Page to switch to"; 0 if none
     QPlainTextEdit* Memo1;  // "Events (Leave Blank if none)"
     QPushButton* Button1;   // "Ok"
+    // Shown while the button would switch pages without closing and has events, which
+    // the client then never sends.
+    QLabel* pageAndEvents;
 
     void okClick();
 
@@ -38,6 +45,8 @@ public Q_SLOTS:
     void reject() override {}
 
 private:
+    void showPageAndEventsWarning();
+
     Questions* m_questions = nullptr;
 };
 

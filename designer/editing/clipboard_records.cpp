@@ -41,13 +41,21 @@ QList<QStringList> recordsAt(const QStringList& lines, const QList<int>& records
 {
     QList<int> sorted = records;
     std::sort(sorted.begin(), sorted.end());
-    QList<QStringList> out;
+    // An element goes with its tooltips, each of them a record of its own after it.
+    QStringList picked;
+    if (hasLaterFormat(lines))
+        picked.append(kw::FORMAT2); // so the later kinds read as kinds
+    int coveredTo = -1;
     for (int r : sorted) {
-        const int length = recordLengthIn(lines, r);
-        if (length > 0 && r + length <= lines.size())
-            out.append(lines.mid(r, length));
+        if (r < coveredTo || r < 0 || r >= lines.size())
+            continue;
+        const int span = elementSpanIn(lines, r);
+        if (span > 0 && r + span <= lines.size()) {
+            picked += lines.mid(r, span);
+            coveredTo = r + span;
+        }
     }
-    return out;
+    return recordsOf(picked);
 }
 
 QByteArray recordsPayload(const QList<QStringList>& records)

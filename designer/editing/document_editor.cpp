@@ -1,5 +1,6 @@
 #include "editing/document_editor.h"
 
+#include "common/clamp_int.h"
 #include "common/error.h"
 #include "common/numbers.h"
 #include "document/add_element_command.h"
@@ -33,8 +34,7 @@ namespace {
 QString movedBy(const QString& value, int by)
 {
     const qint64 moved = qint64(toInt(value)) + by;
-    return QString::number(qBound<qint64>(std::numeric_limits<int>::min(), moved,
-                                          std::numeric_limits<int>::max()));
+    return QString::number(clampToInt(moved));
 }
 
 QList<int> ascending(QList<int> records)
@@ -87,6 +87,13 @@ void giveOwnId(QStringList& copy, int& nextId, const QStringList& lines)
     }
 }
 
+// Whether the record at r has a place of its own: a tooltip has none, it belongs to
+// the element before it.
+bool hasPlace(const QStringList& lines, int r)
+{
+    return lines[r] != kw::TOOLTIP;
+}
+
 } // namespace
 
 DocumentEditor::DocumentEditor(Document& document) : m_document(document) {}
@@ -99,6 +106,29 @@ QList<int> DocumentEditor::selection() const
         if (r > 0 && r < lines.size() && isKindAt(lines, r))
             records.append(r);
     return records;
+}
+
+QList<int> DocumentEditor::selectedElements() const
+{
+    const QStringList& lines = m_document.lines();
+    QList<int> out;
+    int coveredTo = -1;
+    for (int r : ascending(selection())) {
+        if (r < coveredTo)
+            continue; // a tooltip that goes with its selected element
+        out.append(r);
+        coveredTo = r + elementSpanIn(lines, r);
+    }
+    return out;
+}
+
+QList<int> DocumentEditor::placedSelection() const
+{
+    QList<int> out;
+    for (int r : selection())
+        if (hasPlace(m_document.lines(), r))
+            out.append(r);
+    return out;
 }
 
 int DocumentEditor::first() const
@@ -137,14 +167,14 @@ void DocumentEditor::clearSelection()
     m_document.setSelectedRecords({});
 }
 
-void DocumentEditor::insert(const QStringList& record)
+void DocumentEditor::insert(const QStringList& record, int after)
 {
-    m_document.push(new AddElementCommand(m_document, m_document.currentPage(), record));
+    m_document.push(new AddElementCommand(m_document, m_document.currentPage(), record, after));
 }
 
 void DocumentEditor::removeSelected()
 {
-    const QList<int> records = selection();
+    const QList<int> records = selectedElements();
     if (records.isEmpty())
         return;
     if (records.size() == 1) {
@@ -156,7 +186,7 @@ void DocumentEditor::removeSelected()
 
 void DocumentEditor::removeSelected(const QString& text)
 {
-    const QList<int> records = ascending(selection());
+    const QList<int> records = selectedElements();
     if (records.isEmpty())
         return;
     ElementList after = m_document.list();
@@ -167,7 +197,7 @@ void DocumentEditor::removeSelected(const QString& text)
 
 void DocumentEditor::cloneSelected()
 {
-    const QList<int> records = ascending(selection());
+    const QList<int> records = selectedElements();
     if (records.isEmpty())
         return;
     const QString page = m_document.currentPage();
@@ -180,23 +210,28 @@ void DocumentEditor::cloneSelected()
     // numbers are converted before anything is inserted.
     QList<QStringList> made;
     for (int r : records) {
-        QStringList copy = m_document.list().recordAt(r);
+        // An element is copied with its tooltips; a tooltip has no place to move.
+        QStringList copy = m_document.list().elementAt(r);
         if (copy.size() < 3)
             continue;
-        if (offsetClone) {
+        if (offsetClone && hasPlace(copy, 0)) {
             copy[1] = movedBy(copy[1], 10);
             copy[2] = movedBy(copy[2], 10);
         }
         made.append(copy);
     }
-    QList<int> copies;
+    const int end = after.findBlockEnd(page);
     for (QStringList copy : made) {
         if (later)
             giveOwnId(copy, nextId, after.lines());
-        copies.append(after.findBlockEnd(page));
         after.addToPage(page, copy);
     }
-    m_document.push(new EditRecordsCommand(m_document, QStringLiteral("Clone"), after.lines(), copies));
+    // The originals stay selected; one after the block moves down by the copies.
+    const int grown = after.count() - m_document.list().count();
+    QList<int> kept;
+    for (int r : selection())
+        kept.append(r >= end ? r + grown : r);
+    m_document.push(new EditRecordsCommand(m_document, QStringLiteral("Clone"), after.lines(), kept));
 }
 
 void DocumentEditor::paste(const QList<QStringList>& records, const QString& text)
@@ -213,6 +248,7 @@ void DocumentEditor::paste(const QList<QStringList>& records, const QString& tex
     for (const QStringList& r : records) {
         if (r.size() < 3 || r.size() != kindLength(r[0], later))
             continue;
+        const bool placed = hasPlace(r, 0);
         // What another program put on the clipboard is checked as typed values are: no
         // value may read as structure or break a line.
         for (int k = 1; k < r.size(); ++k) {
@@ -220,8 +256,10 @@ void DocumentEditor::paste(const QList<QStringList>& records, const QString& tex
             if (r[k].contains(QLatin1Char('\r')) || r[k].contains(QLatin1Char('\n')))
                 throw Error(QStringLiteral("The clipboard holds a value with a line break"));
         }
-        toInt(r[1]);
-        toInt(r[2]);
+        if (placed) {
+            toInt(r[1]);
+            toInt(r[2]);
+        }
         pasted.append(r);
     }
     if (pasted.isEmpty())
@@ -239,13 +277,17 @@ void DocumentEditor::paste(const QList<QStringList>& records, const QString& tex
             ++i;
             continue;
         }
+        if (!hasPlace(lines, i)) {
+            i += length;
+            continue;
+        }
         taken.insert(lines[i] + QLatin1Char(' ') + lines[i + 1] + QLatin1Char(' ') + lines[i + 2]);
         i += length;
     }
     int offset = 0;
     auto collides = [&] {
         for (const QStringList& r : pasted)
-            if (taken.contains(r[0] + QLatin1Char(' ') + movedBy(r[1], offset) + QLatin1Char(' ') +
+            if (hasPlace(r, 0) && taken.contains(r[0] + QLatin1Char(' ') + movedBy(r[1], offset) + QLatin1Char(' ') +
                                movedBy(r[2], offset)))
                 return true;
         return false;
@@ -255,8 +297,10 @@ void DocumentEditor::paste(const QList<QStringList>& records, const QString& tex
     int nextId = nextFreeId(lines);
     QList<int> placed;
     for (QStringList copy : pasted) {
-        copy[1] = movedBy(copy[1], offset);
-        copy[2] = movedBy(copy[2], offset);
+        if (hasPlace(copy, 0)) {
+            copy[1] = movedBy(copy[1], offset);
+            copy[2] = movedBy(copy[2], offset);
+        }
         if (later)
             giveOwnId(copy, nextId, after.lines());
         const int at = after.findBlockEnd(page);
@@ -270,7 +314,7 @@ void DocumentEditor::paste(const QList<QStringList>& records, const QString& tex
 
 void DocumentEditor::moveSelectedBy(int dx, int dy, MoveElementCommand::Origin origin, int drag)
 {
-    const QList<int> records = selection();
+    const QList<int> records = placedSelection();
     if (records.isEmpty())
         return;
     const ElementList& list = m_document.list();
@@ -289,16 +333,14 @@ void DocumentEditor::moveSelectedBy(int dx, int dy, MoveElementCommand::Origin o
 
 void DocumentEditor::moveSelectedTo(int x, int y, MoveElementCommand::Origin origin, int drag)
 {
-    const int r = first();
-    if (!r)
+    const QList<int> records = placedSelection();
+    if (records.isEmpty())
         return;
+    const int r = records.first();
     const ElementList& list = m_document.list();
     const qint64 dx = qint64(x) - toInt(list.line(r + 1));
     const qint64 dy = qint64(y) - toInt(list.line(r + 2));
-    auto clamp = [](qint64 v) {
-        return int(qBound<qint64>(std::numeric_limits<int>::min(), v, std::numeric_limits<int>::max()));
-    };
-    moveSelectedBy(clamp(dx), clamp(dy), origin, drag);
+    moveSelectedBy(clampToInt(dx), clampToInt(dy), origin, drag);
 }
 
 int DocumentEditor::sizeOffset(const QStringList& lines, int r)
@@ -377,7 +419,7 @@ void DocumentEditor::sendSelectedToFront()
 
 void DocumentEditor::reorderSelected(bool toBack)
 {
-    const QList<int> records = ascending(selection());
+    const QList<int> records = selectedElements();
     if (records.isEmpty())
         return;
     const QString page = m_document.currentPage();
@@ -390,7 +432,7 @@ void DocumentEditor::reorderSelected(bool toBack)
     ElementList after = m_document.list();
     QStringList moved;
     for (int r : records)
-        moved += after.recordAt(r);
+        moved += after.elementAt(r);
     for (auto r = records.crbegin(); r != records.crend(); ++r)
         after.removeRecord(*r);
     const int at = toBack ? after.findPageLine(page) + 1 : after.findBlockEnd(page);
@@ -429,7 +471,7 @@ void DocumentEditor::moveEach(const QList<QPair<int, QPoint>>& moves, const QStr
 
 void DocumentEditor::alignSelected(Alignment alignment)
 {
-    const QList<int> records = selection();
+    const QList<int> records = placedSelection();
     if (records.size() < 2)
         return;
     const QRect anchor = boundsOfRecord(records.first());
@@ -474,7 +516,7 @@ void DocumentEditor::distributeVertically()
 
 void DocumentEditor::distribute(bool horizontally)
 {
-    const QList<int> records = selection();
+    const QList<int> records = placedSelection();
     if (records.size() < 3)
         return;
     struct Item {
@@ -517,7 +559,7 @@ void DocumentEditor::sameHeight()
 
 void DocumentEditor::sameSize(bool width)
 {
-    const QList<int> records = selection();
+    const QList<int> records = placedSelection();
     if (records.size() < 2)
         return;
     const QRect anchor = boundsOfRecord(records.first());

@@ -37,6 +37,11 @@ public:
     // The selected records that still name elements, the first one first: a selection
     // that went stale is never written through.
     QList<int> selection() const;
+    // The selected elements, ascending, without a tooltip whose element is selected too
+    // (an element is removed, copied and reordered with its tooltips).
+    QList<int> selectedElements() const;
+    // The selected records that have a place (every one but tooltips), the first one first.
+    QList<int> placedSelection() const;
     // The first of them, 0 for none.
     int first() const;
     void select(int record);
@@ -48,13 +53,14 @@ public:
     void clearSelection();
 
     // --- the commands; each is one undo step, or none when it changes nothing ---
-    // Adds the record as the last of the current page's block; it becomes the selection.
-    void insert(const QStringList& record);
+    // Adds the record as the last of the current page's block (a tooltip after the
+    // element at `after` and its tooltips, when that names one); it becomes the selection.
+    void insert(const QStringList& record, int after = 0);
     void removeSelected();
     // Copies of the selected elements at the end of the current page's block (moved
     // by 10 when offsetClone is set). An entry, check box or radio button copy takes
     // the next free id; a radio copy is unchecked when its group has a checked one.
-    // The copies become the selection.
+    // The originals stay selected.
     void cloneSelected();
     // Puts these records (from the clipboard) on the current page as one step named
     // `text`: at their own places, or moved by 10 (again, till free) when an element of

@@ -24,7 +24,7 @@ namespace morvane {
 
 namespace {
 
-enum class FieldType { Number, Flag, Line, Html, Picture };
+enum class FieldType { Number, Flag, Line, Html, Picture, Events };
 
 bool isHtml(const QString& kind)
 {
@@ -34,8 +34,12 @@ bool isHtml(const QString& kind)
 FieldType typeOf(const QString& kind, const QString& field)
 {
     if (field == QLatin1String("background") || field == QLatin1String("scrollbar") ||
-        field == QLatin1String("checked"))
+        field == QLatin1String("checked") || field == QLatin1String("close"))
         return FieldType::Flag;
+    if (field == QLatin1String("arguments"))
+        return FieldType::Line;
+    if (field == QLatin1String("events"))
+        return FieldType::Events;
     if (field == QLatin1String("text"))
         return isHtml(kind) ? FieldType::Html : FieldType::Line;
     if (field == QLatin1String("picture"))
@@ -62,6 +66,16 @@ QString labelOf(const QString& field)
         {QStringLiteral("checked"), QStringLiteral("Checked")},
         {QStringLiteral("group"), QStringLiteral("Group")},
         {QStringLiteral("item"), QStringLiteral("Item")},
+        {QStringLiteral("cliloc"), QStringLiteral("Text number")},
+        {QStringLiteral("colour"), QStringLiteral("Colour (15 bits)")},
+        {QStringLiteral("arguments"), QStringLiteral("Arguments")},
+        {QStringLiteral("up"), QStringLiteral("Released art")},
+        {QStringLiteral("down"), QStringLiteral("Pressed art")},
+        {QStringLiteral("close"), QStringLiteral("Close on Click")},
+        {QStringLiteral("page"), QStringLiteral("Page")},
+        {QStringLiteral("itemx"), QStringLiteral("Item X")},
+        {QStringLiteral("itemy"), QStringLiteral("Item Y")},
+        {QStringLiteral("events"), QStringLiteral("Events")},
     };
     return labels.value(field, field);
 }
@@ -75,7 +89,8 @@ QString editorName(const QString& field)
 bool hasPicker(const QString& field)
 {
     return field == QLatin1String("picture") || field == QLatin1String("hue") ||
-           field == QLatin1String("off") || field == QLatin1String("on");
+           field == QLatin1String("off") || field == QLatin1String("on") || field == QLatin1String("up") ||
+           field == QLatin1String("down");
 }
 
 } // namespace
@@ -176,7 +191,8 @@ QWidget* ElementPropertiesDialog::makeEditor(const QString& field, const QString
         box->setChecked(value != QLatin1String("0") && !value.isEmpty());
         return box;
     }
-    case FieldType::Html: {
+    case FieldType::Html:
+    case FieldType::Events: {
         auto* edit = new QPlainTextEdit(m_form);
         edit->setPlainText(value);
         edit->setTabChangesFocus(true);
@@ -217,7 +233,8 @@ void ElementPropertiesDialog::pick(const QString& field)
                 number->setValue(toInt(*hue));
         return;
     }
-    // A switch's art is the gump picture named by its hexadecimal number.
+    // A switch's or a button plate's art is the gump picture named by its hexadecimal
+    // number.
     if (!pickPicture)
         return;
     const QString current = gumpPictureName(number->value());
@@ -227,9 +244,11 @@ void ElementPropertiesDialog::pick(const QString& field)
     bool ok = false;
     const int art = chosen->section(QLatin1Char('.'), 0, 0).toInt(&ok, 16);
     if (!ok || art < 0)
-        throw Error(QStringLiteral("'%1' is named by no art number; a check box or radio button shows "
-                                   "only pictures named by their hexadecimal art number")
-                        .arg(*chosen));
+        throw Error(QStringLiteral("'%1' is named by no art number; %2 shows only pictures named by their "
+                                   "hexadecimal art number")
+                        .arg(*chosen, field == QLatin1String("up") || field == QLatin1String("down")
+                                          ? QStringLiteral("a button with an item picture")
+                                          : QStringLiteral("a check box or radio button")));
     number->setValue(art);
 }
 
@@ -266,6 +285,9 @@ QStringList ElementPropertiesDialog::values() const
         }
         if (auto* number = qobject_cast<NumberEdit*>(editor))
             now = QString::number(toIntDefault(number->text(), number->value()));
+        else if (qobject_cast<QPlainTextEdit*>(editor) && typeOf(m_kind, m_fields[i]) == FieldType::Events)
+            // Events keep their lines, as a button's do.
+            now.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         else if (qobject_cast<QPlainTextEdit*>(editor))
             // The record keeps one line per field; in HTML a line break is a space.
             now.replace(QLatin1String("\r\n"), QLatin1String(" "))

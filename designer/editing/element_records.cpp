@@ -53,9 +53,12 @@ KindControls kindControls(const QString& kind)
         return {true, true, false};
     // Every later kind has options; a picture, an item or a switch's art can be changed
     // (the item and the switch through their options, which hold both art numbers).
+    if (kind == kw::TOOLTIP)
+        return {false, false, true, false};
     if (laterKind(kind)) {
         const bool art = laterKindTakesPicture(kind) || fieldOffset(kind, QStringLiteral("item")) > 0 ||
-                         fieldOffset(kind, QStringLiteral("off")) > 0;
+                         fieldOffset(kind, QStringLiteral("off")) > 0 ||
+                         fieldOffset(kind, QStringLiteral("up")) > 0;
         return {laterKindHasSize(kind), art, true};
     }
     return {};

@@ -22,6 +22,7 @@ struct KindControls {
     bool size = false;        // the X2 and Y2 labels and spin edits
     bool changeImage = false; // "Change Image"
     bool options = false;     // "Options"
+    bool place = true;        // X and Y (a tooltip has no place of its own)
 };
 // A line that is no element keyword shows none of them.
 KindControls kindControls(const QString& kind);

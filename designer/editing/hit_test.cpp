@@ -31,7 +31,8 @@ bool hitsPicture(const QImage& picture, qint64 x, qint64 y, qint64 px, qint64 py
 
 // An element of a later kind: its box when it has a width and height, its picture for
 // the picture kinds (the shown state's art for check boxes and radio buttons), an
-// item's art from the game client or else the square that marks it.
+// item's art from the game client or else the square that marks it; a button with an
+// item picture is hit on either.
 bool hitsLater(const QStringList& lines, int r, int x, int y, qint64 px, qint64 py, const HitTestInputs& in)
 {
     const QString& kind = lines[r];
@@ -43,7 +44,25 @@ bool hitsLater(const QStringList& lines, int r, int x, int y, qint64 px, qint64 
     };
     if (fieldOffset(kind, QStringLiteral("width")) > 0)
         return px <= qint64(x) + toInt(field("width")) && py <= qint64(y) + toInt(field("height"));
+    // The item over a button is drawn only inside the picture that holds both, which
+    // starts at the button's corner.
+    const auto hitsItem = [&](qint64 ix, qint64 iy) {
+        if (px < ix || py < iy)
+            return false;
+        const GameClient* client = in.library ? in.library->client().get() : nullptr;
+        const QImage item = client ? client->items().picture(toInt(field("item"))) : QImage();
+        if (!item.isNull())
+            return hitsPicture(item, ix, iy, px, py, in.transparent);
+        constexpr int kItemMarkerSide = 44;
+        return px <= ix + kItemMarkerSide && py <= iy + kItemMarkerSide;
+    };
     QString picture;
+    if (kind == kw::BUTTONTILEART) {
+        const QString plate = gumpPictureName(toInt(field("up")));
+        const QImage image = in.library ? in.library->load(LibraryKind::Gumppic, plate) : QImage();
+        return hitsPicture(image, x, y, px, py, in.transparent) ||
+               hitsItem(qint64(x) + toInt(field("itemx")), qint64(y) + toInt(field("itemy")));
+    }
     if (kind == kw::GUMPPICHUE) {
         picture = field("picture");
     } else if (kind == kw::CHECKBOX || kind == kw::RADIO) {
@@ -52,12 +71,7 @@ bool hitsLater(const QStringList& lines, int r, int x, int y, qint64 px, qint64 
     } else {
         // An item the game client has is hit where its art is; any other is marked by a
         // square, as the compositor draws it.
-        const GameClient* client = in.library ? in.library->client().get() : nullptr;
-        const QImage item = client ? client->items().picture(toInt(field("item"))) : QImage();
-        if (!item.isNull())
-            return hitsPicture(item, x, y, px, py, in.transparent);
-        constexpr int kItemMarkerSide = 44;
-        return px <= qint64(x) + kItemMarkerSide && py <= qint64(y) + kItemMarkerSide;
+        return hitsItem(x, y);
     }
     const QImage image = in.library ? in.library->load(LibraryKind::Gumppic, picture) : QImage();
     return hitsPicture(image, x, y, px, py, in.transparent);
@@ -141,6 +155,8 @@ int hitTest(const HitTestInputs& in, int px, int py)
         if (!r || *r <= 0 || *r >= lines.size())
             continue;
         const QString& kind = lines[*r];
+        if (kind == kw::TOOLTIP && hasLaterFormat(lines))
+            continue; // listed, but nowhere on the page
         const int x = toInt(field(*r + 1));
         const int y = toInt(field(*r + 2));
         if (x > px || y > py)

@@ -26,6 +26,11 @@ QString laterKindCaption(const QString& keyword)
         {kw::RADIO, "Radio Button"},
         {kw::TILEPIC, "Item Picture"},
         {kw::TILEPICHUE, "Hued Item Picture"},
+        {kw::XMFHTMLGUMP, "Client Text"},
+        {kw::XMFHTMLGUMPCOLOR, "Coloured Client Text"},
+        {kw::XMFHTMLTOK, "Client Text with Arguments"},
+        {kw::BUTTONTILEART, "Button with Item Picture"},
+        {kw::TOOLTIP, "Tooltip"},
     };
     for (const auto& [word, caption] : captions)
         if (word == keyword)
@@ -46,7 +51,7 @@ bool laterKindTakesPicture(const QString& keyword)
 
 QSize laterKindDefaultSize(const QString& keyword)
 {
-    if (keyword == kw::HTMLGUMP || keyword == kw::DHTMLGUMP)
+    if (keyword == kw::HTMLGUMP || keyword == kw::DHTMLGUMP || keyword.startsWith(QLatin1String("xmfhtml")))
         return QSize(200, 100);
     if (keyword == kw::GUMPPICTILED || keyword == kw::CHECKERTRANS)
         return QSize(100, 100);
@@ -85,6 +90,7 @@ QStringList laterRecord(const QString& keyword, int x, int y, QSize size, const 
         size = laterKindDefaultSize(keyword);
     const bool html = keyword == kw::HTMLGUMP || keyword == kw::DHTMLGUMP;
     const bool radio = keyword == kw::RADIO;
+    const bool tileArt = keyword == kw::BUTTONTILEART;
     QStringList record = {keyword};
     for (const QString& field : kind->fields) {
         QString value = QStringLiteral("0");
@@ -99,7 +105,7 @@ QStringList laterRecord(const QString& keyword, int x, int y, QSize size, const 
         else if (field == QLatin1String("picture"))
             value = picture;
         else if (field == QLatin1String("hue"))
-            value = hue;
+            value = tileArt ? QStringLiteral("0") : hue;
         else if (field == QLatin1String("id"))
             value = QString::number(id);
         else if (field == QLatin1String("limit"))
@@ -112,6 +118,20 @@ QStringList laterRecord(const QString& keyword, int x, int y, QSize size, const 
             value = QString::number(radio ? kRadioOnArt : kCheckboxOnArt);
         else if (field == QLatin1String("item"))
             value = QStringLiteral("3821"); // a heap of gold coins
+        else if (field == QLatin1String("up"))
+            value = QString::number(kTileArtButtonArt);
+        else if (field == QLatin1String("down"))
+            value = QString::number(kTileArtButtonArt + 1);
+        else if (field == QLatin1String("close"))
+            value = QStringLiteral("1"); // a reply button
+        else if (field == QLatin1String("itemx") || field == QLatin1String("itemy"))
+            value = QStringLiteral("10");
+        else if (field == QLatin1String("cliloc"))
+            value = QString::number(kFirstClientText);
+        else if (field == QLatin1String("colour"))
+            value = QStringLiteral("31"); // blue in the game's 15 bits
+        else if (field == QLatin1String("events") || field == QLatin1String("arguments"))
+            value = QString();
         else if (field == QLatin1String("text"))
             value = html ? QStringLiteral("<b>Text</b>") : QStringLiteral("Text");
         record.append(value);

@@ -20,8 +20,8 @@ bool laterKindTakesPicture(const QString& keyword);
 // The size an added element gets when none is dragged out.
 QSize laterKindDefaultSize(const QString& keyword);
 
-// The next id no text entry, check box or radio button of the list uses: one above
-// the highest, 1 in a list without any.
+// The next id no text entry, check box, radio button or button with an item picture of
+// the list uses: one above the highest, 1 in a list without any.
 int nextFreeId(const QStringList& lines);
 
 // A new element of a later kind at (x, y). size: the dragged rectangle, or invalid for
@@ -36,5 +36,9 @@ inline constexpr int kCheckboxOffArt = 0xD2;
 inline constexpr int kCheckboxOnArt = 0xD3;
 inline constexpr int kRadioOffArt = 0xD0;
 inline constexpr int kRadioOnArt = 0xD1;
+// A new button with an item picture starts on this plate (pressed: the next number).
+inline constexpr int kTileArtButtonArt = 0x918;
+// The number a new localised text starts with: the first text of the sample client.
+inline constexpr int kFirstClientText = 500000;
 
 } // namespace morvane

@@ -132,7 +132,12 @@ QString PicturePickerDialog::addClientGump(int gump)
         throw Error(QStringLiteral("Gump 0x%1 could not be read from the game client")
                         .arg(QString::number(gump, 16).toUpper()));
     const QString hex = QString::number(gump, 16).toUpper();
-    m_library->writeGumpEntry(hex, picture);
+    // The library's own picture of that number is written over only when the user says
+    // so; otherwise it is the one picked.
+    const QStringList existing = m_library->existingEntry(LibraryKind::Gumppic, hex);
+    const bool replace = !existing.isEmpty() && m_questions && m_questions->askReplace(this, entryExistsMessage(existing));
+    if (existing.isEmpty() || replace)
+        m_library->writeGumpEntry(hex, picture, replace);
     return hex + QStringLiteral(".bmp");
 }
 

@@ -1,5 +1,7 @@
 #include "editing/resize_handles.h"
 
+#include "common/clamp_int.h"
+
 #include <QPainter>
 #include <cmath>
 #include <limits>
@@ -31,7 +33,7 @@ int handleAt(const QRect& element, QPoint p)
     return -1;
 }
 
-QRect resizedByHandle(const QRect& start, int handle, QPoint delta, bool keepRatio)
+QRect resizedByHandle(const QRect& start, int handle, QPoint delta, bool keepRatio, QPoint edge)
 {
     qint64 l = start.left();
     qint64 t = start.top();
@@ -75,10 +77,30 @@ QRect resizedByHandle(const QRect& start, int handle, QPoint delta, bool keepRat
         else
             b = t + h;
     }
-    const auto clampInt = [](qint64 v) {
-        return int(qBound<qint64>(std::numeric_limits<int>::min(), v, std::numeric_limits<int>::max()));
-    };
-    return QRect(clampInt(l), clampInt(t), clampInt(r - l), clampInt(b - t));
+    // A moving left or top edge stops at the document's edge; with the ratio kept, the
+    // other side shrinks along.
+    const double ratio = start.height() > 0 ? double(start.width()) / start.height() : 1.0;
+    if (left && l < edge.x()) {
+        l = edge.x();
+        if (keepRatio) {
+            const qint64 h = qMax<qint64>(1, std::llround((r - l) / ratio));
+            if (top)
+                t = b - h;
+            else
+                b = t + h;
+        }
+    }
+    if (top && t < edge.y()) {
+        t = edge.y();
+        if (keepRatio) {
+            const qint64 w = qMax<qint64>(1, std::llround((b - t) * ratio));
+            if (left)
+                l = r - w;
+            else
+                r = l + w;
+        }
+    }
+    return QRect(clampToInt(l), clampToInt(t), clampToInt(r - l), clampToInt(b - t));
 }
 
 void drawHandles(QImage& canvas, const QRect& elementInView)

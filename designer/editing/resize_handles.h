@@ -8,6 +8,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <limits>
+
 namespace morvane {
 
 // Handles by number, clockwise from the top-left corner: 0 top-left, 1 top, 2 top-right,
@@ -23,8 +25,10 @@ int handleAt(const QRect& element, QPoint p);
 // The element's rectangle once handle `handle` moved by `delta` from where it was when
 // the drag began on `start`: the opposite edges stay; no side becomes less than 1. With
 // keepRatio the width and height keep start's proportion (a corner follows the larger
-// change; an edge takes the other side along).
-QRect resizedByHandle(const QRect& start, int handle, QPoint delta, bool keepRatio);
+// change; an edge takes the other side along). A moving left or top edge stops at
+// `edge` (the document's top-left corner on the canvas), the ratio still kept.
+QRect resizedByHandle(const QRect& start, int handle, QPoint delta, bool keepRatio,
+                      QPoint edge = QPoint(std::numeric_limits<int>::min(), std::numeric_limits<int>::min()));
 
 // Draws the handles: white squares with a black edge.
 void drawHandles(QImage& canvas, const QRect& elementInView);

@@ -99,7 +99,21 @@ void TextEntryDialog::okClick()
 {
     // A text that equals a structure word would break the document: refused here.
     checkValueIsNoKeyword(Edit1->text());
+    // Nor is an empty text taken: it would be an element nobody can see or click. The
+    // dialog has no Cancel, so the user may leave it without a text instead of typing.
+    if (Edit1->text().trimmed().isEmpty()) {
+        if (m_questions && m_questions->confirm(this, emptyTextQuestion(), QStringLiteral("Leave"),
+                                                QStringLiteral("Type a text")))
+            done(QDialog::Rejected);
+        return;
+    }
     accept();
+}
+
+QString TextEntryDialog::emptyTextQuestion()
+{
+    return QStringLiteral("An empty text cannot be seen, so it is not taken. Leave without a text (nothing "
+                          "is added or changed), or type one?");
 }
 
 } // namespace morvane

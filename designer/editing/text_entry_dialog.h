@@ -1,5 +1,6 @@
 // The text entry "Text" (TForm4): one edit line with a live preview drawn in the game
-// font once the typing pauses. It cannot be cancelled; the caller reads Edit1.
+// font once the typing pauses. It has no Cancel; the caller reads Edit1 when it was
+// accepted.
 #pragma once
 
 #include <QDialog>
@@ -37,7 +38,10 @@ public:
 
     void Edit1Change();
     void UPDATERTimer();
+    // Ok: a text of blanks only is refused; the user may then leave the dialog, which
+    // ends it as rejected (nothing added, the text left as it was).
     void okClick();
+    static QString emptyTextQuestion();
 
 public Q_SLOTS:
     // Escape does not close the dialog: it has no cancel.

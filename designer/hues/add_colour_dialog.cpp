@@ -77,6 +77,7 @@ AddColourDialog::AddColourDialog(QWidget* parent) : QDialog(parent)
     QPushButton* capture =
         button("Button4", QStringLiteral("Capture from Screen"), QRect(156, 72, 109, 17), this);
     QPushButton* add = button("Button2", QStringLiteral("Add"), QRect(0, 100, 61, 21), this);
+    m_add = add;
     QPushButton* close = button("Button3", QStringLiteral("Close"), QRect(204, 100, 61, 21), this);
 
     m_colourDialog = new QColorDialog(this);
@@ -131,11 +132,53 @@ void AddColourDialog::captureClick()
         m_questions->warning(this, pixel.failure);
 }
 
+void AddColourDialog::startAdding()
+{
+    m_editedEntry = 0;
+    setWindowTitle(QStringLiteral("Add Text Color"));
+    m_add->setText(QStringLiteral("Add"));
+}
+
+void AddColourDialog::startEditing(int entry)
+{
+    if (!m_context.library)
+        return;
+    const ColourEntry e = m_context.library->readEntry(entry);
+    m_editedEntry = entry;
+    setWindowTitle(QStringLiteral("Edit Text Color"));
+    m_add->setText(QStringLiteral("Save"));
+    m_name->setText(e.name);
+    m_hue->setText(e.sphere);
+    setSwatchColour(e.colour);
+}
+
 void AddColourDialog::addClick()
 {
     if (!m_context.library)
         return;
-    m_context.library->appendCheckedEntry(m_name->text(), swatchColour(), m_hue->text());
+    ColourLibrary& library = *m_context.library;
+    const QString name = m_name->text();
+    const QString hue = m_hue->text();
+    ColourLibrary::checkTypedEntry(name, hue);
+    if (m_editedEntry) {
+        // An edit that gives its entry the hue of another would give one text colour
+        // two names; the picker would show both and the canvas draw only the first.
+        if (const int same = library.findHue(hue, m_editedEntry)) {
+            const QString question =
+                QStringLiteral("Hue %1 is already in the library as \"%2\"; the library would hold it twice.")
+                    .arg(hue.trimmed(), library.entryName(same));
+            if (!m_questions || !m_questions->confirm(this, question, QStringLiteral("Save"), QStringLiteral("Cancel")))
+                return;
+        }
+        library.replaceCheckedEntry(m_editedEntry, name, swatchColour(), hue);
+        accept();
+    } else {
+        // A hue or name the library has already is written over only when the user says so.
+        const int same = library.sameEntry(name, hue);
+        if (same != 0 && !(m_questions && m_questions->askReplace(this, library.sameEntryMessage(same))))
+            return;
+        library.appendCheckedEntry(name, swatchColour(), hue, same != 0);
+    }
     if (m_context.picker)
         m_context.picker->refresh();
     if (m_context.hueList)

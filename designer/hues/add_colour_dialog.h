@@ -47,8 +47,18 @@ public:
     // pointer; where the screen cannot be read the swatch stays and a message says why.
     void captureClick();
     // "Add": appends the entry (the name must not be empty, the hue must be decimal),
-    // then redraws the picker and reloads the hue list. The fields stay as they are.
+    // then redraws the picker and reloads the hue list. The fields stay as they are. A
+    // hue the library already holds is added only when the user confirms it. Editing,
+    // the button writes the entry being edited instead and closes the dialog.
     void addClick();
+
+    // The dialog adds new entries ("Add Text Color", as it opens from the picker).
+    void startAdding();
+    // The dialog edits library entry `entry`: its fields show the entry, and the
+    // button, captioned "Save", writes them back over it.
+    void startEditing(int entry);
+    // The entry being edited, 0 while adding.
+    int editedEntry() const { return m_editedEntry; }
 
 private:
     void guarded(const std::function<void()>& command);
@@ -59,6 +69,8 @@ private:
     QLineEdit* m_hue;             // Edit1
     ColourSwatchWidget* m_swatch; // Shape1
     QColorDialog* m_colourDialog; // ColorDialog1
+    QPushButton* m_add;           // Button2
+    int m_editedEntry = 0;
 };
 
 } // namespace morvane

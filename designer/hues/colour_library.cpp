@@ -22,11 +22,16 @@ int entryCountOf(const ProfileSnapshot& s)
     return std::min(s.readInt(kNormals, kTotal, kDefaultTotal), ColourLibrary::kMaxEntries);
 }
 
+ProfileLimits limits()
+{
+    return ProfileLimits{kMaxColourLibraryBytes, kMaxColourLibrarySections, QStringLiteral("colour library")};
+}
+
 } // namespace
 
-ColourLibrary::ColourLibrary(const QString& base) : m_file(base + kFileName) {}
+ColourLibrary::ColourLibrary(const QString& base) : m_file(base + kFileName, limits()) {}
 
-void ColourLibrary::setBase(const QString& base) { m_file = ProfileFile(base + kFileName); }
+void ColourLibrary::setBase(const QString& base) { m_file = ProfileFile(base + kFileName, limits()); }
 
 int ColourLibrary::entryCount() const { return entryCountOf(m_file.snapshot()); }
 
@@ -37,9 +42,16 @@ QStringList ColourLibrary::loadHueList() const
     QStringList hues;
     if (total < 1)
         return hues;
-    hues.reserve(total);
-    for (int e = 1; e <= total; ++e)
-        hues.append(s.read(QString::number(e), kSphere, kDefaultHue));
+    // An entry without its section reads as the default hue, so only the sections the
+    // file holds are looked at: a large TOTAL over a few entries costs the list alone.
+    // A section counts only under its plain number ("01" is not entry 1).
+    hues = QStringList(total, kDefaultHue);
+    for (const QString& section : s.sections()) {
+        bool ok = false;
+        const int e = section.toInt(&ok);
+        if (ok && e >= 1 && e <= total && section == QString::number(e))
+            hues[e - 1] = s.read(section, kSphere, kDefaultHue);
+    }
     return hues;
 }
 
@@ -84,7 +96,47 @@ void ColourLibrary::appendEntry(const QString& name, ColourValue colour, const Q
                   {section, kSphere, hue}});
 }
 
-void ColourLibrary::appendCheckedEntry(const QString& name, ColourValue colour, const QString& hue)
+namespace {
+
+// Hue texts that name the same hue: equal decimal numbers ("095" and "95"), or the same
+// text when either is no number.
+bool sameHue(const QString& a, const QString& b)
+{
+    const auto decimal = [](const QString& t) {
+        return !t.isEmpty() && t.size() <= 9 &&
+               std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; });
+    };
+    if (decimal(a) && decimal(b))
+        return a.toInt() == b.toInt();
+    return a == b;
+}
+
+} // namespace
+
+int ColourLibrary::sameEntry(const QString& name, const QString& hue) const
+{
+    const ProfileSnapshot s = m_file.snapshot();
+    const int total = entryCountOf(s);
+    const QString wanted = name.trimmed();
+    for (int e = 1; e <= total; ++e) {
+        const QString section = QString::number(e);
+        if (sameHue(s.read(section, kSphere, kDefaultHue), hue.trimmed()) ||
+            s.read(section, kName, kDefaultName).compare(wanted, Qt::CaseInsensitive) == 0)
+            return e;
+    }
+    return 0;
+}
+
+QString ColourLibrary::sameEntryMessage(int entry) const
+{
+    const ProfileSnapshot s = m_file.snapshot();
+    const QString section = QString::number(entry);
+    return QStringLiteral("The color library already has %1, hue %2 (entry %3)")
+        .arg(s.read(section, kName, kDefaultName), s.read(section, kSphere, kDefaultHue))
+        .arg(entry);
+}
+
+void ColourLibrary::checkTypedEntry(const QString& name, const QString& hue)
 {
     // Values are read back without their surrounding blanks: a name of blanks is none.
     if (name.trimmed().isEmpty())
@@ -94,7 +146,65 @@ void ColourLibrary::appendCheckedEntry(const QString& name, ColourValue colour, 
     });
     if (!decimal || !tryToInt(hue))
         throw Error(notAnInteger(hue));
-    appendEntry(name, colour, hue);
+}
+
+namespace {
+
+QList<ProfileValue> entryValues(const QString& section, const QString& name, const QString& colour,
+                                const QString& hue)
+{
+    return {{section, kName, name}, {section, kColor, colour}, {section, kSphere, hue}};
+}
+
+} // namespace
+
+void ColourLibrary::appendCheckedEntry(const QString& name, ColourValue colour, const QString& hue, bool replace)
+{
+    checkTypedEntry(name, hue);
+    const int same = sameEntry(name, hue);
+    if (same == 0) {
+        appendEntry(name, colour, hue);
+        return;
+    }
+    if (!replace)
+        throw Error(sameEntryMessage(same));
+    m_file.write(entryValues(QString::number(same), name, colourToText(colour), hue));
+}
+
+void ColourLibrary::replaceCheckedEntry(int entry, const QString& name, ColourValue colour,
+                                        const QString& hue)
+{
+    checkTypedEntry(name, hue);
+    m_file.write(entryValues(QString::number(entry), name, colourToText(colour), hue));
+}
+
+void ColourLibrary::removeEntry(int entry)
+{
+    const ProfileSnapshot s = m_file.snapshot();
+    const int total = entryCountOf(s);
+    if (entry < 1 || entry > total)
+        return;
+    QList<ProfileValue> values{{kNormals, kTotal, QString::number(total - 1)}};
+    for (int e = entry; e < total; ++e) {
+        const QString next = QString::number(e + 1);
+        values += entryValues(QString::number(e), s.read(next, kName, kDefaultName),
+                              s.read(next, kColor, kBlackText), s.read(next, kSphere, kDefaultHue));
+    }
+    m_file.write(values);
+}
+
+int ColourLibrary::findHue(const QString& hue, int except) const
+{
+    const QStringList hues = loadHueList();
+    const std::optional<int> wanted = tryToInt(hue.trimmed());
+    for (int k = 0; k < hues.size(); ++k) {
+        if (k + 1 == except)
+            continue;
+        const std::optional<int> number = tryToInt(hues[k].trimmed());
+        if (wanted && number ? *wanted == *number : hues[k].trimmed() == hue.trimmed())
+            return k + 1;
+    }
+    return 0;
 }
 
 } // namespace morvane

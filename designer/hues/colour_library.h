@@ -60,8 +60,27 @@ public:
     void appendEntry(const QString& name, ColourValue colour, const QString& hue);
     // appendEntry for what a user typed: a name of blanks only is refused, and so is a
     // hue that is not a decimal number ("'%s' is not a valid integer value"), before
-    // anything is written.
-    void appendCheckedEntry(const QString& name, ColourValue colour, const QString& hue);
+    // anything is written. A colour the library already has (sameEntry) is refused
+    // with sameEntryMessage unless replace is set; then that entry is written over in
+    // its place.
+    void appendCheckedEntry(const QString& name, ColourValue colour, const QString& hue, bool replace = false);
+    // The checks of appendCheckedEntry on what was typed, without writing.
+    static void checkTypedEntry(const QString& name, const QString& hue);
+
+    // The first entry (from 1) that a new colour would repeat: one with the same hue
+    // number, or with the same name in any letter case; 0 when there is none.
+    int sameEntry(const QString& name, const QString& hue) const;
+    // "The color library already has Bright White, hue 1153 (entry 7)".
+    QString sameEntryMessage(int entry) const;
+    // One entry's three keys written over in one save, after the checks of a typed entry.
+    void replaceCheckedEntry(int entry, const QString& name, ColourValue colour, const QString& hue);
+    // Takes one entry out: the entries after it move up one place and "TOTAL" goes down
+    // by one, all in one save, so no gap is left. An entry outside 1..TOTAL changes
+    // nothing.
+    void removeEntry(int entry);
+    // The first entry whose hue is the same number as hue (or the same text where either
+    // is no number), or 0 when none is; `except` is passed over.
+    int findHue(const QString& hue, int except = 0) const;
 
 private:
     ProfileFile m_file;

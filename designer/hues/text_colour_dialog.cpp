@@ -1,6 +1,7 @@
 #include "hues/text_colour_dialog.h"
 
 #include "common/numbers.h"
+#include "hues/add_colour_dialog.h"
 #include "hues/colour_library.h"
 #include "text/text_renderer.h"
 #include "widgets/picture_widget.h"
@@ -38,7 +39,7 @@ TextColourDialog::TextColourDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Color of text"));
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(202, 293);
+    setFixedSize(202, 313);
 
     ScrollBar1 = new QScrollBar(Qt::Vertical, this);
     ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
@@ -70,8 +71,17 @@ TextColourDialog::TextColourDialog(QWidget* parent) : QDialog(parent)
     Button1 = new QPushButton(QStringLiteral("Add new Color"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(120, 276, 81, 17);
+    // The entries can be corrected or taken out where they are picked.
+    editButton = new QPushButton(QStringLiteral("Edit"), this);
+    editButton->setObjectName(QStringLiteral("EditColor"));
+    editButton->setToolTip(QStringLiteral("Change the name, hue or colour of the selected entry"));
+    editButton->setGeometry(0, 295, 81, 17);
+    removeButton = new QPushButton(QStringLiteral("Remove"), this);
+    removeButton->setObjectName(QStringLiteral("RemoveColor"));
+    removeButton->setToolTip(QStringLiteral("Remove the selected entry from the color library"));
+    removeButton->setGeometry(120, 295, 81, 17);
     // The buttons are small: their captions take a font that fits them.
-    for (QPushButton* b : {Button3, Button1}) {
+    for (QPushButton* b : {Button3, Button1, editButton, removeButton}) {
         QFont f = b->font();
         f.setPixelSize(11);
         b->setFont(f);
@@ -86,6 +96,8 @@ TextColourDialog::TextColourDialog(QWidget* parent) : QDialog(parent)
     connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { guarded([this] { refresh(); }); });
     connect(Button3, &QPushButton::clicked, this, [this] { guarded([this] { okClick(); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { addColourClick(); }); });
+    connect(editButton, &QPushButton::clicked, this, [this] { guarded([this] { editColourClick(); }); });
+    connect(removeButton, &QPushButton::clicked, this, [this] { guarded([this] { removeColourClick(); }); });
 }
 
 void TextColourDialog::guarded(const std::function<void()>& command)
@@ -171,8 +183,40 @@ void TextColourDialog::okClick()
 
 void TextColourDialog::addColourClick()
 {
+    if (auto* add = qobject_cast<AddColourDialog*>(m_addColour))
+        add->startAdding();
     if (m_addColour && m_questions)
         m_questions->exec(m_addColour);
+}
+
+void TextColourDialog::editColourClick()
+{
+    auto* dialog = qobject_cast<AddColourDialog*>(m_addColour);
+    if (!dialog || !m_questions || !m_context.library)
+        return;
+    const int entry = entryOfRow(selectedRow());
+    if (entry < 1 || entry > m_context.library->entryCount())
+        return;
+    dialog->startEditing(entry);
+    m_questions->exec(dialog);
+    dialog->startAdding();
+    refresh();
+}
+
+void TextColourDialog::removeColourClick()
+{
+    if (!m_questions || !m_context.library)
+        return;
+    ColourLibrary& library = *m_context.library;
+    const int entry = entryOfRow(selectedRow());
+    if (entry < 1 || entry > library.entryCount())
+        return;
+    const QString question = QStringLiteral("Remove \"%1\" (hue %2) from the color library?")
+                                 .arg(library.entryName(entry), library.entrySphere(entry));
+    if (!m_questions->confirm(this, question, QStringLiteral("Remove"), QStringLiteral("Keep")))
+        return;
+    library.removeEntry(entry);
+    refresh();
 }
 
 } // namespace morvane

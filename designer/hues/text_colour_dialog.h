@@ -31,7 +31,7 @@ public:
     // library, the glyph renderer, the main window's text colour and hue list, and the
     // Perfect Text setting.
     struct Context {
-        const ColourLibrary* library = nullptr;
+        ColourLibrary* library = nullptr;
         TextRenderer* renderer = nullptr;
         QRgb* textColour = nullptr;
         QStringList* hueList = nullptr;
@@ -61,10 +61,17 @@ public:
     std::array<PictureWidget*, kRows> Rows{}; // Image11, Image2 ... Image10
     QPushButton* Button3;                     // "Ok"
     QPushButton* Button1;                     // "Add new Color"
+    QPushButton* editButton;                  // EditColor, "Edit"
+    QPushButton* removeButton;                // RemoveColor, "Remove"
     QLabel* Image1;                           // the colour palette, never shown
 
     void okClick();
     void addColourClick();
+    // "Edit": the selected row's entry in the "Add Text Color" dialog, saved over it.
+    void editColourClick();
+    // "Remove": takes the selected row's entry out of the library once the user
+    // confirms; the entries after it move up.
+    void removeColourClick();
 
 public Q_SLOTS:
     // The picker is left through "Ok" only.

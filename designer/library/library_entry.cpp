@@ -1,6 +1,7 @@
 #include "library/library_entry.h"
 
 #include "common/error.h"
+#include "common/regular_file.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -48,9 +49,13 @@ QImage loadEntryPicture(const QString& path)
     const QString extension = extensionOf(path);
     if (!knownExtension(extension))
         throw Error(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
-    if (!QFileInfo(path).isFile())
+    QFile file;
+    const FileRefusal why = openRegularFile(file, path);
+    if (why == FileRefusal::NotRegular)
+        throw Error(cannotOpenFile(path) + QStringLiteral(": it ") + refusalReason(why));
+    if (why != FileRefusal::None)
         throw Error(cannotOpenFile(path));
-    QImageReader reader(path);
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     // The header tells the size; a huge picture is refused before it is decoded.
     const QSize announced = reader.size();
@@ -65,16 +70,16 @@ QImage loadEntryPicture(const QString& path)
 }
 
 void addButtonEntry(ImageLibrary& library, const QString& picturePath, const QString& name,
-                    const QString& upHex, const QString& downHex)
+                    const QString& upHex, const QString& downHex, bool replace)
 {
     const QImage picture = loadEntryPicture(picturePath);
-    library.writeButtonEntry(name, picture, upHex, downHex);
+    library.writeButtonEntry(name, picture, upHex, downHex, replace);
 }
 
-void addGumpEntry(ImageLibrary& library, const QString& picturePath, const QString& hexName)
+void addGumpEntry(ImageLibrary& library, const QString& picturePath, const QString& hexName, bool replace)
 {
     const QImage picture = loadEntryPicture(picturePath);
-    library.writeGumpEntry(hexName, picture);
+    library.writeGumpEntry(hexName, picture, replace);
 }
 
 } // namespace morvane

@@ -19,9 +19,11 @@ inline constexpr int kMaxEntryPictureSide = 4096;
 QImage loadEntryPicture(const QString& path);
 
 // "Add to Libary" of the two dialogs: loads the picture, then writes the entry through
-// the library. Any failure throws before anything is written.
+// the library; an entry the library already has is replaced only when replace is set.
+// Any failure throws before anything is written.
 void addButtonEntry(ImageLibrary& library, const QString& picturePath, const QString& name,
-                    const QString& upHex, const QString& downHex);
-void addGumpEntry(ImageLibrary& library, const QString& picturePath, const QString& hexName);
+                    const QString& upHex, const QString& downHex, bool replace = false);
+void addGumpEntry(ImageLibrary& library, const QString& picturePath, const QString& hexName,
+                  bool replace = false);
 
 } // namespace morvane

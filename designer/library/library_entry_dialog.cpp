@@ -68,7 +68,7 @@ LibraryEntryDialog::LibraryEntryDialog(LibraryKind kind, QWidget* parent) : QDia
 
     QPushButton* close = button("Button3", QStringLiteral("Close"), this);
     QPushButton* add = button("Button2", QStringLiteral("Add to Libary"), this);
-    // Enter adds: adding the same entry again only replaces it.
+    // Enter adds; adding the same entry again asks before replacing it.
     add->setDefault(true);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("Status"));
@@ -121,15 +121,24 @@ void LibraryEntryDialog::addClick()
     m_status->clear();
     if (!m_library)
         return;
-    QString added;
-    if (m_kind == LibraryKind::Button) {
-        addButtonEntry(*m_library, m_picturePath->text(), m_name->text(), m_up->text(), m_down->text());
-        added = m_name->text();
-    } else {
-        addGumpEntry(*m_library, m_picturePath->text(), m_up->text());
-        added = m_up->text();
+    const bool isButton = m_kind == LibraryKind::Button;
+    const QString name = isButton ? m_name->text() : m_up->text();
+    // An entry the library has already (in any letter case) is written over only when
+    // the user says so; the shipped 9D1 or OK would otherwise be lost without a word.
+    const QStringList existing = m_library->existingEntry(m_kind, name);
+    bool replace = false;
+    if (!existing.isEmpty()) {
+        replace = m_questions && m_questions->askReplace(this, entryExistsMessage(existing));
+        if (!replace) {
+            m_status->setText(QStringLiteral("%1 not replaced").arg(name));
+            return;
+        }
     }
-    m_status->setText(QStringLiteral("%1 added").arg(added));
+    if (isButton)
+        addButtonEntry(*m_library, m_picturePath->text(), name, m_up->text(), m_down->text(), replace);
+    else
+        addGumpEntry(*m_library, m_picturePath->text(), name, replace);
+    m_status->setText(replace ? QStringLiteral("%1 replaced").arg(name) : QStringLiteral("%1 added").arg(name));
 }
 
 } // namespace morvane

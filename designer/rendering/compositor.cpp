@@ -1,6 +1,7 @@
 #include "rendering/compositor.h"
 
 #include "client/game_client.h"
+#include "client/gump_rows.h"
 #include "client/hued_picture.h"
 #include "common/error.h"
 #include "common/numbers.h"
@@ -8,10 +9,9 @@
 #include "rendering/image_cache.h"
 #include "rendering/image_library.h"
 #include "rendering/picture_limits.h"
+#include "text/html_text.h"
 
-#include <QFont>
 #include <QPainter>
-#include <QTextDocument>
 #include <algorithm>
 #include <limits>
 
@@ -28,6 +28,7 @@ const QString kPage0 = QStringLiteral("0");
 constexpr QRgb kBlack = 0xFF000000;
 constexpr QRgb kVisibleBlack = 0xFF080808; // the darkest grey that is never see-through
 constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kNearWhite = 0xFFF7F7F7; // white letters where white is see-through
 constexpr QRgb kParchment = 0xFFE8DCB8;
 constexpr QRgb kParchmentEdge = 0xFF5A4A2A;
 constexpr QRgb kScrollBar = 0xFF9C8C6C;
@@ -36,13 +37,17 @@ constexpr int kItemMarkerSide = 44;
 
 // Is an element of this later kind drawn under the show flags? Pictures go with the
 // gump pictures, text kinds with the texts, check boxes and radio buttons with the
-// buttons, see-through areas and HTML panels with the frames.
+// buttons (a button with an item picture too), see-through areas and HTML panels (the
+// localised ones too) with the frames; tooltips are listed whatever is shown.
 bool laterKindShown(const QString& kind, const ShowFlags& show)
 {
-    if (kind == kw::CHECKBOX || kind == kw::RADIO)
+    if (kind == kw::CHECKBOX || kind == kw::RADIO || kind == kw::BUTTONTILEART)
         return show.buttons;
-    if (kind == kw::CHECKERTRANS || kind == kw::HTMLGUMP || kind == kw::DHTMLGUMP)
+    if (kind == kw::CHECKERTRANS || kind == kw::HTMLGUMP || kind == kw::DHTMLGUMP ||
+        kind.startsWith(QLatin1String("xmfhtml")))
         return show.frames;
+    if (kind == kw::TOOLTIP)
+        return true; // listed, never drawn
     if (kind.contains(QLatin1String("text")))
         return show.text;
     return show.gumppics;
@@ -189,6 +194,13 @@ private:
     const GameClient* client() const { return in.library ? in.library->client().get() : nullptr; }
     QImage textPicture(int r);
     QImage textPicture(const QString& hue, const QString& text);
+    // An HTML element's picture: the text laid out in the box, on the parchment panel
+    // when background is set, with a scroll bar when scrollBar is; colour, when valid,
+    // is the colour of text that names none.
+    QImage htmlPicture(QSize box, bool background, bool scrollBar, const QString& html, QColor colour = {});
+    // The client's localised text of a number with its arguments put in; the number
+    // itself without a client or when the client lacks the text.
+    QString localisedText(const QString& number, const QString& arguments) const;
     // Draws the record of a later kind at r (document/element_kinds.h).
     void placeLater(int r, const QString& kind, int x, int y);
     void place(int r, ElementPicture element, bool isText, int x, int y);
@@ -437,6 +449,58 @@ void Composer::place(int r, ElementPicture element, bool isText, int x, int y)
          qint64(y) + element.origin.y() - in.scrollY, isText || in.transparent, key);
 }
 
+QImage Composer::htmlPicture(QSize box, bool background, bool scrollBar, const QString& html, QColor colour)
+{
+    // HTML text laid out in the element's width; with the background flag on a
+    // parchment panel with a dark edge, with the scroll bar flag a bar on the right.
+    const int barWidth = scrollBar ? qMin(15, box.width()) : 0;
+    QImage picture(box, QImage::Format_RGB32);
+    picture.fill(background ? kParchment : kWhite);
+    if (picture.isNull())
+        return picture;
+    QPainter painter(&picture);
+    if (background) {
+        painter.setPen(QColor(kParchmentEdge));
+        painter.drawRect(0, 0, box.width() - 1, box.height() - 1);
+    }
+    if (scrollBar)
+        painter.fillRect(box.width() - barWidth, 0, barWidth, box.height(), QColor(kScrollBar));
+    // The client's own subset of HTML, nothing loaded, its layout bounded.
+    const QSize textBox(qMax(0, box.width() - barWidth), box.height());
+    painter.setClipRect(QRect(QPoint(), textBox));
+    HtmlLayout layout = layOutHtml(html, textBox);
+    if (colour.isValid()) {
+        // The element's colour is that of the text no tag colours; white letters off the
+        // panel would fall into the see-through white.
+        QRgb rgb = colour.rgb();
+        if (!background && (rgb & 0xFFFFFF) == (kWhite & 0xFFFFFF))
+            rgb = kNearWhite;
+        for (HtmlPiece& piece : layout.pieces)
+            if (!piece.style.link && piece.style.colour == kHtmlTextColour)
+                piece.style.colour = rgb;
+    }
+    drawHtml(painter, layout);
+    painter.end();
+    // On the panel nothing is see-through: black letters, which the key colour
+    // would drop, are lifted to the darkest visible grey.
+    if (background)
+        for (int py = 0; py < picture.height(); ++py) {
+            QRgb* row = reinterpret_cast<QRgb*>(picture.scanLine(py));
+            for (int px = 0; px < picture.width(); ++px)
+                if (row[px] == kBlack)
+                    row[px] = kVisibleBlack;
+        }
+    return picture;
+}
+
+QString Composer::localisedText(const QString& number, const QString& arguments) const
+{
+    const qint64 n = toInt(number);
+    const GameClient* c = client();
+    const std::optional<QString> text = c && n >= 0 ? c->texts().text(quint32(n)) : std::nullopt;
+    return text ? fillClilocArguments(*text, arguments) : QString::number(n);
+}
+
 void Composer::placeLater(int r, const QString& kind, int x, int y)
 {
     const auto at = [&](const char* name) -> const QString& {
@@ -513,46 +577,41 @@ void Composer::placeLater(int r, const QString& kind, int x, int y)
         }
         place(r, ElementPicture{outlineOnly, QPoint(), box}, false, x, y);
     } else if (kind == kw::HTMLGUMP || kind == kw::DHTMLGUMP) {
-        // HTML text laid out in the element's width; with the background flag on a
-        // parchment panel with a dark edge, with the scroll bar flag a bar on the right.
         const bool background = at("background") != QLatin1String("0");
-        const bool scrollBar = at("scrollbar") != QLatin1String("0");
-        const int barWidth = scrollBar ? qMin(15, box.width()) : 0;
-        QImage picture(box, QImage::Format_RGB32);
-        picture.fill(background ? kParchment : kWhite);
-        if (!picture.isNull()) {
-            QPainter painter(&picture);
-            if (background) {
-                painter.setPen(QColor(kParchmentEdge));
-                painter.drawRect(0, 0, box.width() - 1, box.height() - 1);
-            }
-            if (scrollBar) {
-                painter.fillRect(box.width() - barWidth, 0, barWidth, box.height(), QColor(kScrollBar));
-            }
-            // The game draws HTML in its own unsmoothed fonts; smoothing would also leave a
-            // pale fringe round the letters where the white ground is see-through.
-            QTextDocument document;
-            QFont font = document.defaultFont();
-            font.setStyleStrategy(QFont::NoAntialias);
-            document.setDefaultFont(font);
-            painter.setRenderHint(QPainter::TextAntialiasing, false);
-            document.setDocumentMargin(2);
-            document.setHtml(at("text"));
-            document.setTextWidth(qMax(0, box.width() - barWidth));
-            painter.setClipRect(0, 0, box.width() - barWidth, box.height());
-            document.drawContents(&painter, QRectF(0, 0, box.width() - barWidth, box.height()));
-            painter.end();
-            // On the panel nothing is see-through: black letters, which the key colour
-            // would drop, are lifted to the darkest visible grey.
-            if (background)
-                for (int py = 0; py < picture.height(); ++py) {
-                    QRgb* row = reinterpret_cast<QRgb*>(picture.scanLine(py));
-                    for (int px = 0; px < picture.width(); ++px)
-                        if (row[px] == kBlack)
-                            row[px] = kVisibleBlack;
-                }
-        }
-        place(r, ElementPicture{picture, QPoint(), box}, !background, x, y);
+        place(r,
+              ElementPicture{htmlPicture(box, background, at("scrollbar") != QLatin1String("0"), at("text")),
+                             QPoint(), box},
+              !background, x, y);
+    } else if (kind == kw::XMFHTMLGUMP || kind == kw::XMFHTMLGUMPCOLOR || kind == kw::XMFHTMLTOK) {
+        // The client's text drawn as HTML; the colour is the game's 15-bit colour.
+        const bool background = at("background") != QLatin1String("0");
+        const QString arguments = kind == kw::XMFHTMLTOK ? at("arguments") : QString();
+        QColor colour;
+        if (kind != kw::XMFHTMLGUMP)
+            colour = QColor::fromRgb(widen15(quint16(number("colour") & 0x7FFF)));
+        place(r,
+              ElementPicture{htmlPicture(box, background, at("scrollbar") != QLatin1String("0"),
+                                         localisedText(at("cliloc"), arguments), colour),
+                             QPoint(), box},
+              !background, x, y);
+    } else if (kind == kw::BUTTONTILEART) {
+        // The button's released picture with the item drawn over it at its offset; the
+        // element starts at the button's corner, so an item reaching above or left of it
+        // is cut there.
+        const QString button = gumpPictureName(number("up"));
+        const QImage plate = libraryPicture(r, LibraryKind::Gumppic, button, ImageCache::gumpKey(button));
+        const QImage item = itemPicture(at("item"), at("hue"));
+        const qint64 ix = number("itemx");
+        const qint64 iy = number("itemy");
+        const qint64 right = qMax<qint64>(plate.isNull() ? 0 : plate.width(), ix + item.width());
+        const qint64 bottom = qMax<qint64>(plate.isNull() ? 0 : plate.height(), iy + item.height());
+        if (!fitsPictureLimits(right, bottom))
+            throw Error(pictureTooLarge(selectionLabel(lines, r), right, bottom));
+        QImage picture(int(right), int(bottom), QImage::Format_RGB32);
+        picture.fill(kBlack);
+        blit(picture, plate, 0, 0, false, kBlack);
+        blit(picture, item, ix, iy, true, kBlack);
+        place(r, picture, false, x, y);
     } else if (kind == kw::CROPPEDTEXT || kind == kw::DCROPPEDTEXT || kind == kw::TEXTENTRY ||
                kind == kw::DTEXTENTRY || kind == kw::TEXTENTRYLIMITED || kind == kw::DTEXTENTRYLIMITED) {
         // The text cut at the element's box; an entry also shows its box's edge.
@@ -640,6 +699,12 @@ CompositionResult Composer::run()
             out.labels.append(selectionLabel(lines, i));
             out.indices.append(QString::number(i));
         }
+        if (line == kw::TOOLTIP) {
+            // Listed so it can be chosen and edited; the game shows it only under the
+            // pointer, over the element before it.
+            i += consumed;
+            continue;
+        }
         const int x = toInt(field(i + 1));
         const int y = toInt(field(i + 2));
         if (consumed > 0 && recordLength(line) == 0) {
@@ -666,6 +731,19 @@ CompositionResult Composer::run()
 
 } // namespace
 
+bool kindShown(const QString& kind, const ShowFlags& show)
+{
+    if (kind == kw::RESIZEPIC)
+        return show.frames;
+    if (kind == kw::GUMPPIC)
+        return show.gumppics;
+    if (kind == kw::BUTTON)
+        return show.buttons;
+    if (kind == kw::TEXT)
+        return show.text;
+    return laterKindShown(kind, show);
+}
+
 QString selectionLabel(const QStringList& lines, int r)
 {
     auto at = [&](int k) -> const QString& {
@@ -687,8 +765,11 @@ QString selectionLabel(const QStringList& lines, int r)
         return QStringLiteral("Text at ") + where + QStringLiteral(" Saying ") +
                (text.size() > 8 ? text.left(8) + QStringLiteral("...") : text);
     }
+    if (hasLaterFormat(lines) && kind == kw::TOOLTIP)
+        return QStringLiteral("Tooltip ") + at(1);
     if (hasLaterFormat(lines) && laterKind(kind)) {
-        // "Checkbox at 10 20", and the start of the text for the text kinds.
+        // "Checkbox at 10 20", and the start of the text for the text kinds, the text's
+        // number for the localised ones.
         QString label = kind.left(1).toUpper() + kind.mid(1) + QStringLiteral(" at ") + where;
         const int textField = fieldOffset(kind, QStringLiteral("text"));
         if (textField > 0) {
@@ -696,6 +777,9 @@ QString selectionLabel(const QStringList& lines, int r)
             label +=
                 QStringLiteral(" Saying ") + (text.size() > 8 ? text.left(8) + QStringLiteral("...") : text);
         }
+        const int numberField = fieldOffset(kind, QStringLiteral("cliloc"));
+        if (numberField > 0)
+            label += QStringLiteral(" Saying #") + at(numberField);
         return label;
     }
     return QString();

@@ -101,6 +101,10 @@ QImage composeFrame(const std::array<QImage, 9>& parts, int w, int h);
 // tiles that reach into it are drawn.
 QImage composeFrame(const std::array<QImage, 9>& parts, int w, int h, const QRect& area);
 
+// Whether the page is drawn with elements of this kind (and lists them) under the show
+// flags.
+bool kindShown(const QString& kind, const ShowFlags& show);
+
 // The selection list label of the record at r (x and y as stored).
 QString selectionLabel(const QStringList& lines, int r);
 

@@ -94,6 +94,12 @@ QStringList ImageCache::keysOfRecord(const QStringList& lines, int r)
     }
     if (kind == kw::TILEPIC)
         return {itemKey(at("item"), QString())};
+    if (kind == kw::BUTTONTILEART) {
+        QStringList keys{itemKey(at("item"), at("hue"))};
+        if (const std::optional<int> art = tryToInt(at("up")))
+            keys.append(gumpKey(gumpPictureName(*art)));
+        return keys;
+    }
     if (kind == kw::TILEPICHUE)
         return {itemKey(at("item"), at("hue"))};
     if (fieldOffset(kind, QStringLiteral("text")) > 0 && fieldOffset(kind, QStringLiteral("hue")) > 0)

@@ -3,6 +3,7 @@
 #include "common/atomic_file.h"
 #include "common/error.h"
 #include "common/numbers.h"
+#include "common/regular_file.h"
 #include "common/text_lines.h"
 #include "client/game_client.h"
 #include "rendering/picture_limits.h"
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <sys/stat.h>
 
 namespace morvane {
 
@@ -39,6 +41,18 @@ void refuseName(const QString& name)
         throw Error(QStringLiteral("'%1' cannot be used as a library entry name: it must be a plain "
                                    "file name without folders")
                         .arg(name));
+    // A line break would split the name in the project file and the script.
+    if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }))
+        throw Error(QStringLiteral("'%1' cannot be used as a library entry name: it holds a line break or "
+                                   "another control character")
+                        .arg(QString(name).replace(QLatin1Char('\r'), QStringLiteral("\\r"))
+                                 .replace(QLatin1Char('\n'), QStringLiteral("\\n"))));
+}
+
+// The path of a file that is not a regular one, or is a link, inside a message.
+QString refusedFile(const QString& path, FileRefusal why, qint64 maxBytes = 0)
+{
+    return cannotOpenFile(path) + QStringLiteral(": it ") + refusalReason(why, maxBytes);
 }
 
 // The folder's modification time to the nanosecond, or nothing when it is no folder.
@@ -123,7 +137,7 @@ const ImageLibrary::Listing& ImageLibrary::listing(const QString& folderPath, bo
     l.modified = folderStamp(folderPath);
     l.exists = l.modified.has_value();
     if (l.exists) {
-        QStringList names = QDir(folderPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+        QStringList names = QDir(folderPath).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden,
                                                        QDir::Name);
         for (const QString& name : names) {
             l.exact.insert(name);
@@ -173,9 +187,10 @@ QString ImageLibrary::resolve(const QString& relativePath) const
 
 QImage ImageLibrary::loadFile(const QString& path)
 {
-    if (path.isEmpty())
+    QFile file;
+    if (openRegularFile(file, path) != FileRefusal::None)
         return QImage();
-    QImageReader reader(path);
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     // The size in the file's header is checked before any pixel is read, so an absurd
     // header never makes us allocate for it.
@@ -203,17 +218,17 @@ QImage ImageLibrary::load(LibraryKind kind, const QString& field) const
 
 QSize ImageLibrary::pictureSize(const QString& path)
 {
-    if (path.isEmpty())
+    QFile file;
+    if (openRegularFile(file, path) != FileRefusal::None)
         return QSize();
-    QImageReader reader(path);
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     if (size.isValid())
         return size;
     // Qt refuses a bitmap whose header asks for more than it will allocate without
     // saying how large it claims to be; the header says it.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.seek(0))
         return QSize();
     const QByteArray head = file.read(26);
     if (head.size() < 26 || !head.startsWith("BM"))
@@ -306,10 +321,15 @@ QStringList ImageLibrary::readButtonDescription(const QString& pictureField) con
 {
     const QString name = replaceExtension(pictureField, QStringLiteral(".CS"));
     const QString path = escapesFolder(pictureField) ? QString() : resolve(folder(LibraryKind::Button) + name);
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        throw Error(cannotOpenFile(buttonDescriptionPath(pictureField)));
-    return splitLines(file.readAll());
+    FileRefusal why = FileRefusal::Missing;
+    const std::optional<QByteArray> bytes =
+        path.isEmpty() ? std::nullopt : readRegularFile(path, kMaxButtonDescriptionBytes, &why);
+    if (!bytes) {
+        if (why == FileRefusal::Missing || why == FileRefusal::Unreadable)
+            throw Error(cannotOpenFile(buttonDescriptionPath(pictureField)));
+        throw Error(refusedFile(path, why, kMaxButtonDescriptionBytes));
+    }
+    return splitLines(*bytes);
 }
 
 QStringList ImageLibrary::listPictures(LibraryKind kind) const
@@ -329,21 +349,82 @@ QStringList ImageLibrary::listPictures(LibraryKind kind) const
     return out;
 }
 
-QString ImageLibrary::entryPath(LibraryKind kind, const QString& fileName)
+namespace {
+
+// A folder's real path for comparing, or its absolute path when it cannot be resolved.
+QString realFolder(const QString& path)
 {
-    // The folder is found in any letter case; a missing one is created under its
-    // usual name. An existing file of the same name in other letter case is replaced,
-    // so the library never holds two files that lookups cannot tell apart.
-    QString dir = resolve(folder(kind));
-    if (dir.isEmpty()) {
-        dir = m_base + folder(kind);
-        QDir().mkpath(dir);
-        refresh();
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
+}
+
+bool isInside(const QString& path, const QString& folder)
+{
+    const QString f = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    return path.startsWith(f);
+}
+
+} // namespace
+
+QString ImageLibrary::entryFolder(LibraryKind kind)
+{
+    // Each folder of the entry's path is found in any letter case, and a missing one is
+    // created under its usual name. A folder that is a link leading out of the base
+    // folder is refused: the library writes nothing outside it.
+    const QString baseFolder = m_base.isEmpty() ? QStringLiteral("./") : m_base;
+    if (!QFileInfo(baseFolder).isDir() && !QDir().mkpath(baseFolder))
+        throw Error(cannotCreateFile(baseFolder));
+    const QString realBase = realFolder(baseFolder);
+    QString dir = baseFolder.endsWith(QLatin1Char('/')) ? baseFolder : baseFolder + QLatin1Char('/');
+    for (const QString& part : folder(kind).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        QString found = resolveComponent(dir, part);
+        if (found.isEmpty()) {
+            if (!QDir(dir).mkdir(part))
+                throw Error(cannotCreateFile(dir + part));
+            refresh();
+            found = part;
+        }
+        dir += found + QLatin1Char('/');
+        if (!QFileInfo(dir).isDir() || !isInside(realFolder(dir), realBase))
+            throw Error(cannotCreateFile(dir) +
+                        QStringLiteral(": it leads out of the library folder %1, and the library writes "
+                                       "nothing outside it")
+                            .arg(baseFolder));
     }
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
+    return dir;
+}
+
+QString ImageLibrary::entryFile(const QString& dir, const QString& fileName) const
+{
     const QString existing = resolveComponent(dir, fileName);
     return dir + (existing.isEmpty() ? fileName : existing);
+}
+
+QStringList ImageLibrary::existingEntry(LibraryKind kind, const QString& name) const
+{
+    if (name.isEmpty() || escapesFolder(name))
+        return {};
+    QStringList names = {name + QStringLiteral(".bmp")};
+    if (kind == LibraryKind::Button)
+        names.append(name + QStringLiteral(".CS"));
+    QStringList found;
+    const QString dir = resolve(folder(kind));
+    if (dir.isEmpty())
+        return found;
+    for (const QString& n : names) {
+        const QString real = resolveComponent(dir + QLatin1Char('/'), n);
+        if (!real.isEmpty())
+            found.append(folder(kind) + real);
+    }
+    return found;
+}
+
+QString entryExistsMessage(const QStringList& files)
+{
+    QString list = files.value(0);
+    for (int i = 1; i < files.size(); ++i)
+        list += (i + 1 == files.size() ? QStringLiteral(" and ") : QStringLiteral(", ")) + files[i];
+    return QStringLiteral("The library already has %1").arg(list);
 }
 
 namespace {
@@ -359,30 +440,34 @@ QByteArray bmpBytes(const QImage& picture)
     return bytes;
 }
 
-// A file written beside its target and put in place by commit(); until then the
-// target keeps its old content.
-struct StagedFile {
-    StagedFile(const QString& path, const QByteArray& bytes) : file(path)
+// One file of a new entry: the name in its folder (an existing file of the same name
+// in other letter case keeps its spelling, so the library never holds two files that
+// lookups cannot tell apart), staged beside it and put in place by commit(). An
+// existing entry that is not a regular file (a link, a FIFO) is refused.
+struct EntryFile {
+    EntryFile(const QString& path, const QByteArray& bytes) : file(path)
     {
-        if (!stageFileBytes(file, bytes))
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            throw Error(cannotCreateFile(path) +
+                        QStringLiteral(": it is not a regular file, and the library replaces only its own "
+                                       "regular files"));
+        if (!file.stage(bytes))
             throw Error(cannotCreateFile(path));
     }
     void commit()
     {
         if (!file.commit())
-            throw Error(cannotCreateFile(file.fileName()));
+            throw Error(cannotCreateFile(file.path()));
     }
-    QSaveFile file;
+    StagedLibraryFile file;
 };
 
 // The bytes of a file that is about to be replaced, to put back when the entry it
 // belongs to cannot be completed; nothing when there is no such file.
 std::optional<QByteArray> previousContent(const QString& path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
+    return readRegularFile(path, std::numeric_limits<int>::max() / 2);
 }
 
 void restore(const QString& path, const std::optional<QByteArray>& content)
@@ -391,7 +476,9 @@ void restore(const QString& path, const std::optional<QByteArray>& content)
         QFile::remove(path);
         return;
     }
-    writeFileAtomically(path, *content);
+    StagedLibraryFile file(path);
+    if (file.stage(*content))
+        file.commit();
 }
 
 } // namespace
@@ -408,27 +495,40 @@ void checkHexArtNumber(const QString& text)
         throw Error(notAnInteger(text));
 }
 
-void ImageLibrary::writeGumpEntry(const QString& hexName, const QImage& picture)
+void ImageLibrary::refuseExisting(LibraryKind kind, const QString& name, bool replace) const
+{
+    if (replace)
+        return;
+    const QStringList existing = existingEntry(kind, name);
+    if (!existing.isEmpty())
+        throw Error(entryExistsMessage(existing));
+}
+
+void ImageLibrary::writeGumpEntry(const QString& hexName, const QImage& picture, bool replace)
 {
     refuseName(hexName);
     checkHexArtNumber(hexName);
+    refuseExisting(LibraryKind::Gumppic, hexName, replace);
     const QByteArray bytes = bmpBytes(picture);
-    StagedFile file(entryPath(LibraryKind::Gumppic, hexName + QStringLiteral(".Bmp")), bytes);
+    const QString dir = entryFolder(LibraryKind::Gumppic);
+    EntryFile file(entryFile(dir, hexName + QStringLiteral(".Bmp")), bytes);
     file.commit();
     refresh();
 }
 
 void ImageLibrary::writeButtonEntry(const QString& name, const QImage& picture, const QString& upHex,
-                                    const QString& downHex)
+                                    const QString& downHex, bool replace)
 {
     refuseName(name);
     checkHexArtNumber(upHex);
     checkHexArtNumber(downHex);
+    refuseExisting(LibraryKind::Button, name, replace);
     const QByteArray pictureBytes = bmpBytes(picture);
     const QByteArray descriptionBytes = (upHex + QStringLiteral("\r\n") + downHex + QStringLiteral("\r\n")).toLatin1();
-    const QString descriptionPath = entryPath(LibraryKind::Button, name + QStringLiteral(".CS"));
-    StagedFile picturePart(entryPath(LibraryKind::Button, name + QStringLiteral(".Bmp")), pictureBytes);
-    StagedFile descriptionPart(descriptionPath, descriptionBytes);
+    const QString dir = entryFolder(LibraryKind::Button);
+    const QString descriptionPath = entryFile(dir, name + QStringLiteral(".CS"));
+    EntryFile picturePart(entryFile(dir, name + QStringLiteral(".Bmp")), pictureBytes);
+    EntryFile descriptionPart(descriptionPath, descriptionBytes);
     // Both files are staged; the description goes in place first and is taken back
     // when the picture cannot follow, so no button is ever left half written.
     const std::optional<QByteArray> oldDescription = previousContent(descriptionPath);

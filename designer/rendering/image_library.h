@@ -65,7 +65,9 @@ public:
     static QSize pictureSize(const QString& path);
 
     // The lines of a button's description file (normally two: up and down art number
-    // in hexadecimal). Throws "Cannot open file %s" with the full path when missing.
+    // in hexadecimal). Throws "Cannot open file %s" with the full path when missing,
+    // and the same followed by the reason when it is no regular file or larger than
+    // kMaxButtonDescriptionBytes.
     QStringList readButtonDescription(const QString& pictureField) const;
 
     // The "*.bmp" file names of a kind's folder (any case of the extension), sorted
@@ -74,15 +76,22 @@ public:
 
     // New library entries. A gump picture is written as DATA/<hexName>.Bmp; a button
     // as DATA/buttons/<name>.Bmp with DATA/buttons/<name>.CS holding the two art
-    // numbers, each line ended by CR LF. Pictures are always written as bitmaps. An
-    // entry of the same name in other letter case is replaced. Refused before anything
-    // is written: a name with a path separator or ".." (with a clear message) and an
-    // art number that is not hexadecimal ("'%s' is not a valid integer value"). A
-    // failed write throws "Cannot create file %s"; a button's picture and description
-    // are written together or, when either fails, neither changes.
-    void writeGumpEntry(const QString& hexName, const QImage& picture);
+    // numbers, each line ended by CR LF. Pictures are always written as bitmaps.
+    // Refused before anything is written: a name with a path separator, "..", a line
+    // break or another control character (with a clear message), an art number that is
+    // not hexadecimal ("'%s' is not a valid integer value"), and, unless replace is
+    // set, an entry the library already has in any letter case (entryExistsMessage).
+    // A replaced file keeps its spelling on disk. The library writes only inside its
+    // base folder and never through a link: an entry that is a link or a special file
+    // is refused, and so is a folder leading out of the base folder. A failed write
+    // throws "Cannot create file %s"; a button's picture and description are written
+    // together or, when either fails, neither changes.
+    void writeGumpEntry(const QString& hexName, const QImage& picture, bool replace = false);
     void writeButtonEntry(const QString& name, const QImage& picture, const QString& upHex,
-                          const QString& downHex);
+                          const QString& downHex, bool replace = false);
+    // The files an entry of that name would replace, as they stand on disk relative to
+    // the base folder ("DATA/buttons/ok.bmp", "DATA/buttons/OK.CS"); empty for a new name.
+    QStringList existingEntry(LibraryKind kind, const QString& name) const;
 
     // A new button entry drawn with the client's gump `up`, for an imported button
     // whose art no library button has: DATA/buttons/"Gump <UP>".Bmp (or "Gump <UP>
@@ -112,7 +121,9 @@ private:
     };
     const Listing& listing(const QString& folderPath, bool rescanIfChanged) const;
     QString resolveComponent(const QString& folderPath, const QString& name) const;
-    QString entryPath(LibraryKind kind, const QString& fileName);
+    QString entryFolder(LibraryKind kind);
+    QString entryFile(const QString& dir, const QString& fileName) const;
+    void refuseExisting(LibraryKind kind, const QString& name, bool replace) const;
     static QImage loadFile(const QString& path);
 
     QImage clientPicture(std::optional<int> gump) const;
@@ -122,6 +133,12 @@ private:
     // Folder path on disk (ending in "/") -> its listing; filled on first use.
     mutable QHash<QString, Listing> m_listings;
 };
+
+// The most a button description file may hold: two short lines of art numbers.
+inline constexpr qint64 kMaxButtonDescriptionBytes = 512;
+
+// "The library already has DATA/buttons/OK.bmp and DATA/buttons/OK.CS".
+QString entryExistsMessage(const QStringList& files);
 
 // Refuses a text that the readers of art numbers cannot take: anything but hexadecimal
 // digits without prefix (at most 7FFFFFFF) throws "'%s' is not a valid integer value"

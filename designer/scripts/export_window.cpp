@@ -34,9 +34,18 @@ ExportWindow::ExportWindow(QWidget* parent) : QDialog(parent)
     copyButton->setToolTip(QStringLiteral("Copy the whole script to the clipboard"));
     StatusBar1->addPermanentWidget(copyButton);
     connect(copyButton, &QPushButton::clicked, this, &ExportWindow::copyAll);
+    messages = new QLabel(this);
+    messages->setObjectName(QStringLiteral("ExportMessages"));
+    messages->setWordWrap(true);
+    messages->setTextFormat(Qt::PlainText);
+    messages->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    messages->setContentsMargins(6, 4, 6, 4);
+    messages->setStyleSheet(QStringLiteral("QLabel { background: #fff4c2; color: #5a3c00; }"));
+    messages->hide();
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
+    box->addWidget(messages);
     box->addWidget(Memo1, 1);
     box->addWidget(StatusBar1);
 }
@@ -50,6 +59,12 @@ void ExportWindow::setScript(const QString& text)
         shown.chop(1);
     Memo1->setPlainText(shown);
     m_status->setText(QStringLiteral("Cut and paste script in to dialog file"));
+}
+
+void ExportWindow::setMessages(const QStringList& list)
+{
+    messages->setText(list.join(QLatin1Char('\n')));
+    messages->setVisible(!list.isEmpty());
 }
 
 QString ExportWindow::script() const

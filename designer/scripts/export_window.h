@@ -20,12 +20,16 @@ public:
     void setScript(const QString& text);
     // The whole script as the memo holds it, every line ended by CR LF.
     QString script() const;
+    // What the export left out or wrote in a form that will not work, shown above the
+    // script; none hides the list.
+    void setMessages(const QStringList& messages);
     // Puts the whole script on the clipboard and says so on the status line.
     void copyAll();
 
     QPlainTextEdit* Memo1;
     QStatusBar* StatusBar1;
     QPushButton* copyButton;
+    QLabel* messages; // ExportMessages
 
 private:
     QLabel* m_status; // Label1

@@ -41,6 +41,12 @@ ImportDialog::ImportDialog(QWidget* parent) : QDialog(parent)
     ProgressBar1->setValue(0);
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    // A long message wraps within the list, so it is read whole without scrolling
+    // sideways.
+    ListBox1->setWordWrap(true);
+    ListBox1->setTextElideMode(Qt::ElideNone);
+    ListBox1->setResizeMode(QListView::Adjust);
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_dialogList = new QListWidget(this);
     m_dialogList->setObjectName(QStringLiteral("DialogList"));
 

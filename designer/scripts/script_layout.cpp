@@ -36,6 +36,11 @@ const CommandName kCommands[] = {
     {"group", LayoutCommand::Group, 1},
     {"tilepic", LayoutCommand::TilePic, 3},
     {"tilepichue", LayoutCommand::TilePicHue, 4},
+    {"xmfhtmlgump", LayoutCommand::XmfHtmlGump, 7},
+    {"xmfhtmlgumpcolor", LayoutCommand::XmfHtmlGumpColor, 8},
+    {"xmfhtmltok", LayoutCommand::XmfHtmlTok, 8},
+    {"buttontileart", LayoutCommand::ButtonTileArt, 11},
+    {"tooltip", LayoutCommand::Tooltip, 1},
 };
 
 // Commands whose text follows their numbers on the line.
@@ -43,7 +48,8 @@ bool takesInlineText(LayoutCommand command)
 {
     return command == LayoutCommand::DText || command == LayoutCommand::DHtmlGump ||
            command == LayoutCommand::DCroppedText || command == LayoutCommand::DTextEntry ||
-           command == LayoutCommand::DTextEntryLimited;
+           command == LayoutCommand::DTextEntryLimited || command == LayoutCommand::XmfHtmlTok ||
+           command == LayoutCommand::Tooltip;
 }
 
 // The worse of two problems: a line that cannot be imported at all outweighs a lost hue.
@@ -97,12 +103,14 @@ LayoutLine readLayoutLine(QStringView text)
     line.command = found->command;
     for (int k = 0; k < found->numbers; ++k)
         readNumber(line, words.nextWord(),
-                   k < 2 && line.command != LayoutCommand::Page && line.command != LayoutCommand::Group,
+                   k < 2 && line.command != LayoutCommand::Page && line.command != LayoutCommand::Group &&
+                       line.command != LayoutCommand::Tooltip,
                    line.values[k]);
     if ((line.command == LayoutCommand::Page || line.command == LayoutCommand::Group) && line.values[0] < 0)
         note(line, LayoutProblem::BadNumber);
     // Art numbers are never negative; the library has no entry for one.
-    if (line.command == LayoutCommand::Button && (line.values[2] < 0 || line.values[3] < 0))
+    if ((line.command == LayoutCommand::Button || line.command == LayoutCommand::ButtonTileArt) &&
+        (line.values[2] < 0 || line.values[3] < 0))
         note(line, LayoutProblem::BadNumber);
     if (takesInlineText(line.command)) {
         line.text = words.rest().toString();
@@ -190,6 +198,11 @@ bool isElementCommand(const LayoutLine& line)
     case LayoutCommand::Radio:
     case LayoutCommand::TilePic:
     case LayoutCommand::TilePicHue:
+    case LayoutCommand::XmfHtmlGump:
+    case LayoutCommand::XmfHtmlGumpColor:
+    case LayoutCommand::XmfHtmlTok:
+    case LayoutCommand::ButtonTileArt:
+    case LayoutCommand::Tooltip:
         return line.problem == LayoutProblem::None || line.problem == LayoutProblem::HueNotKept;
     default:
         return false;

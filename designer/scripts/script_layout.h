@@ -35,6 +35,11 @@ enum class LayoutCommand {
     Group,
     TilePic,
     TilePicHue,
+    XmfHtmlGump,
+    XmfHtmlGumpColor,
+    XmfHtmlTok,
+    ButtonTileArt,
+    Tooltip,
     Other, // a command the designer has no element for
 };
 
@@ -54,8 +59,9 @@ struct LayoutLine {
     LayoutProblem problem = LayoutProblem::None;
     // The numbers in the order the command takes them; a word the line does not have
     // reads as 0.
-    std::array<int, 8> values{};
-    // The text of a dtext, dhtmlgump, dcroppedtext or dtextentry(limited) line.
+    std::array<int, 12> values{};
+    // The text of a dtext, dhtmlgump, dcroppedtext or dtextentry(limited) line; the
+    // arguments of an xmfhtmltok or tooltip line.
     QString text;
 };
 
@@ -64,8 +70,10 @@ struct LayoutLine {
 // number), resizepic 5 (x, y, art, width, height), page 1; gumppic's hue ("hue=N" or N)
 // is its fourth value. The later commands take their numbers in the server's order
 // (htmlgump x y w h index background scrollbar; dhtmlgump x y w h background scrollbar,
-// then the text; textentrylimited x y w h hue id index limit; ...). Commands are read in
-// any letter case, and "//" begins a comment.
+// then the text; textentrylimited x y w h hue id index limit; xmfhtmltok x y w h
+// background scrollbar colour number, then the arguments; buttontileart x y up down
+// close page id item hue itemx itemy; tooltip number, then the arguments ...). Commands
+// are read in any letter case, and "//" begins a comment.
 LayoutLine readLayoutLine(QStringView line);
 
 // The dialog's position line, the first line of its layout section: two numbers

@@ -3,6 +3,7 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "document/element_kinds.h"
+#include "rendering/compositor.h"
 #include "rendering/image_library.h"
 
 namespace morvane {
@@ -87,18 +88,28 @@ bool isOddTextLine(const QString& text)
     return trimmed.isEmpty() || trimmed.startsWith(QLatin1String("//")) || trimmed.startsWith(QLatin1Char('['));
 }
 
+// An element as the user knows it: its entry in the selection list and its page
+// ("Tilepichue at 10 20 on page 1").
+QString elementName(const QStringList& lines, int r, const QString& page)
+{
+    return selectionLabel(lines, r) + QStringLiteral(" on page ") + page;
+}
+
 // Refuses, before anything is written, a list holding kinds the dialect lacks, naming
-// every such element by its line and keyword.
+// every such element by its kind, place and page.
 void checkKindsInDialect(const ElementList& DATA, const Dialect& dialect, const QString& version)
 {
     const QStringList& lines = DATA.lines();
     if (!dialect.older || !hasLaterFormat(lines))
         return;
     QStringList missing;
+    QString page;
     for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i] == kw::BOP && i + 1 < lines.size())
+            page = lines[i + 1];
         const LaterKind* kind = isKindAt(lines, i) ? laterKind(lines[i]) : nullptr;
         if (kind && !kind->inOlderDialect)
-            missing.append(QStringLiteral("%1 at line %2").arg(lines[i]).arg(i + 1));
+            missing.append(elementName(lines, i, page));
     }
     if (!missing.isEmpty())
         throw Error(QStringLiteral("The \"%1\" dialect has no command for these elements: %2")
@@ -123,7 +134,16 @@ void SphereExport::run(const ElementList& DATA, const QString& version, const QS
     m_inlineOddTexts = dialect.inlineOddTexts;
     m_laterKinds = hasLaterFormat(DATA.lines());
     m_group = 0;
+    m_page.clear();
+    messages.clear();
+    m_keptIds.clear();
     checkKindsInDialect(DATA, dialect, version);
+    if (m_laterKinds)
+        for (int i = 0; i < DATA.count(); ++i)
+            if (DATA.line(i) == kw::BUTTONTILEART && isKindAt(DATA.lines(), i) && i + 7 < DATA.count())
+                if (const std::optional<int> id =
+                        tryToInt(DATA.line(i + fieldOffset(kw::BUTTONTILEART, QStringLiteral("id")))))
+                    m_keptIds.insert(*id);
     if (!dialect.header.isEmpty())
         write(memo, dialect.header);
 
@@ -140,6 +160,14 @@ void SphereExport::run(const ElementList& DATA, const QString& version, const QS
             write(memo, QStringLiteral("noclose"));
         if (noMove == QLatin1String("1"))
             write(memo, QStringLiteral("nomove"));
+    } else if (const int misc = DATA.findSettingsRecord(kw::MISC); misc >= 0 && !dialect.header.isEmpty()) {
+        // The older dialect has no words for these; the user hears that they are left out.
+        const std::pair<int, const char*> flags[] = {{1, "noclose"}, {2, "nomove"}};
+        for (const auto& [offset, word] : flags)
+            if (misc + offset < DATA.count() && DATA.line(misc + offset) == QLatin1String("1"))
+                messages.append(QStringLiteral("The \"%1\" dialect cannot hold \"%2\": the dialog is written "
+                                               "without it")
+                                    .arg(version, QLatin1String(word)));
     }
 
     // The dialog's close events come first in the button section, as the events of
@@ -173,6 +201,7 @@ void SphereExport::writeElement(const ElementList& DATA, int i, const ImageLibra
     const auto field = [&](int offset) -> const QString& { return DATA.line(i + offset); };
 
     if (line == kw::BOP) {
+        m_page = field(1);
         write(memo, QStringLiteral("PAGE ") + field(1));
     } else if (line == kw::GUMPPIC) {
         const QString number = QString::number(gumpArtNumber(field(3)));
@@ -235,8 +264,12 @@ void SphereExport::writeLaterElement(const ElementList& DATA, int i, QStringList
     QStringList words{kind};
     const QStringList& names = laterKind(recordKind)->fields;
     for (const QString& name : names)
-        if (name != QLatin1String("text") && name != QLatin1String("group"))
+        if (name != QLatin1String("text") && name != QLatin1String("group") &&
+            name != QLatin1String("events") && name != QLatin1String("arguments"))
             words.append(DATA.line(i + fieldOffset(recordKind, name)));
+    // The arguments of a localised text stand at the end of its line as written.
+    if (fieldOffset(recordKind, QStringLiteral("arguments")) > 0 && !field("arguments").trimmed().isEmpty())
+        words.append(field("arguments").trimmed());
 
     if (kind == kw::GUMPPICHUE) {
         words = QStringList{QStringLiteral("gumppic"), field("x"), field("y"),
@@ -265,6 +298,14 @@ void SphereExport::writeLaterElement(const ElementList& DATA, int i, QStringList
         const QString text = field("text").trimmed();
         if (!text.isEmpty())
             words.append(text);
+    } else if (kind == kw::BUTTONTILEART) {
+        // Its id is its own; the events, when it has any, are written under it.
+        const QString& events = field("events");
+        if (!events.isEmpty()) {
+            if (!m_eventMarker.isEmpty())
+                BUTTONHOLDER.append(m_eventMarker + field("id"));
+            BUTTONHOLDER.append(memoLines(events));
+        }
     } else if (kind == kw::RADIO) {
         // Radio buttons of one group follow a "group" line naming it; the server starts
         // at group 0.
@@ -297,7 +338,11 @@ void SphereExport::writeButton(const ElementList& DATA, int i, const ImageLibrar
     int number = 0;
     if (field(6) == QLatin1String("1")) {
         const QString& events = field(7);
-        number = ++m_buttonNumber;
+        if (close != QLatin1String("1") && tryToInt(page).value_or(0) > 0)
+            messages.append(pageAndEventsWarning(elementName(DATA.lines(), i, m_page), page));
+        do
+            number = ++m_buttonNumber;
+        while (m_keptIds.contains(number));
         if (!m_eventMarker.isEmpty())
             BUTTONHOLDER.append(m_eventMarker + QString::number(number));
         BUTTONHOLDER.append(memoLines(events));
@@ -305,6 +350,14 @@ void SphereExport::writeButton(const ElementList& DATA, int i, const ImageLibrar
     write(memo, QStringLiteral("button ") + x + kBlank + y + kBlank + QString::number(up) + kBlank +
                     QString::number(down) + kBlank + close + kBlank + page + kBlank +
                     QString::number(number));
+}
+
+QString pageAndEventsWarning(const QString& button, const QString& page)
+{
+    return QStringLiteral(
+               "%1 switches to page %2 and has events: a button that switches pages without "
+               "closing the dialog never sends its click to the server, so the events will not run")
+        .arg(button, page);
 }
 
 QStringList memoLines(const QString& value)

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -44,7 +45,11 @@ public:
     // A list with the later kinds (document/element_kinds.h) writes them as the server's
     // commands; "48e - 51a" lacks gumppic hues, gumppictiled, the inline-text forms
     // (dhtmlgump, dcroppedtext, dtextentry, dtextentrylimited), textentrylimited and
-    // tilepichue, and refuses such a list before writing anything, naming each element.
+    // tilepichue and the kinds of the game's later clients (xmfhtmlgump, xmfhtmlgumpcolor,
+    // xmfhtmltok, buttontileart, tooltip), and refuses such a list before writing
+    // anything, naming each element. A button with an item picture is written with its
+    // own id, its events block (when it has events) under that id; the buttons numbered
+    // by the export skip the ids those buttons hold.
     void run(const ElementList& DATA, const QString& version, const QString& name,
              const ImageLibrary& library, QStringList& memo);
 
@@ -54,6 +59,9 @@ public:
     QStringList BUTTONHOLDER;
     // The description lines of the button being written.
     QStringList BUTTONDECODER;
+    // What the export left out or wrote in a form that will not work as drawn, one
+    // sentence each, for the user to read beside the script; cleared at its start.
+    QStringList messages;
 
 private:
     void writeElement(const ElementList& DATA, int i, const ImageLibrary& library,
@@ -68,13 +76,19 @@ private:
     bool m_inlineOddTexts = false;
     int m_textIndex = 0;
     int m_buttonNumber = 0;
+    QSet<int> m_keptIds;       // ids that buttons with an item picture hold as their own
     bool m_laterKinds = false; // the list starts with the format line
     int m_group = 0;           // the radio group the script stands in
+    QString m_page;            // the page block being written
     // Description files already read in this export, by picture field. A dialog with many
     // buttons of one kind reads each file once; the cache lives for one export only, so a
     // description changed on disk is seen by the next export.
     QHash<QString, QStringList> m_descriptions;
 };
+
+// The warning for a button (named as the user knows it) that switches to a page without
+// closing the dialog and has events: the client never sends such a click to the server.
+QString pageAndEventsWarning(const QString& button, const QString& page);
 
 // A value holding line breaks ("\r\n", "\r" or "\n") becomes several memo lines; a text
 // without any stays one line (an empty text is one empty line).

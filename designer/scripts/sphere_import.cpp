@@ -1,6 +1,7 @@
 #include "scripts/sphere_import.h"
 
 #include "common/error.h"
+#include "common/file_limits.h"
 #include "common/numbers.h"
 #include "document/element_kinds.h"
 #include "document/project_file.h"
@@ -205,10 +206,7 @@ QByteArray SphereImport::readScript(const QString& scriptPath)
     QFile file(scriptPath);
     if (!file.open(QIODevice::ReadOnly))
         throw Error(cannotOpenFile(scriptPath));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(cannotOpenFile(scriptPath));
-    return bytes;
+    return readAtMost(file, kMaxScriptBytes, QStringLiteral("script"));
 }
 
 std::vector<ScriptDialog> SphereImport::listDialogs(const QByteArray& script)
@@ -504,6 +502,29 @@ void SphereImport::readLayout(const ScriptSection& section)
         case LayoutCommand::TilePicHue:
             addLater({kw::TILEPICHUE, number(0), number(1), number(2), number(3)});
             break;
+        case LayoutCommand::XmfHtmlGump:
+            addLater({kw::XMFHTMLGUMP, number(0), number(1), number(2), number(3), number(4), number(5),
+                      number(6)});
+            break;
+        case LayoutCommand::XmfHtmlGumpColor:
+            addLater({kw::XMFHTMLGUMPCOLOR, number(0), number(1), number(2), number(3), number(4), number(5),
+                      number(6), number(7)});
+            break;
+        case LayoutCommand::XmfHtmlTok:
+            addLater({kw::XMFHTMLTOK, number(0), number(1), number(2), number(3), number(4), number(5),
+                      number(6), number(7), inlineText(i, line.text)});
+            break;
+        case LayoutCommand::Tooltip:
+            addLater({kw::TOOLTIP, number(0), inlineText(i, line.text)});
+            break;
+        case LayoutCommand::ButtonTileArt: {
+            // Its events are found by its id as a button's are; until then they are empty.
+            addLater({kw::BUTTONTILEART, number(0), number(1), number(2), number(3), number(4), number(5),
+                      number(6), number(7), number(8), number(9), number(10), QString()});
+            const int block = m_blockOfPage.value(m_currentPage);
+            m_buttons.push_back({block, int(m_blocks[std::size_t(block)].lines.size()) - 13, v[6], true});
+            break;
+        }
         case LayoutCommand::Text: {
             QString text = number(3);
             if (v[3] < 0 || v[3] >= ListBox2.size()) {
@@ -686,6 +707,10 @@ void SphereImport::readEvents(const ScriptSection* section)
             continue; // no events: the number stays in the events field
         const QString& text = events(k);
         QStringList& lines = m_blocks[std::size_t(b.block)].lines;
+        if (b.tileArt) {
+            lines[b.offset + fieldOffset(kw::BUTTONTILEART, QStringLiteral("events"))] = text;
+            continue;
+        }
         lines[b.offset + 6] = text.isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
         lines[b.offset + 7] = text;
     }

@@ -132,6 +132,7 @@ private:
         int block;
         int offset;
         int number;
+        bool tileArt = false; // a buttontileart record: its events field, no reply flag
     };
 
     void reset();

@@ -406,6 +406,14 @@ QWidget* OptionsDialog::buildStartupPage()
     return page;
 }
 
+void OptionsDialog::disableUpdateCheck(const QString& why)
+{
+    if (auto* box = findChild<QCheckBox*>(QStringLiteral("CheckBox2"))) {
+        box->setEnabled(false);
+        box->setToolTip(why);
+    }
+}
+
 // ---- showing and keeping the settings ----
 
 void OptionsDialog::showLiveSettings()
@@ -425,7 +433,12 @@ void OptionsDialog::presetColourDialogs()
 
 void OptionsDialog::reloadSettings()
 {
-    *m_settings = Settings::read(ProfileFile(m_settingsPath));
+    // A file past its limits is refused: the values stay as they are.
+    try {
+        *m_settings = Settings::read(ProfileFile(m_settingsPath));
+    } catch (const Error& e) {
+        showError(e.message());
+    }
     showLiveSettings();
     Q_EMIT reloaded();
 }

@@ -35,6 +35,10 @@ public:
     // the dialog.
     void showLiveSettings();
 
+    // An installed package is updated by the package manager: "Check For Updates on
+    // Startup" is disabled, its tip saying why.
+    void disableUpdateCheck(const QString& why);
+
     // Adds a tab after the others; refresh shows the live settings in its controls and
     // runs whenever the dialog shows them. The dialog grows to fit the new tab.
     void addPage(QWidget* page, const QString& caption, std::function<void()> refresh);

@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include "common/install_layout.h"
 #include "common/numbers.h"
 #include "common/user_folders.h"
 
@@ -173,7 +174,10 @@ QString settingsFilePath(const QString& programPath, bool programFolderWritable,
 
 QString settingsFilePath(const QString& programPath)
 {
-    const bool writable = QFileInfo(QFileInfo(programPath).absolutePath()).isWritable();
+    // An installed package keeps settings per user even for root, who could write the
+    // program's folder: that folder belongs to the package manager.
+    const QString folder = QFileInfo(programPath).absolutePath();
+    const bool writable = QFileInfo(folder).isWritable() && !isPackagedCopy(folder);
     const QString path = settingsFilePath(programPath, writable, userConfigHome());
     if (!writable)
         QDir().mkpath(QFileInfo(path).absolutePath());

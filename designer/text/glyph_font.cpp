@@ -1,6 +1,7 @@
 #include "text/glyph_font.h"
 
 #include "common/numbers.h"
+#include "common/regular_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -71,7 +72,10 @@ void GlyphFont::clear()
 void GlyphFont::load(const QString& path, const std::function<void()>& stripSized)
 {
     clear();
-    if (!QFileInfo(path).isFile())
+    // Only a regular file is read: a FIFO or a device would block or never end.
+    QFile file;
+    const FileRefusal refusal = openRegularFile(file, path);
+    if (refusal == FileRefusal::Missing || refusal == FileRefusal::NotRegular)
         return;
 
     m_strip = QImage(StripWidth, StripHeight, QImage::Format_RGB32);
@@ -82,9 +86,8 @@ void GlyphFont::load(const QString& path, const std::function<void()>& stripSize
     // Read in pieces and filter as we go, so the memory taken is bounded by what the
     // reader can use, however large the file is. A file that exists but cannot be read
     // gives an empty font, like an empty file.
-    QFile file(path);
     QByteArray data;
-    if (file.open(QIODevice::ReadOnly)) {
+    if (refusal == FileRefusal::None) {
         constexpr qint64 Piece = 64 * 1024;
         while (data.size() < MaxFileBytes) {
             const QByteArray piece = file.read(Piece);

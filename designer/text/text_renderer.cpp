@@ -66,7 +66,11 @@ QImage TextRenderer::render(const QString& text, QRgb textColour, bool perfectTe
     m_image = QImage(m_width, LineHeight, QImage::Format_RGB32);
     if (!m_image.isNull()) {
         m_image.fill(GlyphFont::BackgroundColour);
-        const QRgb colour = textColour | 0xFF000000u;
+        // White is the text image's see-through colour: white letters are drawn a shade
+        // below it, so they show as white rather than as holes.
+        QRgb colour = textColour | 0xFF000000u;
+        if (colour == (GlyphFont::BackgroundColour | 0xFF000000u))
+            colour = qRgb(254, 254, 254);
         for (const Placed& cell : m_placed)
             drawCell(cell, colour, perfectText);
     }

@@ -39,7 +39,8 @@ public:
 
     // Renders text into a new text image (RGB32, white where no glyph pixel was drawn,
     // LineHeight high, width() wide) and keeps it as the last image. Face pixels take
-    // textColour; its alpha is ignored (the colour is a plain QRgb, not the 00BBGGRR
+    // textColour (white itself as 254, 254, 254, so the face never takes the image's
+    // see-through colour); its alpha is ignored (the colour is a plain QRgb, not the 00BBGGRR
     // colour value of the files). An empty text gives a null image; size() still
     // reports the height.
     //

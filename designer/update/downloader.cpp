@@ -8,6 +8,7 @@
 #include <QNetworkRequest>
 #include <QSaveFile>
 #include <QTimer>
+#include <utility>
 
 namespace morvane {
 
@@ -75,8 +76,11 @@ bool Downloader::fetch(const QUrl& url, const QString& localPath, Cache cache)
     });
     const auto onFailed = connect(this, &Downloader::failed, &loop, [&] { loop.quit(); });
     start(url, localPath, cache);
-    if (!m_ended)
+    if (!m_ended) {
+        QEventLoop* outer = std::exchange(m_waiting, &loop);
         loop.exec();
+        m_waiting = outer;
+    }
     disconnect(onDone);
     disconnect(onFailed);
     return ok;
@@ -85,6 +89,8 @@ bool Downloader::fetch(const QUrl& url, const QString& localPath, Cache cache)
 void Downloader::abort()
 {
     ++m_transfer;
+    if (m_waiting)
+        m_waiting->quit();
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();

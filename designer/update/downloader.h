@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <memory>
 
+class QEventLoop;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QSaveFile;
@@ -39,7 +40,8 @@ public:
     // Starts a transfer and waits for its end while window messages keep being handled,
     // so done (or failed) has run before it returns. True when it ended done.
     bool fetch(const QUrl& url, const QString& localPath, Cache cache);
-    // Ends a running transfer without a signal; nothing is stored.
+    // Ends a running transfer without a signal; nothing is stored. A fetch waiting for
+    // it returns false.
     void abort();
 
     bool isRunning() const { return m_reply != nullptr; }
@@ -71,6 +73,7 @@ private:
     int m_timeout = 30000;
     bool m_ended = false;
     int m_transfer = 0; // a failure to open the local file reports only for its own transfer
+    QEventLoop* m_waiting = nullptr; // the loop of a running fetch
 };
 
 } // namespace morvane

@@ -1,6 +1,7 @@
 #include "update/release_signature.h"
 
 #include "common/error.h"
+#include "common/regular_file.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -65,10 +66,12 @@ bool verifyDetached(const QByteArray& data, const QByteArray& signature, const Q
 
 bool verifyFile(const QString& path, const QString& signaturePath, const QByteArray& publicKey)
 {
-    QFile file(path);
-    QFile signature(signaturePath);
-    // A signature file is 64 bytes; anything longer is not one, and is not read whole.
-    if (!file.open(QIODevice::ReadOnly) || !signature.open(QIODevice::ReadOnly) ||
+    QFile file;
+    QFile signature;
+    // Only regular files are read (a FIFO would block). A signature file is 64 bytes;
+    // anything longer is not one, and is not read whole.
+    if (openRegularFile(file, path) != FileRefusal::None ||
+        openRegularFile(signature, signaturePath) != FileRefusal::None ||
         signature.size() != kReleaseSignatureBytes)
         return false;
     return verifyDetached(file.readAll(), signature.readAll(), publicKey);

@@ -13,14 +13,10 @@ namespace morvane {
 
 namespace {
 
-// The text of a downloaded text file, its line breaks made plain, or nothing when it
-// cannot be read.
-QString readText(const QString& path)
+// A downloaded text, its line breaks made plain.
+QString plainText(const QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return splitLines(file.readAll()).join(QLatin1Char('\n'));
+    return splitLines(bytes).join(QLatin1Char('\n'));
 }
 
 // Puts a file under a new name in one step, replacing what was there.
@@ -35,8 +31,7 @@ UpdateClient::UpdateClient(const UpdateSource& source, UpdateHost& host, QObject
     : QObject(parent), m_source(source), m_host(host), m_transfer(new Downloader(this)),
       m_signature(new Downloader(this)), m_waiting(new Downloader(this))
 {
-    connect(m_transfer, &Downloader::progress, this,
-            [this](qint64 received, qint64 total) { m_host.transferProgress(received, total); });
+    connect(m_transfer, &Downloader::progress, this, &UpdateClient::transferProgress);
     connect(m_transfer, &Downloader::done, this, &UpdateClient::transferDone);
     connect(m_transfer, &Downloader::failed, this, &UpdateClient::transferFailed);
     connect(m_signature, &Downloader::done, this, &UpdateClient::transferDone);
@@ -50,6 +45,7 @@ UpdateClient::~UpdateClient()
 
 void UpdateClient::startupChecks(bool showNews, bool checkForUpdates)
 {
+    m_cancelled = false;
     if (!m_source.configured()) {
         m_host.continueStartup();
         return;
@@ -57,6 +53,9 @@ void UpdateClient::startupChecks(bool showNews, bool checkForUpdates)
     if (showNews) {
         m_host.setStatus(QStringLiteral("Checking news"));
         checkNews();
+        // Cancelled while the news came: the host goes on by itself.
+        if (m_cancelled)
+            return;
     }
     if (checkForUpdates) {
         m_host.setStatus(QStringLiteral("Checking For updates"));
@@ -66,28 +65,28 @@ void UpdateClient::startupChecks(bool showNews, bool checkForUpdates)
     }
 }
 
+QString UpdateClient::fetchNews()
+{
+    if (!m_source.configured() || !m_waiting->fetch(m_source.fileUrl(kNewsFile), QString(), Downloader::Cache::Bypassed))
+        return {};
+    return plainText(m_waiting->data());
+}
+
 void UpdateClient::checkNews()
 {
-    if (!m_source.configured() ||
-        !m_waiting->fetch(m_source.fileUrl(kNewsFile), kNewsFile, Downloader::Cache::Bypassed))
-        return;
-    const QString text = readText(kNewsFile);
-    QFile::remove(kNewsFile);
+    const QString text = fetchNews();
     if (!text.isEmpty())
         m_host.showNews(text);
 }
 
 void UpdateClient::nextVersion()
 {
-    if (!m_source.configured() || !m_waiting->fetch(m_source.fileUrl(kNextVersionFile), kNextVersionLocal,
-                                                    Downloader::Cache::Bypassed)) {
+    if (!m_source.configured() ||
+        !m_waiting->fetch(m_source.fileUrl(kNextVersionFile), QString(), Downloader::Cache::Bypassed)) {
         m_host.warning(kNextVersionFailedMessage);
         return;
     }
-    if (!QFile::exists(kNextVersionLocal))
-        return;
-    const QString text = readText(kNextVersionLocal);
-    QFile::remove(kNextVersionLocal);
+    const QString text = plainText(m_waiting->data());
     if (!text.isEmpty())
         m_host.showNews(text);
 }
@@ -95,7 +94,40 @@ void UpdateClient::nextVersion()
 void UpdateClient::startVersionCheck()
 {
     m_step = Step::VersionFile;
-    m_transfer->start(m_source.fileUrl(kVersionFile), kVersionLocal, Downloader::Cache::Bypassed);
+    m_transfer->start(m_source.fileUrl(kVersionFile), QString(), Downloader::Cache::Bypassed);
+}
+
+void UpdateClient::cancel()
+{
+    m_cancelled = true;
+    m_step = Step::Idle;
+    m_transfer->abort();
+    m_signature->abort();
+    m_waiting->abort();
+    discardStaged();
+    m_updating = false;
+}
+
+void UpdateClient::abandonInstall()
+{
+    for (const QString& path : std::as_const(m_placed))
+        QFile::remove(path);
+    m_placed.clear();
+}
+
+void UpdateClient::transferProgress(qint64 received, qint64 total)
+{
+    m_host.transferProgress(received, total);
+    if (m_step != Step::File)
+        return;
+    // A listed file larger than its version file says is stopped at once.
+    const DownloadPair& pair = m_version.pairs.at(m_pair);
+    if (!pair.digest || (received <= pair.digest->size && total <= pair.digest->size))
+        return;
+    m_step = Step::Idle;
+    m_transfer->abort();
+    const QString staged = stagingPath(pair.local);
+    QMetaObject::invokeMethod(this, [this, staged] { refuse(staged); }, Qt::QueuedConnection);
 }
 
 void UpdateClient::transferDone()
@@ -103,6 +135,7 @@ void UpdateClient::transferDone()
     switch (m_step) {
     case Step::VersionFile:
         m_host.versionFileArrived();
+        m_versionBytes = m_transfer->data();
         m_step = Step::VersionSignature;
         m_signature->start(m_source.fileUrl(kVersionFile + kSignatureSuffix), QString(),
                            Downloader::Cache::Bypassed);
@@ -113,18 +146,16 @@ void UpdateClient::transferDone()
         return;
     case Step::File: {
         m_step = Step::FileSignature;
-        const DownloadPair& pair = m_version.pairs.at((m_index - 1) / 2);
+        const DownloadPair& pair = m_version.pairs.at(m_pair);
         m_signature->start(m_source.fileUrl(pair.remote + kSignatureSuffix), QString(),
                            Downloader::Cache::Allowed);
         return;
     }
     case Step::FileSignature: {
         m_step = Step::Idle;
-        const DownloadPair& pair = m_version.pairs.at((m_index - 1) / 2);
+        const DownloadPair& pair = m_version.pairs.at(m_pair);
         const QString staged = stagingPath(pair.local);
-        QFile file(staged);
-        if (!file.open(QIODevice::ReadOnly) ||
-            !verifyDetached(file.readAll(), m_signature->data(), m_source.publicKey))
+        if (!stagedFileVerified(pair, staged))
             return refuse(staged);
         // A later pair for the same name replaces the earlier one.
         for (int i = m_staged.size() - 1; i >= 0; --i) {
@@ -150,15 +181,15 @@ void UpdateClient::transferFailed(const QString& reason)
         m_host.continueStartup();
         return;
     case Step::VersionSignature:
-        return refuse(kVersionLocal);
+        return refuse(QString());
     case Step::File:
         discardStaged();
         m_updating = false;
         m_host.downloadFailed(QStringLiteral("Error On update: %1 - %2")
-                                  .arg(m_version.pairs.at((m_index - 1) / 2).remote, reason));
+                                  .arg(m_version.pairs.at(m_pair).remote, reason));
         return;
     case Step::FileSignature:
-        return refuse(stagingPath(m_version.pairs.at((m_index - 1) / 2).local));
+        return refuse(stagingPath(m_version.pairs.at(m_pair).local));
     case Step::Idle:
         return;
     }
@@ -166,41 +197,55 @@ void UpdateClient::transferFailed(const QString& reason)
 
 void UpdateClient::versionVerified()
 {
-    QFile file(kVersionLocal);
-    if (!file.open(QIODevice::ReadOnly))
-        return refuse(kVersionLocal);
-    const QByteArray bytes = file.readAll();
-    file.close();
-    if (!verifyDetached(bytes, m_signature->data(), m_source.publicKey))
-        return refuse(kVersionLocal);
-    // "TEMP.UP" stays on disk, as it always has.
-    m_version = VersionFile::parse(bytes);
-    if (!m_version.offersUpdate(m_source.localVersion) || !m_host.confirmUpdate()) {
+    if (!verifyDetached(m_versionBytes, m_signature->data(), m_source.publicKey))
+        return refuse(QString());
+    m_version = VersionFile::parse(m_versionBytes);
+    // Never the running build or an older one.
+    if (!m_version.offersUpdate(m_source.localVersion)) {
+        m_host.continueStartup();
+        return;
+    }
+    // A version that could not be installed is refused before it is offered.
+    const QString refusal = m_version.refusal();
+    if (!refusal.isEmpty()) {
+        m_host.warning(refusal);
+        m_host.continueStartup();
+        return;
+    }
+    if (!m_host.confirmUpdate()) {
         m_host.continueStartup();
         return;
     }
     m_host.setStatus(QStringLiteral("Updating to new Version"));
     m_updating = true;
-    m_index = 1;
+    m_pair = 0;
     downloadNext();
 }
 
 void UpdateClient::downloadNext()
 {
-    const int pairIndex = (m_index - 1) / 2;
-    if (!m_updating || pairIndex >= m_version.pairs.size())
+    if (!m_updating || m_pair >= m_version.pairs.size())
         return;
-    const DownloadPair& pair = m_version.pairs.at(pairIndex);
-    if (pair.passedOver)
-        return pairDone();
+    const DownloadPair& pair = m_version.pairs.at(m_pair);
     m_step = Step::File;
     m_transfer->start(m_source.fileUrl(pair.remote), stagingPath(pair.local), Downloader::Cache::Allowed);
 }
 
+bool UpdateClient::stagedFileVerified(const DownloadPair& pair, const QString& staged) const
+{
+    QFile file(staged);
+    if (!pair.digest || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    const FileDigest digest = digestOf(bytes);
+    return digest.size == pair.digest->size && digest.sha256 == pair.digest->sha256 &&
+           verifyDetached(bytes, m_signature->data(), m_source.publicKey);
+}
+
 void UpdateClient::pairDone()
 {
-    m_index += 2;
-    if (m_version.lines.size() - 1 <= m_index)
+    ++m_pair;
+    if (m_pair >= m_version.pairs.size())
         finishDownloads();
     else
         m_host.scheduleNextDownload();
@@ -209,21 +254,29 @@ void UpdateClient::pairDone()
 void UpdateClient::finishDownloads()
 {
     // Only now, with every file verified, does anything go under its own name; the new
-    // build's signature goes beside it, for UPDATE to check once more.
+    // build's signature goes beside it, for UPDATE to check once more. Should one file
+    // fail, those already in place go again.
+    m_placed.clear();
     for (const Staged& staged : std::as_const(m_staged)) {
+        const QString target = m_source.localPath(staged.local);
         bool stored = true;
         if (staged.local == kNewBuild) {
-            QSaveFile signature(kNewBuild + kSignatureSuffix);
+            const QString signaturePath = target + kSignatureSuffix;
+            QSaveFile signature(signaturePath);
             stored = signature.open(QIODevice::WriteOnly) &&
                      signature.write(staged.signature) == staged.signature.size() && signature.commit();
+            if (stored)
+                m_placed.append(signaturePath);
         }
-        if (!stored || !replaceFile(staged.path, staged.local)) {
-            const QString reason = unableToWrite(staged.local);
+        if (!stored || !replaceFile(staged.path, target)) {
+            const QString reason = unableToWrite(target);
+            abandonInstall();
             discardStaged();
             m_updating = false;
             m_host.downloadFailed(reason);
             return;
         }
+        m_placed.append(target);
     }
     m_staged.clear();
     m_updating = false;
@@ -232,7 +285,8 @@ void UpdateClient::finishDownloads()
 
 void UpdateClient::refuse(const QString& downloaded)
 {
-    QFile::remove(downloaded);
+    if (!downloaded.isEmpty())
+        QFile::remove(downloaded);
     discardStaged();
     m_updating = false;
     m_host.warning(kNotVerifiedMessage);
@@ -248,7 +302,7 @@ void UpdateClient::discardStaged()
 
 QString UpdateClient::stagingPath(const QString& local) const
 {
-    return local + QStringLiteral(".part");
+    return m_source.localPath(local + QStringLiteral(".part"));
 }
 
 } // namespace morvane

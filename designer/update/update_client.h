@@ -1,8 +1,10 @@
 // The update client: the news and version checks of start-up, the downloads of a new
-// build one after another, and "Next Version". Every file the version file lists, and
-// the version file itself, is accepted only with a valid release signature; the
-// downloads are staged and put under their local names only once all are verified.
-// The windows around it answer through UpdateHost.
+// build one after another, and "Next Version". The version file is accepted only with a
+// valid release signature, and every file it lists only with its own signature and the
+// SHA-256 and size the version file gives for it, so no other signed file (an older
+// build, say) can stand in for it. Only a version newer than the running build is
+// offered. The downloads are staged in the program's folder and put under their local
+// names only once all are verified. The windows around it answer through UpdateHost.
 #pragma once
 
 #include "update/update_source.h"
@@ -53,20 +55,25 @@ public:
     // check when asked for (runs in the background), or else start-up goes on at once.
     // With no update URL nothing is fetched.
     void startupChecks(bool showNews, bool checkForUpdates);
-    // Fetches "NEWS.txt" and waits; a non-empty news text is shown; the local copy is
-    // deleted. A failure is passed over in silence.
+    // Fetches "NEWS.txt" and waits; a non-empty news text is shown. A failure is passed
+    // over in silence.
     void checkNews();
+    // The text of "NEWS.txt", waited for; empty when it could not be fetched.
+    QString fetchNews();
     // Fetches the version file and its signature in the background.
     void startVersionCheck();
     // Starts the download of the pair at the download index (Timer3).
     void downloadNext();
     // Help > "Next Version": fetches "Insite.txt" and waits; shows it, or warns.
     void nextVersion();
+    // Stops whatever runs (a check, a download, a waiting fetch) without a word to the
+    // host; nothing of the update is kept.
+    void cancel();
+    // UPDATE could not be started: the files put in place for it are removed.
+    void abandonInstall();
 
-    // The lines of the version file (ListBox1) and the line of the remote name of the
-    // pair being downloaded.
+    // The lines of the version file (ListBox1).
     QStringList versionLines() const { return m_version.lines; }
-    int downloadIndex() const { return m_index; }
     bool updating() const { return m_updating; }
 
 private:
@@ -79,7 +86,9 @@ private:
 
     void transferDone();
     void transferFailed(const QString& reason);
+    void transferProgress(qint64 received, qint64 total);
     void versionVerified();
+    bool stagedFileVerified(const DownloadPair& pair, const QString& staged) const;
     void pairDone();
     void finishDownloads();
     void refuse(const QString& downloaded);
@@ -93,9 +102,12 @@ private:
     Downloader* m_waiting; // news and "Next Version"
     Step m_step = Step::Idle;
     VersionFile m_version;
-    int m_index = 1;
+    QByteArray m_versionBytes;
+    int m_pair = 0; // the listed file being downloaded
     bool m_updating = false;
+    bool m_cancelled = false;
     QList<Staged> m_staged;
+    QStringList m_placed; // the files finishDownloads put in place for UPDATE
 };
 
 } // namespace morvane

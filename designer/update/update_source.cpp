@@ -3,6 +3,9 @@
 #include "update/release_signature.h"
 #include "update/update_build.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 namespace morvane {
 
 UpdateSource UpdateSource::fromBuild()
@@ -15,6 +18,16 @@ UpdateSource UpdateSource::fromBuild()
     source.publicKey = fromHex(QString::fromLatin1(MORVANE_BUILD_RELEASE_PUBLIC_KEY));
     source.localVersion = MORVANE_BUILD_NUMBER_VALUE;
     return source;
+}
+
+QString UpdateSource::programFolder() const
+{
+    return QDir(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder).absolutePath();
+}
+
+QString UpdateSource::localPath(const QString& name) const
+{
+    return QDir(programFolder()).absoluteFilePath(name);
 }
 
 } // namespace morvane

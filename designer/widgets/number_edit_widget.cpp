@@ -1,6 +1,7 @@
 #include "widgets/number_edit_widget.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
@@ -13,10 +14,46 @@ namespace {
 // The widest value the field is sized for.
 const QString kWidest = QStringLiteral("-99999");
 
+bool isHistoryKey(const QKeyEvent* key)
+{
+    const QKeyCombination combination = key->keyCombination();
+    for (const QKeySequence& sequence :
+         {QKeySequence(QKeySequence::Undo), QKeySequence(QKeySequence::Redo),
+          QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))})
+        if (sequence.count() == 1 && sequence[0] == combination)
+            return true;
+    return false;
+}
+
+// Declines the field's claim on the history keys, so the window's shortcuts take them.
+class HistoryKeysToWindow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && isHistoryKey(static_cast<QKeyEvent*>(event))) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
+
+void leaveUndoToWindow(QAbstractSpinBox* field)
+{
+    auto* filter = new HistoryKeysToWindow(field);
+    field->installEventFilter(filter);
+    for (QLineEdit* edit : field->findChildren<QLineEdit*>())
+        edit->installEventFilter(filter);
+}
 
 NumberEdit::NumberEdit(QWidget* parent) : QSpinBox(parent)
 {
+    leaveUndoToWindow(this);
     setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     // A value counts once committed: "-5" is not cut short at "-", and a number typed
     // digit by digit is not taken up at every digit.

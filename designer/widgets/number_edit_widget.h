@@ -7,6 +7,11 @@
 
 namespace morvane {
 
+// The window's Undo and Redo keys (Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y) reach the window's
+// history while the number field has the focus, instead of the field's own undo of
+// its typing, which after Enter has nothing left to take back.
+void leaveUndoToWindow(QAbstractSpinBox* field);
+
 class NumberEdit : public QSpinBox {
     Q_OBJECT
 public:

@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -115,6 +116,18 @@ void WidgetQuestions::warning(QWidget* parent, const QString& message)
     showPlainMessage(parent, QMessageBox::Warning, QStringLiteral("Warning"), message);
 }
 
+bool WidgetQuestions::confirm(QWidget* parent, const QString& question, const QString& yes, const QString& no)
+{
+    QMessageBox box(QMessageBox::Question, kApplicationTitle, question, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yesButton = box.addButton(yes, QMessageBox::AcceptRole);
+    QPushButton* noButton = box.addButton(no, QMessageBox::RejectRole);
+    box.setDefaultButton(noButton);
+    box.setEscapeButton(noButton);
+    box.exec();
+    return box.clickedButton() == yesButton;
+}
+
 int WidgetQuestions::exec(QDialog* dialog)
 {
     return dialog->exec();
@@ -135,6 +148,19 @@ SaveChoice WidgetQuestions::askSaveChanges(QWidget* parent, const QString& name)
     if (answer == QMessageBox::Discard)
         return SaveChoice::Discard;
     return SaveChoice::Cancel;
+}
+
+bool Questions::askReplace(QWidget*, const QString&) { return false; }
+
+bool WidgetQuestions::askReplace(QWidget* parent, const QString& message)
+{
+    QMessageBox box(QMessageBox::Question, kApplicationTitle, message + QStringLiteral(". Replace it?"),
+                    QMessageBox::NoButton, parent);
+    QPushButton* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == replace;
 }
 
 } // namespace morvane

@@ -33,6 +33,13 @@ public:
     // "Save changes to NAME?" with Save, Discard and Cancel, before unsaved work is
     // set aside.
     virtual SaveChoice askSaveChanges(QWidget* parent, const QString& name) = 0;
+    // A question with two answers, the buttons captioned `yes` and `no`; true when the
+    // user chose `yes`, false for `no` or when the box was closed.
+    virtual bool confirm(QWidget* parent, const QString& question, const QString& yes, const QString& no) = 0;
+    // Before a library entry is written over: the message (which names what would be
+    // replaced) with "Replace" and "Cancel"; true for Replace. Unanswered it replaces
+    // nothing.
+    virtual bool askReplace(QWidget* parent, const QString& message);
 };
 
 // The text of that question.
@@ -51,6 +58,8 @@ public:
     void warning(QWidget* parent, const QString& message) override;
     int exec(QDialog* dialog) override;
     SaveChoice askSaveChanges(QWidget* parent, const QString& name) override;
+    bool confirm(QWidget* parent, const QString& question, const QString& yes, const QString& no) override;
+    bool askReplace(QWidget* parent, const QString& message) override;
 
     // The folder a file dialog for this filter starts in.
     QString startFolder(const QString& filter) const;

@@ -168,3 +168,37 @@ TEST(CliClient, RenderDrawsItemArtAndHues)
     ASSERT_EQ(runCli(args + QStringList{"--client", b.client.path()}, nullptr, &err), 0) << err.constData();
     EXPECT_EQ(err.count("Item 0xE75 in art.mul is damaged"), 1) << err.constData();
 }
+
+// A localised text is drawn from the client's texts; the same page with a compressed file
+// draws the number and says once why.
+TEST(CliClient, RenderDrawsTheClientsTextsOrTheNumbers)
+{
+    ClientBase b;
+    writeBytes(b.path("xmf.MVN"),
+               "MORVANE FORMAT 2\r\n{BOP\r\n0\r\nxmfhtmlgump\r\n2\r\n2\r\n150\r\n30\r\n500000\r\n"
+               "1\r\n0\r\n}EOP\r\n");
+    writeBytes(b.path("html.MVN"),
+               "MORVANE FORMAT 2\r\n{BOP\r\n0\r\nhtmlgump\r\n2\r\n2\r\n150\r\n30\r\n1\r\n0\r\n"
+               "Welcome home\r\n}EOP\r\n");
+    writeBytes(b.path("number.MVN"),
+               "MORVANE FORMAT 2\r\n{BOP\r\n0\r\nhtmlgump\r\n2\r\n2\r\n150\r\n30\r\n1\r\n0\r\n"
+               "500000\r\n}EOP\r\n");
+    const auto render = [&](const char* project, const char* output, QByteArray* err) {
+        return runCli({"render", b.path(project), "--base", b.base.path(), "--output", b.path(output),
+                       "--size", "160x40", "--client", b.client.path()},
+                      nullptr, err);
+    };
+    QByteArray err;
+    ASSERT_EQ(render("html.MVN", "html.png", &err), 0) << err.constData();
+    ASSERT_EQ(render("number.MVN", "number.png", &err), 0) << err.constData();
+
+    morvane::test::writeCliloc(b.client.path(), {{500000, 0, "Welcome home"}});
+    ASSERT_EQ(render("xmf.MVN", "xmf.png", &err), 0) << err.constData();
+    EXPECT_TRUE(err.isEmpty()) << err.constData();
+    EXPECT_EQ(QImage(b.path("xmf.png")), QImage(b.path("html.png")));
+
+    writeBytes(b.client.path() + "/Cliloc.enu", QByteArray::fromHex("a0860100") + QByteArray(50, 'z'));
+    ASSERT_EQ(render("xmf.MVN", "xmf.png", &err), 0) << err.constData();
+    EXPECT_EQ(QImage(b.path("xmf.png")), QImage(b.path("number.png")));
+    EXPECT_EQ(err.count("Cliloc.enu is compressed"), 1) << err.constData();
+}

@@ -85,6 +85,26 @@ TEST_F(CliExport, MissingRecordsComeFromTheOptionsAndTheFileStaysAsItWas)
     EXPECT_EQ(readBytes(withRecords), recordsBefore);
 }
 
+TEST_F(CliExport, WhatTheDialectCannotHoldIsSaidOnStderr)
+{
+    const QString project = write("p.MVN", kBody);
+    const QString older = "48e - 51a";
+    const QByteArray nomove =
+        "The \"48e - 51a\" dialect cannot hold \"nomove\": the dialog is written without it\n";
+    QByteArray out, err;
+    // From the option, and from the project's own misc record.
+    ASSERT_EQ(runCli({"export", project, "--base", base(), "--dialect", older, "--nomove"}, &out, &err), 0);
+    EXPECT_EQ(err, nomove);
+    EXPECT_TRUE(out.startsWith("[GUMP p]\r\n0, 0\r\nPAGE 0\r\n")) << out.constData();
+    const QString withMisc = write("q.MVN", QByteArray(kBody) + "LOCATION\r\n3\r\n4\r\nMISC\r\n0\r\n1\r\n");
+    ASSERT_EQ(runCli({"export", withMisc, "--base", base(), "--dialect", older}, &out, &err), 0);
+    EXPECT_EQ(err, nomove);
+    // The dialect that holds it says nothing.
+    ASSERT_EQ(runCli({"export", withMisc, "--base", base()}, &out, &err), 0);
+    EXPECT_TRUE(err.isEmpty()) << err.constData();
+    EXPECT_TRUE(out.contains("\r\nnomove\r\n"));
+}
+
 TEST_F(CliExport, BaseDefaultsToTheCurrentDirectory)
 {
     const QString project = write("p.MVN", kBody);
@@ -160,6 +180,33 @@ TEST_F(CliExport, LaterKindsByDialect)
         1);
     EXPECT_EQ(
         err,
-        QByteArray("The \"48e - 51a\" dialect has no command for these elements: dhtmlgump at line 11\n"));
+        QByteArray("The \"48e - 51a\" dialect has no command for these elements: Dhtmlgump at 1 2 Saying "
+                   "<b>Hi</b... on page 0\n"));
     EXPECT_TRUE(out.isEmpty());
+}
+
+// However its lines end, and with a byte order mark in front, a project exports the
+// script its CR LF form gives, and renders.
+TEST_F(CliExport, EveryLineEndAndAByteOrderMarkExportAlike)
+{
+    const QByteArray crlf = QByteArray(kBody) + "LOCATION\r\n100\r\n120\r\nMISC\r\n0\r\n1\r\n";
+    QByteArray expected, err;
+    ASSERT_EQ(runCli({"export", write("d.MVN", crlf), "--base", base()}, &expected, &err), 0) << err.constData();
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"LF CR", QByteArray(crlf).replace("\r\n", "\n\r")},
+        {"LF", QByteArray(crlf).replace("\r\n", "\n")},
+        {"CR", QByteArray(crlf).replace("\r\n", "\r")},
+        {"byte order mark", "\xEF\xBB\xBF" + crlf},
+    };
+    for (const auto& c : cases) {
+        const QString project = write("d.MVN", c.bytes);
+        QByteArray out;
+        EXPECT_EQ(runCli({"export", project, "--base", base()}, &out, &err), 0) << c.what << ": " << err.constData();
+        EXPECT_EQ(out, expected) << c.what;
+        EXPECT_EQ(runCli({"render", project, "--base", base(), "--output", m_dir.filePath("d.png")}, &out, &err), 0)
+            << c.what << ": " << err.constData();
+    }
 }

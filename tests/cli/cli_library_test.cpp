@@ -67,3 +67,52 @@ TEST(CliLibrary, AddsButtonsGumpPicturesAndColours)
     EXPECT_EQ(QDir(base + "DATA").entryList(QDir::Files), QStringList{"A3C.Bmp"});
     EXPECT_TRUE(readBytes(base + "ColorLibary.INI").endsWith("SPHERE=1365\r\n"));
 }
+
+// An entry the library already has, in any letter case (for a colour: the same hue
+// number or name), is refused with exit 1 and a message naming it, unless --replace.
+TEST(CliLibrary, ExistingEntriesAreReplacedOnlyWithReplace)
+{
+    QTemporaryDir dir;
+    const QString base = dir.path() + "/";
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(qRgb(1, 2, 3));
+    ASSERT_TRUE(picture.save(base + "p.png"));
+    morvane::test::writeBytes(base + "DATA/9D1.bmp", "old gump");
+    morvane::test::writeBytes(base + "DATA/buttons/ok.bmp", "old button");
+    morvane::test::writeBytes(base + "DATA/buttons/OK.CS", "F7\r\nF8\r\n");
+    morvane::test::writeBytes(base + "ColorLibary.INI",
+                              "[NORMALS]\r\nTOTAL=1\r\n[1]\r\nNAME=Bright White\r\nCOLOR=clWhite\r\nSPHERE=1153\r\n");
+    const struct {
+        QStringList args;
+        QByteArray error;
+    } cases[] = {
+        {{"add-gumppic", base + "p.png", "--art", "9d1"}, "The library already has DATA/9D1.bmp"},
+        {{"add-button", base + "p.png", "--name", "OK", "--up", "13BE", "--down", "13BF"},
+         "The library already has DATA/buttons/ok.bmp and DATA/buttons/OK.CS"},
+        {{"add-color", "--name", "Snow", "--sphere", "1153", "--color", "clRed"},
+         "The color library already has Bright White, hue 1153 (entry 1)"},
+        {{"add-color", "--name", "BRIGHT white", "--sphere", "12", "--color", "clRed"},
+         "The color library already has Bright White, hue 1153 (entry 1)"},
+    };
+    QByteArray out, err;
+    for (const auto& c : cases) {
+        const QByteArray library = readBytes(base + "ColorLibary.INI");
+        EXPECT_EQ(runCli(c.args + QStringList{"--base", base}, &out, &err), 1) << c.args.join(' ').toStdString();
+        EXPECT_EQ(err, c.error + " (give --replace to replace it)\n");
+        EXPECT_EQ(readBytes(base + "DATA/9D1.bmp"), QByteArray("old gump"));
+        EXPECT_EQ(readBytes(base + "DATA/buttons/OK.CS"), QByteArray("F7\r\nF8\r\n"));
+        EXPECT_EQ(readBytes(base + "ColorLibary.INI"), library);
+    }
+    for (const auto& c : cases)
+        EXPECT_EQ(runCli(c.args + QStringList{"--base", base, "--replace"}, &out, &err), 0) << err.toStdString();
+    EXPECT_TRUE(readBytes(base + "DATA/9D1.bmp").startsWith("BM"));
+    EXPECT_EQ(readBytes(base + "DATA/buttons/OK.CS"), QByteArray("13BE\r\n13BF\r\n"));
+    QStringList buttons = QDir(base + "DATA/buttons").entryList(QDir::Files);
+    buttons.sort();
+    EXPECT_EQ(buttons, QStringList({"OK.CS", "ok.bmp"}));
+    // Snow went over entry 1 in its place; the name of the second is no longer there, so
+    // it is new.
+    EXPECT_EQ(readBytes(base + "ColorLibary.INI"),
+              QByteArray("[NORMALS]\r\nTOTAL=2\r\n[1]\r\nNAME=Snow\r\nCOLOR=clRed\r\nSPHERE=1153\r\n"
+                         "[2]\r\nNAME=BRIGHT white\r\nCOLOR=clRed\r\nSPHERE=12\r\n"));
+}

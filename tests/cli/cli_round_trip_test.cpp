@@ -84,8 +84,9 @@ TEST(CliRoundTrip, EveryCommandIsExportedImportedAndDrawnTheSame)
               1);
     EXPECT_TRUE(out.isEmpty());
     EXPECT_TRUE(
-        err.startsWith("The \"48e - 51a\" dialect has no command for these elements: gumppictiled at line"))
+        err.startsWith("The \"48e - 51a\" dialect has no command for these elements: Gumppictiled at 20 40 on page 0, "))
         << err.constData();
-    for (const char* kind : {"dhtmlgump", "gumppichue", "tilepichue", "dcroppedtext", "textentrylimited"})
-        EXPECT_TRUE(err.contains(kind)) << kind;
+    for (const char* kind : {"dhtmlgump", "gumppichue", "tilepichue", "dcroppedtext", "textentrylimited",
+                             "xmfhtmlgump", "xmfhtmlgumpcolor", "xmfhtmltok", "buttontileart", "tooltip"})
+        EXPECT_TRUE(QString::fromLatin1(err).contains(QLatin1String(kind), Qt::CaseInsensitive)) << kind;
 }

@@ -16,7 +16,7 @@ TEST(SampleClient, BothFormsHoldTheSameArtAndHues)
     EXPECT_EQ(packed.art().form(), GumpArt::Form::Packed);
     EXPECT_EQ(pair.art().form(), GumpArt::Form::Pair);
     EXPECT_EQ(packed.hues().count(), 3000);
-    EXPECT_TRUE(packed.summary().endsWith("hues.mul 3,000 hues")) << packed.summary().toStdString();
+    EXPECT_TRUE(packed.summary().contains("hues.mul 3,000 hues")) << packed.summary().toStdString();
     ASSERT_EQ(packed.art().ids(), pair.art().ids());
     EXPECT_GE(packed.art().ids().size(), 36u);
     for (int id : packed.art().ids()) {

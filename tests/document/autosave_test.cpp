@@ -85,6 +85,22 @@ TEST_F(AutosaveTest, TotalAndIndexComeFromTheSettingsFileEachTime)
          "[files]\r\nautocurrent=../../evil\r\n",
          {"Auto.0", "Auto.1", "Auto.2"},
          "3"},
+        {"the largest index is written once, then wraps",
+         "[Files]\r\nAutoT=3\r\nAutoCurrent=2147483647\r\n",
+         {"Auto.2147483647", "Auto.0", "Auto.1"},
+         "2"},
+        {"a total beyond the Options range counts as 20",
+         "[Files]\r\nAutoT=2147483647\r\nAutoCurrent=20\r\n",
+         {"Auto.20", "Auto.0", "Auto.1"},
+         "2"},
+        {"a total below the range counts as 1",
+         "[Files]\r\nAutoT=-7\r\n",
+         {"Auto.0", "Auto.1", "Auto.0"},
+         "1"},
+        {"a negative index starts at 0",
+         "[Files]\r\nAutoCurrent=-2147483648\r\n",
+         {"Auto.0", "Auto.1", "Auto.2"},
+         "3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,4 +261,17 @@ TEST_F(AutosaveTest, ListDialogOffersTheNewestCopyFirst)
     dialog.showFolder(dir.filePath("none"));
     EXPECT_TRUE(dialog.chosenPath().isEmpty());
     EXPECT_FALSE(dialog.findChild<QPushButton*>("OpenButton")->isEnabled());
+}
+
+// "Every" from a hand-edited settings file is held to the Options range before it
+// becomes milliseconds, so no value overflows the timer's interval.
+TEST(AutosaveInterval, HeldToOneToSixtyMinutes)
+{
+    const struct {
+        int every;
+        int ms;
+    } cases[] = {{5, 300000}, {1, 60000}, {60, 3600000}, {0, 60000}, {-5, 60000},
+                 {61, 3600000}, {35792, 3600000}, {2147483647, 3600000}, {-2147483647 - 1, 60000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Autosave::intervalMs(c.every), c.ms) << c.every;
 }

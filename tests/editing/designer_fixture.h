@@ -8,6 +8,7 @@
 #include "app/side_panel_widget.h"
 #include "app/system_update_window.h"
 #include "document/replace_list_command.h"
+#include "editing/picture_picker_dialog.h"
 #include "scripted_questions.h"
 #include "test_support.h"
 #include "widgets/picture_widget.h"
@@ -18,17 +19,18 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QToolButton>
-#include <QImage>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -175,6 +177,21 @@ struct Designer {
         ASSERT_TRUE(image.save(base() + relativePath, "BMP"));
     }
 };
+
+// Answers the picture picker: highlights a file and confirms, or cancels when the
+// folder does not list it.
+inline std::function<int(QDialog*)> pick(const QString& file)
+{
+    return [file](QDialog* dialog) {
+        auto* picker = static_cast<PicturePickerDialog*>(dialog);
+        const auto items = picker->FileListBox1->findItems(file, Qt::MatchExactly);
+        if (items.isEmpty())
+            return int(QDialog::Rejected);
+        picker->FileListBox1->setCurrentItem(items.first());
+        picker->okClick();
+        return picker->result();
+    };
+}
 
 // Answers a dialog handler with the given result after running body on the dialog.
 template <typename Dialog>

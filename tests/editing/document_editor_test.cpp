@@ -83,16 +83,16 @@ TEST(DocumentEditor, EveryCommandOverOneTwoAndManySelected)
          [](DocumentEditor& e) { e.removeSelected(); }, "Remove", page0({G, F}), {}},
         {"clone one radio: next id, unchecked in its checked group", {18},
          [](DocumentEditor& e) { e.cloneSelected(); }, "Clone",
-         page0({G, T, F, R, C, E, with(with(at(R, 20, 30), 5, "0"), 6, "6")}), {42}},
+         page0({G, T, F, R, C, E, with(with(at(R, 20, 30), 5, "0"), 6, "6")}), {18}},
         {"clone two: a check box and an entry take the next ids", {26, 33},
          [](DocumentEditor& e) { e.cloneSelected(); }, "Clone",
-         page0({G, T, F, R, C, E, with(at(C, 40, 50), 6, "6"), with(at(E, 60, 70), 6, "7")}), {42, 49}},
+         page0({G, T, F, R, C, E, with(at(C, 40, 50), 6, "6"), with(at(E, 60, 70), 6, "7")}), {26, 33}},
         {"clone many without the offset", {12, 3, 7},
          [](DocumentEditor& e) {
              e.offsetClone = false;
              e.cloneSelected();
          },
-         "Clone", page0({G, T, F, R, C, E, G, T, F}), {42, 46, 51}},
+         "Clone", page0({G, T, F, R, C, E, G, T, F}), {12, 3, 7}},
         {"nudge one", {7}, [](DocumentEditor& e) { e.moveSelectedBy(1, 0, Move::Nudge); }, "Move",
          page0({G, at(T, 41, 60), F, R, C, E}), {7}},
         {"nudge two", {3, 12}, [](DocumentEditor& e) { e.moveSelectedBy(0, -1, Move::Nudge); }, "Move",
@@ -119,7 +119,7 @@ TEST(DocumentEditor, EveryCommandOverOneTwoAndManySelected)
          "Change Image", page0({with(G, 3, "0A00.bmp"), T, F, R, C, E}), {3}},
         {"insert: the new element becomes the selection", {3, 7},
          [](DocumentEditor& e) { e.insert(L({"gumppic", "1", "2", "A.bmp"})); }, "Add Gumppic",
-         page0({G, T, F, R, C, E, L({"gumppic", "1", "2", "A.bmp"})}), {42}},
+         page0({G, T, F, R, C, E, L({"gumppic", "1", "2", "A.bmp"})}), {41}},
     };
     for (const EditorCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,5 +268,40 @@ TEST(DocumentEditor, AlignAndDistributeOnTheFirstSelectedAsOneStep)
         EXPECT_EQ(d.lines(), start);
         d.redo();
         EXPECT_EQ(d.lines(), page0(c.after));
+    }
+}
+
+TEST(DocumentEditor, AnElementGoesWithItsTooltipsAndATooltipHasNoPlace)
+{
+    // A picture with a tooltip (record 3, tooltip 7), then a text (10).
+    const QStringList tip = L({"tooltip", "1061", "Sell"});
+    const QStringList start = page0({G, tip, T});
+    const struct {
+        const char* name;
+        QList<int> selection;
+        std::function<void(DocumentEditor&)> run;
+        QStringList after;
+    } cases[] = {
+        {"clone of the element and its tooltip copies the tooltip once", {3, 7},
+         [](DocumentEditor& e) { e.cloneSelected(); }, page0({G, tip, T, at(G, 15, 10), tip})},
+        {"a move leaves the tooltip's lines alone", {7, 3},
+         [](DocumentEditor& e) { e.moveSelectedBy(2, 3, Move::Nudge); }, page0({at(G, 7, 3), tip, T})},
+        {"remove takes the tooltip along", {3, 10}, [](DocumentEditor& e) { e.removeSelected(); }, page0({})},
+        {"send to front takes it along", {3}, [](DocumentEditor& e) { e.sendSelectedToFront(); },
+         page0({T, G, tip})},
+        {"aligning skips the tooltip", {10, 7, 3}, [](DocumentEditor& e) { e.alignSelected(DocumentEditor::Alignment::Left); },
+         page0({at(G, 40, 0), tip, T})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document d;
+        d.reset(start);
+        d.setSelectedRecords(c.selection);
+        DocumentEditor editor(d);
+        c.run(editor);
+        EXPECT_EQ(d.history().count(), 1);
+        EXPECT_EQ(d.lines(), c.after);
+        d.undo();
+        EXPECT_EQ(d.lines(), start);
     }
 }

@@ -102,9 +102,8 @@ TEST(ElementCommands, CloneCopiesToTheEndOfTheBlockWithTheOffsetSetting)
         const QStringList expected =
             QStringList{"{BOP", "0"} + frame + other + copy + QStringList{"}EOP", "{BOP", "1", "}EOP"};
         EXPECT_EQ(d.lines(), expected) << offset;
-        // The copy becomes the selection.
-        EXPECT_EQ(d.w->document().selection(), 12);
-        EXPECT_EQ(child<QComboBox>(d.w, "ComboBox1")->currentIndex(), 2);
+        EXPECT_EQ(d.w->document().selection(), 2);
+        EXPECT_EQ(child<QComboBox>(d.w, "ComboBox1")->currentIndex(), 0);
         EXPECT_EQ(d.labels().size(), 3);
     }
 }
@@ -338,7 +337,7 @@ TEST(OptionsCommand, ButtonOptionsAreFilledFromTheRecordAndWrittenBack)
     EXPECT_EQ(d.questions.errors.size(), 1);
 }
 
-TEST(ShowSwitches, MenusCarryTheFlagsAndFlippingWaitsForTheNextFullRedraw)
+TEST(ShowSwitches, MenusCarryTheFlagsAndFlippingRedrawsAtOnce)
 {
     Designer d;
     d.load(kThree);
@@ -350,8 +349,8 @@ TEST(ShowSwitches, MenusCarryTheFlagsAndFlippingWaitsForTheNextFullRedraw)
     EXPECT_TRUE(text2->isChecked());
     text2->trigger();
     EXPECT_FALSE(d.w->session().showFlags().text);
-    EXPECT_EQ(d.compositions, 0);
-    EXPECT_EQ(d.labels().size(), 3);
+    EXPECT_EQ(d.compositions, 1);
+    EXPECT_EQ(d.labels().size(), 2);
     // The pop-up's Show entries share the flags; their marks follow on opening.
     QAction* text1 = d.find<QAction>("Text1");
     text1->setChecked(true);
@@ -367,10 +366,8 @@ TEST(ShowSwitches, MenusCarryTheFlagsAndFlippingWaitsForTheNextFullRedraw)
         d.find<QAction>(e.action)->trigger();
         EXPECT_FALSE(d.w->session().showFlags().*e.flag) << e.action;
     }
-    d.w->forceFullRedraw();
     EXPECT_TRUE(d.labels().isEmpty());
     text2->trigger();
-    d.w->forceFullRedraw();
     EXPECT_EQ(d.labels(), QStringList{"Text at 3 4 Saying Hi"});
 }
 

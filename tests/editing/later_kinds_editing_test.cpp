@@ -20,6 +20,7 @@
 using namespace morvane;
 using morvane::test::child;
 using morvane::test::Designer;
+using morvane::test::pick;
 
 namespace {
 
@@ -65,20 +66,6 @@ void writeLibrary(Designer& d)
     d.writePicture("DATA/CD.bmp", QSize(8, 6), qRgb(40, 200, 40));
     for (const char* art : {"D0", "D1", "D2", "D3"})
         d.writePicture(QStringLiteral("DATA/%1.bmp").arg(art), QSize(16, 16), qRgb(90, 90, 200));
-}
-
-// Highlights a file in the picture picker and confirms.
-std::function<int(QDialog*)> pick(const QString& file)
-{
-    return [file](QDialog* dialog) {
-        auto* picker = static_cast<PicturePickerDialog*>(dialog);
-        const auto items = picker->FileListBox1->findItems(file, Qt::MatchExactly);
-        if (items.isEmpty())
-            return int(QDialog::Rejected);
-        picker->FileListBox1->setCurrentItem(items.first());
-        picker->okClick();
-        return picker->result();
-    };
 }
 
 QAction* insertAction(Designer& d, const QString& keyword)
@@ -160,6 +147,11 @@ TEST(LaterKindsEditing, EveryKindIsInsertedAsOneStepWithTheFormatLine)
         {"radio", {"0", "0", "208", "209", "0", "1", "0"}},
         {"tilepic", {"0", "0", "3821"}},
         {"tilepichue", {"0", "0", "3821", "HUE"}},
+        {"xmfhtmlgump", {"0", "0", "200", "100", "500000", "1", "0"}},
+        {"xmfhtmlgumpcolor", {"0", "0", "200", "100", "500000", "1", "0", "31"}},
+        {"xmfhtmltok", {"0", "0", "200", "100", "1", "0", "31", "500000", ""}},
+        {"buttontileart", {"0", "0", "2328", "2329", "1", "0", "1", "3821", "0", "10", "10", ""}},
+        {"tooltip", {"500000", ""}},
     };
     ASSERT_EQ(std::size(cases), laterKinds().size());
     for (const auto& c : cases) {
@@ -502,13 +494,13 @@ TEST(LaterKindsEditing, SelectDragNudgeCloneReorderAndRemoveWorkOnEveryKind)
         copy[1] = QString::number(x + 31);
         copy[2] = QString::number(y + 25);
         // An entry's or a switch's copy takes the next free id; a radio's copy is
-        // unchecked, as its group has a checked one. The copy becomes the selection.
+        // unchecked, as its group has a checked one. The original stays selected.
         if (const int id = fieldOffset(r.kind, "id"); id > 0)
             copy[id] = "7";
         if (QString(r.kind) == "radio")
             copy[5] = "0";
         EXPECT_EQ(d.lines().mid(d.lines().size() - 1 - r.length, r.length), copy) << r.kind;
-        EXPECT_EQ(d.w->document().selection(), d.lines().size() - 1 - r.length) << r.kind;
+        EXPECT_EQ(d.w->document().selection(), r.at) << r.kind;
         // Send to back makes it the block's first record, to front its last.
         ASSERT_TRUE(d.w->selectRecord(r.at));
         child<QAction>(d.w, "SendSelectedtoFront1")->trigger(); // "Send Selected to Back"
@@ -523,4 +515,77 @@ TEST(LaterKindsEditing, SelectDragNudgeCloneReorderAndRemoveWorkOnEveryKind)
         EXPECT_EQ(d.lines(), before.mid(0, before.size() - 1 - r.length) + QStringList{"}EOP"}) << r.kind;
         EXPECT_TRUE(d.questions.errors.isEmpty()) << r.kind;
     }
+}
+
+// The kinds of the game's later clients in the designer: a button with an item picture
+// edits its events as lines and its plate by art number; a tooltip has no place, so the
+// Modify panel hides X and Y and the arrow keys leave it alone; its element takes it
+// along when it moves in the drawing order.
+TEST(LaterKindsEditing, AButtonWithAnItemPictureAndATooltip)
+{
+    // clang-format off
+    const QStringList lines = {"MORVANE FORMAT 2", "{BOP", "0",
+        "checkbox", "10", "110", "210", "211", "0", "5",                                  // 3
+        "buttontileart", "40", "40", "2328", "2329", "1", "0", "1", "3821", "0", "10", "10", "", // 10
+        "tooltip", "500000", "",                                                            // 23
+        "}EOP"};
+    // clang-format on
+    Designer d(writeLibrary);
+    d.load(lines);
+    EXPECT_EQ(d.labels(), QStringList({"Checkbox at 10 110", "Buttontileart at 40 40", "Tooltip 500000"}));
+
+    // A tooltip inserted while an element is selected goes right after that element.
+    ASSERT_TRUE(d.w->selectRecord(3));
+    insertAction(d, "tooltip")->trigger();
+    EXPECT_EQ(d.lines(), lines.mid(0, 10) + QStringList({"tooltip", "500000", ""}) + lines.mid(10));
+    EXPECT_EQ(d.w->document().selection(), 10);
+    d.w->undo();
+    ASSERT_EQ(d.lines(), lines);
+
+    ASSERT_TRUE(d.w->selectRecord(10));
+    d.questions.dialogs["TForm2"] = pick("D1.bmp");
+    d.questions.dialogs["ElementProperties"] = [](QDialog* dialog) {
+        auto* p = static_cast<ElementPropertiesDialog*>(dialog);
+        EXPECT_EQ(p->windowTitle(), "Button with Item Picture (buttontileart)");
+        p->pickButton("up")->click();
+        setField(p, "events", "SAY one\nSAY two");
+        setField(p, "close", "0");
+        setField(p, "page", "2");
+        child<QPushButton>(p, "OkButton")->click();
+        return p->result();
+    };
+    d.button("EDITOPTIONS")->click();
+    EXPECT_TRUE(d.questions.errors.isEmpty()) << d.questions.errors.join('|').toStdString();
+    QStringList expected = lines;
+    expected[10 + 3] = "209";
+    expected[10 + 5] = "0";
+    expected[10 + 6] = "2";
+    expected[10 + 12] = "SAY one\nSAY two"; // events keep their lines
+    EXPECT_EQ(d.lines(), expected);
+
+    // The tooltip: no X and Y, no nudge, its number and arguments in the properties.
+    d.choose(2);
+    ASSERT_EQ(d.w->document().selection(), 23);
+    EXPECT_FALSE(d.find<QWidget>("CSpinEdit1")->isVisible());
+    EXPECT_FALSE(d.find<QWidget>("CSpinEdit2")->isVisible());
+    EXPECT_TRUE(d.find<QWidget>("EDITOPTIONS")->isVisible());
+    d.activate();
+    d.key(child<QComboBox>(d.w, "ComboBox1"), Qt::Key_Right);
+    EXPECT_EQ(d.lines(), expected);
+    EXPECT_TRUE(d.questions.errors.isEmpty()) << d.questions.errors.join('|').toStdString();
+    d.questions.dialogs["ElementProperties"] = properties({{"cliloc", "500006"}, {"arguments", "@3@"}});
+    d.button("EDITOPTIONS")->click();
+    expected[24] = "500006";
+    expected[25] = "@3@";
+    EXPECT_EQ(d.lines(), expected);
+
+    // Sending the button to the back takes its tooltip along.
+    ASSERT_TRUE(d.w->selectRecord(10));
+    child<QAction>(d.w, "SendSelectedtoFront1")->trigger(); // "Send Selected to Back"
+    EXPECT_EQ(d.lines().mid(3, 16), expected.mid(10, 16));
+    EXPECT_EQ(d.lines().mid(19, 7), expected.mid(3, 7));
+    // Removing it removes the tooltip too.
+    ASSERT_TRUE(d.w->selectRecord(3));
+    d.button("REMOVEBUT")->click();
+    EXPECT_EQ(d.lines(), expected.mid(0, 3) + expected.mid(3, 7) + QStringList{"}EOP"});
 }

@@ -25,9 +25,14 @@ TEST(LaterKindsHitTest, EachKindIsHitWhereItIsDrawn)
         "radio", "30", "0", "210", "211", "1", "2", "0",            // 15: selected art 20 x 20
         "tilepic", "0", "60", "3821",                               // 23: a 44 square
         "dcroppedtext", "200", "0", "30", "8", "95", "text",        // 27
+        "xmfhtmltok", "300", "0", "40", "20", "0", "0", "0", "500000", "", // 34
+        "tooltip", "500012", "",                                    // 44: no place at all
+        "buttontileart", "0", "200", "2328", "2329", "1", "0", "1", "3821", "0", "50", "0", "", // 47
         "}EOP"};
     // clang-format on
-    const QStringList candidates = {"3", "8", "15", "23", "27"};
+    // The plate of the button: 30 x 30; its item, which no client has, a 44 square 50 to the right.
+    test::writeBytes(dir.path() + "/DATA/918.bmp", test::bmpBytes(test::solidImage(0xFF0000FF, 30, 30)));
+    const QStringList candidates = {"3", "8", "15", "23", "27", "34", "47", "44"};
     HitTestInputs in;
     in.lines = &lines;
     in.candidates = &candidates;
@@ -35,8 +40,9 @@ TEST(LaterKindsHitTest, EachKindIsHitWhereItIsDrawn)
     const struct {
         int px, py, expected;
     } cases[] = {
-        {120, 105, 3}, {151, 105, 0}, {2, 2, 8},    {10, 10, 0}, {45, 15, 15}, {52, 5, 0},
-        {40, 100, 23}, {45, 105, 0},  {225, 5, 27}, {225, 9, 0}, {231, 5, 0},
+        {120, 105, 3}, {151, 105, 0}, {2, 2, 8},    {10, 10, 0},   {45, 15, 15}, {52, 5, 0},
+        {40, 100, 23}, {45, 105, 0},  {225, 5, 27}, {225, 9, 0},   {231, 5, 0},  {310, 10, 34},
+        {341, 10, 0},  {10, 210, 47}, {40, 210, 0}, {60, 210, 47}, {60, 250, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(hitTest(in, c.px, c.py), c.expected) << c.px << "," << c.py;

@@ -24,6 +24,7 @@ using namespace morvane;
 using morvane::test::answer;
 using morvane::test::child;
 using morvane::test::Designer;
+using morvane::test::pick;
 
 namespace {
 
@@ -89,19 +90,6 @@ QRgb canvasPixel(Designer& d, QPoint at)
     return child<PictureWidget>(d.w, "Image1")->picture().pixel(at) | 0xFF000000;
 }
 
-// Highlights a file in the picture picker and confirms.
-std::function<int(QDialog*)> pick(const QString& file)
-{
-    return [file](QDialog* dialog) {
-        auto* picker = static_cast<PicturePickerDialog*>(dialog);
-        const auto items = picker->FileListBox1->findItems(file, Qt::MatchExactly);
-        if (items.isEmpty())
-            return int(QDialog::Rejected);
-        picker->FileListBox1->setCurrentItem(items.first());
-        picker->okClick();
-        return picker->result();
-    };
-}
 int cancel(QDialog*)
 {
     return QDialog::Rejected;

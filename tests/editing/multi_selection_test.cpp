@@ -16,13 +16,13 @@ namespace {
 constexpr QRgb kGrey = 0xFF808080;
 
 // Three 20 by 20 grey pictures in a row, apart, and a fourth far below.
-const QStringList kRow = {"{BOP",    "0",  "gumppic", "20",  "20", "G.bmp", "gumppic", "60", "20", "G.bmp",
-                          "gumppic", "100", "20",     "G.bmp", "gumppic", "20", "120", "G.bmp", "}EOP"};
+const QStringList kRow = {"{BOP",    "0",  "gumppic", "20",  "20", "0A01.bmp", "gumppic", "60", "20", "0A01.bmp",
+                          "gumppic", "100", "20",     "0A01.bmp", "gumppic", "20", "120", "0A01.bmp", "}EOP"};
 constexpr int kFirst = 2, kSecond = 6, kThird = 10, kFourth = 14;
 
 void writeGrey(Designer& d)
 {
-    d.writePicture("DATA/G.bmp", QSize(20, 20), kGrey);
+    d.writePicture("DATA/0A01.bmp", QSize(20, 20), kGrey);
 }
 
 PictureWidget* canvas(Designer& d)
@@ -144,10 +144,10 @@ TEST(MultiSelection, DragArrowsCloneReorderAndDeleteActOnAllAsOneStep)
     moved[3] = "24", moved[11] = "104";
     EXPECT_EQ(d.lines(), moved);
     EXPECT_EQ(d.w->document().history().count(), steps + 2);
-    // Clone copies both; the copies become the selection.
+    // Clone copies both; the originals stay selected, as with one.
     child<QAction>(d.w, "Clone1")->trigger();
     EXPECT_EQ(d.lines().size(), kRow.size() + 8);
-    EXPECT_EQ(selected(d), QList<int>({18, 22}));
+    EXPECT_EQ(selected(d), QList<int>({kFirst, kThird}));
     d.w->undo();
     EXPECT_EQ(d.lines(), moved);
     EXPECT_EQ(selected(d), QList<int>({kFirst, kThird}));

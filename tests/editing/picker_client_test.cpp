@@ -94,6 +94,20 @@ TEST(PickerClientView, AddToLibraryCopiesTheGumpIntoData)
     ASSERT_FALSE(copied.isNull());
     EXPECT_EQ(copied.pixel(0, 0), widen15(0x0423));
 
+    // The same gump again: the library's picture stays unless the user says Replace, and
+    // is the one picked either way.
+    test::writeBytes(fx.base + "DATA/1002.Bmp", test::bmpBytes(test::solidImage(0xFF010203, 2, 2)));
+    for (const bool replace : {false, true}) {
+        fx.questions.replaceAnswers.clear(); fx.questions.replaceAnswers.enqueue(replace);
+        fx.picker.showClient(true);
+        fx.picker.ClientView->choose(0x1002);
+        fx.picker.Button5->click();
+        EXPECT_EQ(fx.questions.asked.last(), "The library already has DATA/1002.Bmp");
+        EXPECT_EQ(fx.picker.chosenFile(), "1002.Bmp");
+        EXPECT_EQ(QImage(fx.base + "DATA/1002.Bmp").size(), replace ? QSize(10, 6) : QSize(2, 2)) << replace;
+    }
+    EXPECT_TRUE(fx.questions.errors.isEmpty()) << fx.questions.errors.join("; ").toStdString();
+
     // A button gets a library entry with its description, made when Ok is pressed.
     fx.picker.setFolder(LibraryKind::Button);
     fx.picker.showClient(true);

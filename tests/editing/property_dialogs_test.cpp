@@ -409,6 +409,7 @@ TEST(TextEntry, EnterOnAStructureWordReportsItOnce)
 TEST(DialogsThatMustBeAnswered, EscapeAndTheCloseBoxLeaveThemOpen)
 {
     Designer d;
+    d.windows.TForm4->Edit1->setText("Hi"); // an empty text is not taken
     const struct {
         QDialog* dialog;
         const char* ok;

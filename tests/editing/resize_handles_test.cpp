@@ -20,6 +20,7 @@ TEST(ResizeHandles, EachHandleMovesItsOwnEdges)
         QPoint delta;
         bool keepRatio;
         QRect expected;
+        QPoint edge = {std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
     } cases[] = {
         {0, {5, 10}, false, QRect(15, 30, 95, 40)},
         {1, {5, 10}, false, QRect(10, 30, 100, 40)},
@@ -35,13 +36,17 @@ TEST(ResizeHandles, EachHandleMovesItsOwnEdges)
         // Shift: a corner follows the larger change, the opposite corner stays.
         {4, {100, 10}, true, QRect(10, 20, 200, 100)},
         {0, {-100, 0}, true, QRect(-90, -30, 200, 100)},
+        // A left or top edge stops at the document's edge; the ratio still holds.
+        {0, {-100, 0}, true, QRect(0, 15, 110, 55), {0, 0}},
+        {1, {0, -50}, false, QRect(10, 0, 100, 70), {0, 0}},
+        {4, {100, 100}, true, QRect(10, 20, 300, 150), {0, 0}},
         // An edge takes the other side along.
         {3, {100, 0}, true, QRect(10, 20, 200, 100)},
         {5, {0, 50}, true, QRect(10, 20, 200, 100)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.handle);
-        EXPECT_EQ(resizedByHandle(start, c.handle, c.delta, c.keepRatio), c.expected);
+        EXPECT_EQ(resizedByHandle(start, c.handle, c.delta, c.keepRatio, c.edge), c.expected);
     }
 }
 
@@ -82,7 +87,7 @@ TEST(ResizeHandles, DraggingACornerHandleResizesEverySizedKindAsOneStep)
     } cases[] = {
         {"frame", {"resizepic", "20", "30", "F.bmp", "60", "40"}, 4},
         {"html box", {"htmlgump", "20", "30", "60", "40", "1", "0", "Hi"}, 3},
-        {"tiled picture", {"gumppictiled", "20", "30", "60", "40", "G.bmp"}, 3},
+        {"tiled picture", {"gumppictiled", "20", "30", "60", "40", "0A01.bmp"}, 3},
         {"see-through area", {"checkertrans", "20", "30", "60", "40"}, 3},
         {"cropped text", {"croppedtext", "20", "30", "60", "40", "95", "Crop"}, 3},
         {"text entry", {"textentry", "20", "30", "60", "40", "0", "1", "Entry"}, 3},
@@ -90,7 +95,7 @@ TEST(ResizeHandles, DraggingACornerHandleResizesEverySizedKindAsOneStep)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Designer d([](Designer& d) {
-            d.writePicture("DATA/G.bmp", QSize(8, 8));
+            d.writePicture("DATA/0A01.bmp", QSize(8, 8));
             d.writePicture("DATA/resizepic/F.bmp", QSize(16, 16));
         });
         const QStringList lines = QStringList{"MORVANE FORMAT 2", "{BOP", "0"} + c.record + QStringList{"}EOP"};
@@ -106,13 +111,20 @@ TEST(ResizeHandles, DraggingACornerHandleResizesEverySizedKindAsOneStep)
         EXPECT_EQ(d.lines().mid(4, 2), QStringList({"20", "30"}));
         EXPECT_EQ(d.w->document().history().count(), steps + 1);
         EXPECT_EQ(d.w->document().history().undoText(), "Resize");
-        // The top-left handle with Shift: 75 by 45 grows to 150 by 90, the far corner
+        // The top-left handle with Shift: 75 by 45 grows to 90 by 54, the far corner
         // staying at 95, 75.
         mouse(d, QEvent::MouseButtonPress, {20, 30}, Qt::LeftButton);
-        mouse(d, QEvent::MouseMove, {-55, 30}, Qt::LeftButton, Qt::ShiftModifier);
-        mouse(d, QEvent::MouseButtonRelease, {-55, 30}, Qt::NoButton, Qt::ShiftModifier);
-        EXPECT_EQ(d.lines().mid(4, 2), QStringList({"-55", "-15"}));
-        EXPECT_EQ(d.lines().mid(3 + c.widthAt, 2), QStringList({"150", "90"}));
+        mouse(d, QEvent::MouseMove, {5, 30}, Qt::LeftButton, Qt::ShiftModifier);
+        mouse(d, QEvent::MouseButtonRelease, {5, 30}, Qt::NoButton, Qt::ShiftModifier);
+        EXPECT_EQ(d.lines().mid(4, 2), QStringList({"5", "21"}));
+        EXPECT_EQ(d.lines().mid(3 + c.widthAt, 2), QStringList({"90", "54"}));
+        // Past the document's left edge the handle stops there: 95 by 57.
+        mouse(d, QEvent::MouseButtonPress, {5, 21}, Qt::LeftButton);
+        mouse(d, QEvent::MouseMove, {-55, 21}, Qt::LeftButton, Qt::ShiftModifier);
+        mouse(d, QEvent::MouseButtonRelease, {-55, 21}, Qt::NoButton, Qt::ShiftModifier);
+        EXPECT_EQ(d.lines().mid(4, 2), QStringList({"0", "18"}));
+        EXPECT_EQ(d.lines().mid(3 + c.widthAt, 2), QStringList({"95", "57"}));
+        d.w->undo();
         d.w->undo();
         d.w->undo();
         EXPECT_EQ(d.lines(), lines);

@@ -21,6 +21,7 @@ using namespace morvane;
 using morvane::test::answer;
 using morvane::test::child;
 using morvane::test::Designer;
+using morvane::test::pick;
 
 namespace {
 
@@ -30,19 +31,6 @@ const QStringList kPage = {"{BOP", "0",  "gumppic",   "1", "2", "A.bmp",     "te
 constexpr int kText = 6;
 constexpr int kFrame = 11;
 constexpr int kButton = 17;
-
-std::function<int(QDialog*)> pick(const QString& file)
-{
-    return [file](QDialog* dialog) {
-        auto* picker = static_cast<PicturePickerDialog*>(dialog);
-        const auto items = picker->FileListBox1->findItems(file, Qt::MatchExactly);
-        if (items.isEmpty())
-            return int(QDialog::Rejected);
-        picker->FileListBox1->setCurrentItem(items.first());
-        picker->okClick();
-        return picker->result();
-    };
-}
 
 void prepareLibrary(Designer& d)
 {

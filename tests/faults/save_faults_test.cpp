@@ -184,7 +184,7 @@ TEST(SaveFaults, LibraryEntriesKeepTheOldFiles)
     box.seal();
     ImageLibrary library(box.path(""));
     const QString target = box.path("DATA/13BE.Bmp");
-    expectRefused([&] { library.writeGumpEntry("13BE", test::solidImage(0xFF00FF00, 200, 200)); },
+    expectRefused([&] { library.writeGumpEntry("13BE", test::solidImage(0xFF00FF00, 200, 200), true); },
                   cannotCreateFile(target));
     EXPECT_EQ(test::readBytes(target), old);
 }

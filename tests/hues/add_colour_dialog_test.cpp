@@ -88,10 +88,24 @@ TEST(AddTextColor, DeepBlueIsAppendedAndThePickerShowsIt)
     picker->okClick();
     EXPECT_EQ(picker->pickedHue(), 1365);
 
-    // The fields stay: a second "Add" appends a second entry.
+    // The fields stay; a second "Add" of the same hue asks first, and Cancel adds nothing.
     EXPECT_EQ(edit(add, "Edit2")->text(), "Deep blue");
+    const QByteArray once = test::readBytes(d.base() + "ColorLibary.INI");
+    push(add, "Button2")->click();
+    EXPECT_EQ(d.questions.asked, QStringList{"The color library already has Deep blue, hue 1365 (entry 11)"});
+    EXPECT_EQ(test::readBytes(d.base() + "ColorLibary.INI"), once);
+    // Replace writes over that entry in its place; another hue under another name is new.
+    d.questions.replaceAnswers.clear(); d.questions.replaceAnswers.enqueue(true);
+    edit(add, "Edit2")->setText("DEEP BLUE");
+    push(add, "Button2")->click();
+    EXPECT_EQ(library.entryCount(), 11);
+    EXPECT_TRUE(test::readBytes(d.base() + "ColorLibary.INI")
+                    .endsWith("[11]\r\nNAME=DEEP BLUE\r\nCOLOR=clNavy\r\nSPHERE=1365\r\n"));
+    edit(add, "Edit2")->setText("Sea");
+    edit(add, "Edit1")->setText("1366");
     push(add, "Button2")->click();
     EXPECT_EQ(library.entryCount(), 12);
+    EXPECT_EQ(d.questions.asked.size(), 2);
 }
 
 TEST(AddTextColor, ChooseThenCancelKeepsTheSwatch)
@@ -139,6 +153,61 @@ TEST(AddTextColor, RefusedEntriesWriteNothing)
         EXPECT_EQ(test::readBytes(d.base() + "ColorLibary.INI"), kTenEntries) << c.name << "/" << c.hue;
         EXPECT_EQ(edit(add, "Edit1")->text(), c.hue);
     }
+}
+
+TEST(TextColorPicker, EntriesAreEditedAndRemovedFromTheList)
+{
+    Designer d(prepare);
+    TextColourDialog* picker = d.windows.TForm3;
+    const ColourLibrary& library = d.w->session().colourLibrary();
+    picker->refresh();
+    auto* editButton = push(picker, "EditColor");
+    auto* removeButton = push(picker, "RemoveColor");
+    ASSERT_NE(editButton, nullptr);
+    ASSERT_NE(removeButton, nullptr);
+    EXPECT_EQ(editButton->text(), "Edit");
+    EXPECT_EQ(removeButton->text(), "Remove");
+
+    // Edit opens the entry of the selected row; Save writes it over that entry.
+    picker->selectRow(3);
+    QString shownName, shownHue, title;
+    d.questions.dialogs["TForm17"] = [&](QDialog* dialog) {
+        title = dialog->windowTitle();
+        shownName = edit(dialog, "Edit2")->text();
+        shownHue = edit(dialog, "Edit1")->text();
+        edit(dialog, "Edit2")->setText("Gold");
+        edit(dialog, "Edit1")->setText("53");
+        push(dialog, "Button2")->click();
+        return dialog->result();
+    };
+    editButton->click();
+    EXPECT_EQ(title, "Edit Text Color");
+    EXPECT_EQ(shownName, "A");
+    EXPECT_EQ(shownHue, "3");
+    EXPECT_EQ(library.entryCount(), 10);
+    EXPECT_EQ(library.readEntry(3).name, "Gold");
+    EXPECT_EQ(d.w->session().hueList()[2], "53");
+    // The dialog adds again when opened from "Add new Color".
+    QString addTitle, addCaption;
+    d.questions.dialogs["TForm17"] = [&](QDialog* dialog) {
+        addTitle = dialog->windowTitle();
+        addCaption = push(dialog, "Button2")->text();
+        return int(QDialog::Accepted);
+    };
+    picker->Button1->click();
+    EXPECT_EQ(addTitle, "Add Text Color");
+    EXPECT_EQ(addCaption, "Add");
+
+    // Remove asks first; "Keep" keeps the entry.
+    picker->selectRow(2);
+    removeButton->click();
+    EXPECT_EQ(d.questions.asked.last(), "Remove \"A\" (hue 2) from the color library?");
+    EXPECT_EQ(library.entryCount(), 10);
+    d.questions.confirms.enqueue(true);
+    removeButton->click();
+    EXPECT_EQ(library.entryCount(), 9);
+    EXPECT_EQ(d.w->session().hueList(), QStringList({"1", "53", "4", "5", "6", "7", "8", "9", "10"}));
+    EXPECT_TRUE(d.questions.errors.isEmpty()) << d.questions.errors.join("; ").toStdString();
 }
 
 TEST(Capture, CountsDownThreeTwoOneZeroAndTakesThePixelOnTheFourthTick)

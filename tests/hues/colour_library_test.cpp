@@ -167,6 +167,47 @@ TEST_F(ColourLibraryTest, AppendWritesTheNextEntry)
         "[14]\r\nNAME=Pure Red\r\nCOLOR=clRed\r\nSPHERE=not checked\r\n"));
 }
 
+TEST_F(ColourLibraryTest, EntriesAreEditedAndRemovedWithoutGaps)
+{
+    put("; my hues\r\n[NORMALS]\r\nTOTAL=3\r\n[1]\r\nNAME=Cream\r\nCOLOR=clWhite\r\nSPHERE=95\r\n"
+        "[2]\r\nNAME=Red\r\nCOLOR=clRed\r\nSPHERE=33\r\n[3]\r\nNAME=Blue\r\nCOLOR=clBlue\r\nSPHERE=99\r\n");
+    ColourLibrary library(base);
+    EXPECT_EQ(library.findHue("33"), 2);
+    EXPECT_EQ(library.findHue(" 33 "), 2);
+    EXPECT_EQ(library.findHue("0x21"), 2); // the same number
+    EXPECT_EQ(library.findHue("33", 2), 0);
+    EXPECT_EQ(library.findHue("1153"), 0);
+
+    library.replaceCheckedEntry(2, "Bright Red", colours::clMaroon, "34");
+    EXPECT_EQ(library.readEntry(2).name, "Bright Red");
+    EXPECT_EQ(library.readEntry(2).colour, colours::clMaroon);
+    EXPECT_EQ(library.loadHueList(), QStringList({"95", "34", "99"}));
+    // What a user types is checked as for a new entry; nothing is written then.
+    const QByteArray edited = test::readBytes(path);
+    EXPECT_THROW(library.replaceCheckedEntry(2, " ", colours::clRed, "34"), Error);
+    EXPECT_THROW(library.replaceCheckedEntry(2, "Red", colours::clRed, "x1"), Error);
+    EXPECT_EQ(test::readBytes(path), edited);
+
+    // Removing the first closes the gap: the others move up, the total shrinks.
+    library.removeEntry(1);
+    EXPECT_EQ(library.entryCount(), 2);
+    EXPECT_EQ(library.loadHueList(), QStringList({"34", "99"}));
+    EXPECT_EQ(library.readEntry(1).name, "Bright Red");
+    EXPECT_EQ(library.readEntry(2).name, "Blue");
+    EXPECT_EQ(library.readEntry(2).colour, colours::clBlue);
+    EXPECT_TRUE(test::readBytes(path).startsWith("; my hues\r\n[NORMALS]\r\nTOTAL=2\r\n"));
+    library.removeEntry(2);
+    EXPECT_EQ(library.loadHueList(), QStringList({"34"}));
+    // An entry that is not there changes nothing.
+    const QByteArray kept = test::readBytes(path);
+    library.removeEntry(0);
+    library.removeEntry(5);
+    EXPECT_EQ(test::readBytes(path), kept);
+    // A new entry follows the last one left.
+    library.appendCheckedEntry("Green", colours::clGreen, "68");
+    EXPECT_EQ(library.loadHueList(), QStringList({"34", "68"}));
+}
+
 TEST_F(ColourLibraryTest, AppendToNoFileMakesEntryEleven)
 {
     ColourLibrary library(base);

@@ -213,3 +213,48 @@ TEST(LibraryEntryDialogs, EnterAddsAndEscapeCloses)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(QFile::exists(d.base() + "DATA/A3C.Bmp"));
 }
+
+// A shipped entry is not lost without a word: "Add to Libary" with a name the library
+// has (in any letter case) asks first, naming the files; Cancel writes nothing.
+TEST(LibraryEntryDialogs, AnExistingEntryIsReplacedOnlyAfterReplace)
+{
+    Designer d;
+    const QString png = pictureFile(d, "art.png", qRgb(0, 90, 200), QSize(3, 3));
+    test::writeBytes(d.base() + "DATA/9D1.bmp", "shipped gump");
+    test::writeBytes(d.base() + "DATA/buttons/OK.bmp", "shipped button");
+    test::writeBytes(d.base() + "DATA/buttons/OK.CS", "F7\r\nF8\r\n");
+    d.w->session().library().refresh();
+    const struct {
+        QDialog* dialog;
+        QStringList fields; // Edit2.., as typed
+        QString question;
+        QString file;    // one of the files asked about
+        QByteArray kept; // its bytes before
+    } cases[] = {
+        {d.windows.TForm7, {"9d1"}, "The library already has DATA/9D1.bmp", "DATA/9D1.bmp", "shipped gump"},
+        {d.windows.TForm6,
+         {"ok", "13BE", "13BF"},
+         "The library already has DATA/buttons/OK.bmp and DATA/buttons/OK.CS",
+         "DATA/buttons/OK.CS",
+         "F7\r\nF8\r\n"},
+    };
+    for (const auto& c : cases) {
+        d.questions.asked.clear();
+        edit(c.dialog, "Edit1")->setText(png);
+        for (int i = 0; i < c.fields.size(); ++i)
+            edit(c.dialog, QByteArray("Edit") + QByteArray::number(i + 2))->setText(c.fields[i]);
+        d.questions.replaceAnswers.clear(); d.questions.replaceAnswers.enqueue(false);
+        push(c.dialog, "Button2")->click();
+        EXPECT_EQ(d.questions.asked, QStringList{c.question});
+        EXPECT_EQ(test::readBytes(d.base() + c.file), c.kept);
+        EXPECT_EQ(c.dialog->findChild<QLabel*>("Status")->text(), c.fields[0] + " not replaced");
+
+        d.questions.replaceAnswers.clear(); d.questions.replaceAnswers.enqueue(true);
+        push(c.dialog, "Button2")->click();
+        EXPECT_NE(test::readBytes(d.base() + c.file), c.kept);
+        EXPECT_EQ(c.dialog->findChild<QLabel*>("Status")->text(), c.fields[0] + " replaced");
+        EXPECT_TRUE(d.questions.errors.isEmpty()) << d.questions.errors.join("; ").toStdString();
+    }
+    EXPECT_EQ(test::readBytes(d.base() + "DATA/buttons/OK.CS"), QByteArray("13BE\r\n13BF\r\n"));
+    EXPECT_EQ(d.w->session().library().load(LibraryKind::Gumppic, "9D1.bmp").size(), QSize(3, 3));
+}

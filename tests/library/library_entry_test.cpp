@@ -68,8 +68,8 @@ TEST(LibraryEntry, ButtonWritesPictureAndDescriptionFoundOnAnyCase)
     EXPECT_EQ(l.lib.load(LibraryKind::Button, "Red gem.bmp").pixel(0, 0), qRgb(200, 0, 0));
     EXPECT_EQ(l.lib.readButtonDescription("Red gem.bmp"), QStringList({"13BE", "13BF"}));
 
-    // The same name again, in other letter case, replaces both files.
-    addButtonEntry(l.lib, l.picture("other.bmp", qRgb(0, 0, 200), QSize(7, 2)), "RED GEM", "a1", "A2");
+    // The same name again, in other letter case, replaces both files when asked to.
+    addButtonEntry(l.lib, l.picture("other.bmp", qRgb(0, 0, 200), QSize(7, 2)), "RED GEM", "a1", "A2", true);
     EXPECT_EQ(l.files().size(), 2);
     EXPECT_EQ(l.lib.load(LibraryKind::Button, "red gem.bmp").size(), QSize(7, 2));
     EXPECT_EQ(l.lib.readButtonDescription("Red gem.bmp"), QStringList({"a1", "A2"}));
@@ -156,6 +156,9 @@ TEST(LibraryEntry, RefusedEntriesWriteNothing)
         {"too big", good, "Keep", "80000000", "6", "'80000000' is not a valid integer value", {}},
         {"folder in name", good, "../Keep", "5", "6", {}, "'../Keep' cannot be used as a library entry name"},
         {"empty name", good, "", "5", "6", {}, "'' cannot be used as a library entry name"},
+        {"line break in name", good, "Two\nlines", "5", "6", "'Two\\nlines' cannot be used as a library entry "
+         "name: it holds a line break or another control character", {}},
+        {"carriage return in name", good, "Keep\r", "5", "6", {}, "'Keep\\r' cannot be used"},
     };
     for (const auto& c : cases) {
         const QString message = errorOf([&] { addButtonEntry(l.lib, c.path, c.name, c.up, c.down); });
@@ -185,20 +188,112 @@ TEST(LibraryEntry, AButtonIsWrittenWholeOrNotAtAll)
     QFile::remove(l.base + "DATA/buttons/Blocked.Bmp");
     QDir().mkpath(l.base + "DATA/buttons/Blocked.Bmp");
     l.lib.refresh();
-    EXPECT_EQ(errorOf([&] { addButtonEntry(l.lib, good, "Blocked", "3", "4"); }),
-              "Cannot create file " + l.base + "DATA/buttons/Blocked.Bmp");
+    EXPECT_TRUE(errorOf([&] { addButtonEntry(l.lib, good, "Blocked", "3", "4", true); })
+                    .startsWith("Cannot create file " + l.base + "DATA/buttons/Blocked.Bmp"));
     EXPECT_EQ(readBytes(l.base + "DATA/buttons/Blocked.CS"), QByteArray("1\r\n2\r\n"));
 
     // The same for a new entry: no description without its picture.
     QDir().mkpath(l.base + "DATA/buttons/Fresh.bmp");
     l.lib.refresh();
-    EXPECT_FALSE(errorOf([&] { addButtonEntry(l.lib, good, "Fresh", "3", "4"); }).isEmpty());
+    EXPECT_FALSE(errorOf([&] { addButtonEntry(l.lib, good, "Fresh", "3", "4", true); }).isEmpty());
     EXPECT_FALSE(QFile::exists(l.base + "DATA/buttons/Fresh.CS"));
     // And the other way round: a description that cannot be written keeps the picture out.
     QDir().mkpath(l.base + "DATA/buttons/Other.cs");
     l.lib.refresh();
-    EXPECT_EQ(errorOf([&] { addButtonEntry(l.lib, good, "Other", "3", "4"); }),
-              "Cannot create file " + l.base + "DATA/buttons/Other.cs");
+    EXPECT_TRUE(errorOf([&] { addButtonEntry(l.lib, good, "Other", "3", "4", true); })
+                    .startsWith("Cannot create file " + l.base + "DATA/buttons/Other.cs"));
     EXPECT_FALSE(QFile::exists(l.base + "DATA/buttons/Other.Bmp"));
     EXPECT_EQ(QDir(l.base + "DATA/buttons").entryList(QDir::Files), QStringList({"Blocked.CS"}));
+}
+
+// An entry the library has already, in any letter case, is refused with a message that
+// names its files, and replaced only when asked; the replaced file keeps its spelling.
+TEST(LibraryEntry, AnExistingEntryIsReplacedOnlyWhenAsked)
+{
+    Library l;
+    const QString first = l.picture("first.bmp", qRgb(1, 1, 1));
+    const QString second = l.picture("second.bmp", qRgb(2, 2, 2), QSize(3, 3));
+    writeBytes(l.base + "DATA/9d1.bmp", readBytes(first));
+    writeBytes(l.base + "DATA/buttons/OK.bmp", readBytes(first));
+    writeBytes(l.base + "DATA/buttons/OK.CS", "F7\r\nF8\r\n");
+    writeBytes(l.base + "DATA/buttons/Half.cs", "1\r\n2\r\n");
+    const struct {
+        const char* what;
+        std::function<void(bool replace)> add;
+        QString message;
+    } cases[] = {
+        {"gump picture", [&](bool r) { addGumpEntry(l.lib, second, "9D1", r); },
+         "The library already has DATA/9d1.bmp"},
+        {"button", [&](bool r) { addButtonEntry(l.lib, second, "ok", "13BE", "13BF", r); },
+         "The library already has DATA/buttons/OK.bmp and DATA/buttons/OK.CS"},
+        {"button with only its description",
+         [&](bool r) { addButtonEntry(l.lib, second, "HALF", "3", "4", r); },
+         "The library already has DATA/buttons/Half.cs"},
+    };
+    for (const auto& c : cases) {
+        const QMap<QString, QByteArray> before = l.files();
+        EXPECT_EQ(errorOf([&] { c.add(false); }), c.message) << c.what;
+        EXPECT_EQ(l.files(), before) << c.what;
+        EXPECT_EQ(errorOf([&] { c.add(true); }), QString()) << c.what;
+        EXPECT_NE(l.files(), before) << c.what;
+    }
+    EXPECT_EQ(l.files().keys(), QStringList({"9d1.bmp", "buttons/HALF.Bmp", "buttons/Half.cs", "buttons/OK.CS",
+                                             "buttons/OK.bmp"}));
+    EXPECT_EQ(l.lib.load(LibraryKind::Gumppic, "9D1.bmp").size(), QSize(3, 3));
+    EXPECT_EQ(readBytes(l.base + "DATA/buttons/OK.CS"), QByteArray("13BE\r\n13BF\r\n"));
+    EXPECT_EQ(l.lib.existingEntry(LibraryKind::Button, "new one"), QStringList());
+}
+
+// The library never writes through a link nor outside its base folder: an entry that is
+// a link (to a file elsewhere, or dangling) is refused even when replacing, and so is a
+// library folder that leads elsewhere; nothing outside changes or appears.
+TEST(LibraryEntry, WritesNeverFollowLinksOutOfTheLibrary)
+{
+    const struct {
+        const char* what;
+        std::function<void(const QString& base, const QString& outside)> arrange;
+        std::function<void(ImageLibrary&, const QString& picture)> add;
+        QString message; // after "Cannot create file <base>"
+    } cases[] = {
+        {"gump entry linked to a file elsewhere",
+         [](const QString& base, const QString& outside) {
+             writeBytes(outside + "/victim", "precious");
+             QDir().mkpath(base + "DATA");
+             QFile::link(outside + "/victim", base + "DATA/9D1.Bmp");
+         },
+         [](ImageLibrary& lib, const QString& p) { addGumpEntry(lib, p, "9d1", true); },
+         "DATA/9D1.Bmp: it is not a regular file, and the library replaces only its own regular files"},
+        {"button description as a dangling link",
+         [](const QString& base, const QString& outside) {
+             QDir().mkpath(base + "DATA/buttons");
+             QFile::link(outside + "/created", base + "DATA/buttons/OK.CS");
+         },
+         [](ImageLibrary& lib, const QString& p) { addButtonEntry(lib, p, "OK", "1", "2", true); },
+         "DATA/buttons/OK.CS: it is not a regular file, and the library replaces only its own regular files"},
+        {"button folder linked elsewhere",
+         [](const QString& base, const QString& outside) {
+             QDir().mkpath(base + "DATA");
+             QFile::link(outside, base + "DATA/buttons");
+         },
+         [](ImageLibrary& lib, const QString& p) { addButtonEntry(lib, p, "New", "1", "2"); },
+         "DATA/buttons/: it leads out of the library folder %1, and the library writes nothing outside it"},
+        {"DATA linked elsewhere",
+         [](const QString& base, const QString& outside) { QFile::link(outside, base + "DATA"); },
+         [](ImageLibrary& lib, const QString& p) { addGumpEntry(lib, p, "A1"); },
+         "DATA/: it leads out of the library folder %1, and the library writes nothing outside it"},
+    };
+    for (const auto& c : cases) {
+        Library l;
+        QTemporaryDir outside;
+        c.arrange(l.base, outside.path());
+        l.lib.refresh();
+        const QStringList outsideBefore = QDir(outside.path()).entryList(QDir::Files);
+        const QString picture = l.picture("p.bmp", qRgb(3, 3, 3));
+        EXPECT_EQ(errorOf([&] { c.add(l.lib, picture); }),
+                  "Cannot create file " + l.base + QString(c.message).replace("%1", l.base))
+            << c.what;
+        EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files), outsideBefore) << c.what;
+        if (outsideBefore.contains("victim"))
+            EXPECT_EQ(readBytes(outside.filePath("victim")), QByteArray("precious")) << c.what;
+    }
 }

@@ -140,8 +140,9 @@ TEST(ImageLibrary, NewEntriesAreFoundAtOnce)
     l.put("DATA/buttons/Copied.bmp", bmp(Qt::cyan));
     EXPECT_FALSE(l.lib.load(LibraryKind::Button, "copied.BMP").isNull());
 
-    // Writing an existing entry in other letter case replaces that file.
-    l.lib.writeGumpEntry("a3c", picture);
+    // Writing an existing entry in other letter case, when asked to replace it, replaces
+    // that file.
+    l.lib.writeGumpEntry("a3c", picture, true);
     EXPECT_EQ(QDir(l.base + "DATA").entryList({"*.bmp"}, QDir::Files).size(), 1);
 }
 

@@ -9,6 +9,8 @@
 #include "scripts/sphere_import.h"
 #include "test_support.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -125,15 +127,36 @@ TEST(LaterKinds, ExportLinesPerKindIn55i)
         // The server skips blank lines and comments when it counts the text section's
         // lines, and "[" begins a section: such texts take the inline forms and no index.
         {"texts the server would not count switch to the inline forms",
-         {"htmlgump", "1", "2", "30", "40", "1", "0", "// note", "croppedtext", "1", "2", "30", "40", "95",
-          " ", "textentry", "1", "2", "30", "40", "0", "7", "", "textentrylimited", "1", "2", "30", "40",
-          "0", "8", "12", " [Back]", "croppedtext", "5", "6", "7", "8", "95", "kept"},
+         {"htmlgump",    "1", "2",  "30", "40", "1",  "0",   "// note",
+          "croppedtext", "1", "2",  "30", "40", "95", " ",   "textentry",
+          "1",           "2", "30", "40", "0",  "7",  "",    "textentrylimited",
+          "1",           "2", "30", "40", "0",  "8",  "12",  " [Back]",
+          "croppedtext", "5", "6",  "7",  "8",  "95", "kept"},
          {"dhtmlgump 1 2 30 40 1 0 // note", "dcroppedtext 1 2 30 40 95", "dtextentry 1 2 30 40 0 7",
           "dtextentrylimited 1 2 30 40 0 8 12 [Back]", "croppedtext 5 6 7 8 95 0"},
          {"kept"}},
         {"tilepic and tilepichue",
          {"tilepic", "1", "2", "3821", "tilepichue", "3", "4", "3821", "1161"},
          {"tilepic 1 2 3821", "tilepichue 3 4 3821 1161"},
+         {}},
+        {"the client's texts are named by number and take no line of the text section",
+         {"xmfhtmlgump", "1", "2",  "30", "40",     "500000", "1",  "0",      "xmfhtmlgumpcolor",
+          "1",           "2", "30", "40", "500001", "0",      "1",  "32767",  "xmfhtmltok",
+          "1",           "2", "30", "40", "1",      "0",      "31", "500006", "@25@"},
+         {"xmfhtmlgump 1 2 30 40 500000 1 0", "xmfhtmlgumpcolor 1 2 30 40 500001 0 1 32767",
+          "xmfhtmltok 1 2 30 40 1 0 31 500006 @25@"},
+         {}},
+        {"xmfhtmltok without arguments ends with its number",
+         {"xmfhtmltok", "1", "2", "30", "40", "0", "0", "0", "500000", ""},
+         {"xmfhtmltok 1 2 30 40 0 0 0 500000"},
+         {}},
+        {"a tooltip follows its element, with or without arguments",
+         {"tilepic", "1", "2", "3821", "tooltip", "500012", "", "tooltip", "500006", "@3@"},
+         {"tilepic 1 2 3821", "tooltip 500012", "tooltip 500006 @3@"},
+         {}},
+        {"a button with an item picture keeps its id",
+         {"buttontileart", "1", "2", "2328", "2329", "1", "0", "77", "3821", "0", "10", "12", ""},
+         {"buttontileart 1 2 2328 2329 1 0 77 3821 0 10 12"},
          {}},
     };
     for (const auto& c : cases) {
@@ -167,8 +190,8 @@ TEST(LaterKinds, OlderDialectWritesWhatItHasAndRefusesTheRest)
          {"checkertrans", "1", "2", "3",     "4", "dhtmlgump",  "1", "2", "3", "4", "0", "0", "a",
           "gumppichue",   "1", "2", "1.bmp", "5", "tilepichue", "1", "2", "3", "4"},
          {},
-         "The \"48e - 51a\" dialect has no command for these elements: dhtmlgump at line 9, "
-         "gumppichue at line 17, tilepichue at line 22"},
+         "The \"48e - 51a\" dialect has no command for these elements: Dhtmlgump at 1 2 Saying a on page 0, "
+         "Gumppichue at 1 2 on page 0, Tilepichue at 1 2 on page 0"},
         {"gumppictiled, textentrylimited and the d forms are refused",
          {"gumppictiled",
           "1",
@@ -210,13 +233,62 @@ TEST(LaterKinds, OlderDialectWritesWhatItHasAndRefusesTheRest)
           "7",
           "x"},
          {},
-         "The \"48e - 51a\" dialect has no command for these elements: gumppictiled at line 4, "
-         "textentrylimited at line 10, dcroppedtext at line 19, dtextentry at line 26, "
-         "dtextentrylimited at line 34"},
+         "The \"48e - 51a\" dialect has no command for these elements: Gumppictiled at 1 2 on page 0, "
+         "Textentrylimited at 1 2 Saying x on page 0, Dcroppedtext at 1 2 Saying x on page 0, Dtextentry at "
+         "1 2 "
+         "Saying x on page 0, Dtextentrylimited at 1 2 Saying x on page 0"},
+        {"the client's texts, buttons with an item picture and tooltips are refused",
+         {"xmfhtmlgump",
+          "1",
+          "2",
+          "3",
+          "4",
+          "5",
+          "0",
+          "0",
+          "xmfhtmlgumpcolor",
+          "1",
+          "2",
+          "3",
+          "4",
+          "5",
+          "0",
+          "0",
+          "6",
+          "xmfhtmltok",
+          "1",
+          "2",
+          "3",
+          "4",
+          "0",
+          "0",
+          "6",
+          "5",
+          "",
+          "buttontileart",
+          "1",
+          "2",
+          "3",
+          "4",
+          "1",
+          "0",
+          "1",
+          "5",
+          "0",
+          "0",
+          "0",
+          "",
+          "tooltip",
+          "5",
+          ""},
+         {},
+         "The \"48e - 51a\" dialect has no command for these elements: Xmfhtmlgump at 1 2 Saying #5 on page 0, "
+         "Xmfhtmlgumpcolor at 1 2 Saying #5 on page 0, Xmfhtmltok at 1 2 Saying #5 on page 0, Buttontileart at 1 2 "
+         "on page 0, Tooltip 5 on page 0"},
     };
     for (const auto& c : cases) {
         const Exported e = exportList(laterList(c.records), sphere::kDialect48e);
-        EXPECT_EQ(e.error, c.error) << c.name;
+        EXPECT_EQ(e.error, c.error) << c.name << ": " << e.error.toStdString();
         if (c.error.isEmpty())
             EXPECT_TRUE(sameLines(layoutOf(e.memo), c.layout)) << c.name;
         else
@@ -367,6 +439,66 @@ TEST(LaterKinds, ImportOfEachCommand)
          {},
          {"tilepic", "1", "2", "3821", "tilepichue", "3", "4", "3821", "1161"},
          {}},
+        {"the client's texts; a colour in hexadecimal is kept as its value",
+         {"XMFHTMLGUMP 1 2 30 40 500000 1 0", "xmfhtmlgumpcolor 1 2 30 40 500001 0 1 0x7FFF",
+          "xmfhtmltok 1 2 30 40 1 0 31 500006 @25\t7@", "xmfhtmltok 1 2 30 40 0 0 0 500000"},
+         {},
+         {"xmfhtmlgump",
+          "1",
+          "2",
+          "30",
+          "40",
+          "500000",
+          "1",
+          "0",
+          "xmfhtmlgumpcolor",
+          "1",
+          "2",
+          "30",
+          "40",
+          "500001",
+          "0",
+          "1",
+          "32767",
+          "xmfhtmltok",
+          "1",
+          "2",
+          "30",
+          "40",
+          "1",
+          "0",
+          "31",
+          "500006",
+          "@25\t7@",
+          "xmfhtmltok",
+          "1",
+          "2",
+          "30",
+          "40",
+          "0",
+          "0",
+          "0",
+          "500000",
+          ""},
+         {}},
+        {"a tooltip stays after the element before it",
+         {"tilepic 1 2 3821", "tooltip 500012", "checkertrans 1 2 3 4", "Tooltip 500006 @3@"},
+         {},
+         {"tilepic", "1", "2", "3821", "tooltip", "500012", "", "checkertrans", "1", "2", "3", "4", "tooltip",
+          "500006", "@3@"},
+         {}},
+        {"a button with an item picture, without events",
+         {"buttontileart 1 2 0x918 0x919 1 0 77 3821 5 10 12"},
+         {},
+         {"buttontileart", "1", "2", "2328", "2329", "1", "0", "77", "3821", "5", "10", "12", ""},
+         {}},
+        {"a relative position or a negative art number is not imported",
+         {"tilepic 1 2 3821", "xmfhtmlgump +1 2 30 40 500000 1 0",
+          "buttontileart 1 2 -1 0x919 1 0 77 3821 5 10 12"},
+         {},
+         {"tilepic", "1", "2", "3821"},
+         {"Line 4 not imported (a relative position): xmfhtmlgump +1 2 30 40 500000 1 0",
+          "Line 5 not imported (a word that is no number): buttontileart 1 2 -1 0x919 1 0 77 3821 5 10 12"}},
         {"a text equal to a keyword is kept apart",
          {"dcroppedtext 1 2 3 4 5 radio"},
          {},
@@ -407,7 +539,14 @@ TEST(LaterKinds, ExportThenImportGivesTheSameRecords)
         "radio", "1", "2", "208", "209", "0", "1", "2",
         "radio", "1", "22", "208", "209", "1", "2", "0",
         "tilepic", "1", "2", "3821",
-        "tilepichue", "3", "4", "3821", "1161"};
+        "tilepichue", "3", "4", "3821", "1161",
+        "tooltip", "500012", "",
+        "xmfhtmlgump", "1", "2", "30", "40", "500000", "1", "0",
+        "xmfhtmlgumpcolor", "1", "2", "30", "40", "500001", "0", "1", "32767",
+        "xmfhtmltok", "1", "2", "30", "40", "1", "0", "31", "500006", "@25\t7@",
+        "tooltip", "500006", "@3@",
+        "buttontileart", "1", "2", "2328", "2329", "1", "0", "3", "3821", "5", "10", "12", "SAY one\nSAY two",
+        "buttontileart", "1", "2", "2328", "2329", "0", "1", "4", "3821", "0", "0", "0", ""};
     // clang-format on
     const Exported e = exportList(laterList(records), sphere::kDialect55i);
     ASSERT_TRUE(e.error.isEmpty()) << e.error.toStdString();
@@ -417,4 +556,41 @@ TEST(LaterKinds, ExportThenImportGivesTheSameRecords)
     ASSERT_EQ(import.runOnScript(scriptBytes(e.memo), "d_k"), ImportResult::Complete);
     EXPECT_TRUE(import.errors().isEmpty()) << import.errors().join('|').toStdString();
     EXPECT_TRUE(sameLines(import.importList().lines(), laterList(records)));
+}
+
+// A button with an item picture is written under its own id, which the buttons the export
+// numbers leave free; its events block stands under that id, and the import finds it.
+TEST(LaterKinds, AButtonWithAnItemPictureKeepsItsIdAndItsEvents)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("DATA/buttons"));
+    QFile description(dir.filePath("DATA/buttons/B.CS"));
+    ASSERT_TRUE(description.open(QIODevice::WriteOnly));
+    description.write("F7\r\nF8\r\n");
+    description.close();
+    ImageLibrary library(dir.path() + "/");
+    // clang-format off
+    const QStringList records = {
+        "button", "1", "2", "B.bmp", "1", "0", "1", "SAY a",
+        "buttontileart", "5", "6", "2328", "2329", "1", "0", "1", "3821", "0", "10", "10", "SAY t",
+        "button", "1", "2", "B.bmp", "1", "0", "1", "SAY b",
+        "buttontileart", "5", "6", "2328", "2329", "1", "0", "3", "3821", "0", "10", "10", ""};
+    // clang-format on
+    SphereExport exporter;
+    QStringList memo;
+    exporter.run(ElementList(laterList(records)), sphere::kDialect55i, "d_k", library, memo);
+    EXPECT_TRUE(sameLines(layoutOf(memo),
+                          {"button 1 2 247 248 1 0 2", "buttontileart 5 6 2328 2329 1 0 1 3821 0 10 10",
+                           "button 1 2 247 248 1 0 4", "buttontileart 5 6 2328 2329 1 0 3 3821 0 10 10"}));
+    const int buttons = int(memo.indexOf("[DIALOG d_k BUTTON]"));
+    ASSERT_GE(buttons, 0);
+    EXPECT_TRUE(sameLines(memo.mid(buttons + 1, 6), {"on=2", "SAY a", "on=1", "SAY t", "on=4", "SAY b"}));
+
+    SphereImport import(library);
+    ASSERT_EQ(import.runOnScript(scriptBytes(memo), "d_k"), ImportResult::Complete);
+    const QStringList& lines = import.importList().lines();
+    const int tileArt = int(lines.indexOf("buttontileart"));
+    ASSERT_GE(tileArt, 0);
+    EXPECT_EQ(lines.mid(tileArt, 13), records.mid(8, 13));
+    EXPECT_EQ(lines.mid(int(lines.lastIndexOf("buttontileart")), 13), records.mid(29, 13));
 }

@@ -287,6 +287,75 @@ TEST(SphereExport, MiscFlagsOnlyIn55i)
                                 sphere::kDialect48e, "d", lib));
 }
 
+TEST(SphereExport, MessagesSayWhatWillNotWorkAsDrawn)
+{
+    ExportLibrary lib;
+    // A button that switches to a page and has events, closing or not.
+    const auto pageButton = [](const QString& close, const QString& toPage) {
+        return QStringList{"button", "100", "150", "Blue dot.bmp", close, toPage, "1", "say Hello"};
+    };
+    const QString warned =
+        "Button at 100 150 Useing Blue dot on page 1 switches to page 2 and has events: a "
+        "button that switches pages without closing the dialog never sends its click to the "
+        "server, so the events will not run";
+    const struct {
+        const char* name;
+        QStringList lines;
+        QString version;
+        QStringList messages;
+    } cases[] = {
+        {"nomove in the older dialect",
+         page("0", {}) + QStringList{"LOCATION", "0", "0", "MISC", "0", "1"},
+         sphere::kDialect48e,
+         {"The \"48e - 51a\" dialect cannot hold \"nomove\": the dialog is written without it"}},
+        {"both flags in the older dialect",
+         page("0", {}) + QStringList{"LOCATION", "0", "0", "MISC", "1", "1"},
+         sphere::kDialect48e,
+         {"The \"48e - 51a\" dialect cannot hold \"noclose\": the dialog is written without it",
+          "The \"48e - 51a\" dialect cannot hold \"nomove\": the dialog is written without it"}},
+        {"flags the dialect writes",
+         page("0", {}) + QStringList{"LOCATION", "0", "0", "MISC", "1", "1"},
+         sphere::kDialect55i,
+         {}},
+        {"flags off",
+         page("0", {}) + QStringList{"LOCATION", "0", "0", "MISC", "0", "0"},
+         sphere::kDialect48e,
+         {}},
+        {"a page button with events",
+         page("0", {}) + page("1", pageButton("0", "2")) + kSettings,
+         sphere::kDialect55i,
+         {warned}},
+        {"the same in the older dialect",
+         page("0", {}) + page("1", pageButton("0", "2")) + kSettings,
+         sphere::kDialect48e,
+         {warned}},
+        {"a closing button with a page",
+         page("1", pageButton("1", "2")) + kSettings,
+         sphere::kDialect55i,
+         {}},
+        {"a button without a page", page("1", pageButton("0", "0")) + kSettings, sphere::kDialect55i, {}},
+        {"a page button without events",
+         page("1", {"button", "100", "150", "Blue dot.bmp", "0", "2", "0", ""}) + kSettings,
+         sphere::kDialect55i,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SphereExport exporter;
+        QStringList memo;
+        exporter.run(ElementList(c.lines), c.version, "d", lib.library(), memo);
+        EXPECT_EQ(exporter.messages, c.messages);
+        // The script itself is written as before.
+        EXPECT_FALSE(memo.contains("nomove") && c.version == sphere::kDialect48e);
+    }
+    // Each export starts without the messages of the last.
+    SphereExport exporter;
+    QStringList memo;
+    exporter.run(ElementList(cases[0].lines), sphere::kDialect48e, "d", lib.library(), memo);
+    exporter.run(ElementList(cases[0].lines), sphere::kDialect55i, "d", lib.library(), memo);
+    EXPECT_TRUE(exporter.messages.isEmpty());
+}
+
 TEST(SphereExport, FailuresStopWithTheUsersMessageAndKeepTheLinesWrittenSoFar)
 {
     ExportLibrary lib;

@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -270,6 +271,11 @@ TEST(SettingsFilePath, FollowsTheProgramFolderOnDisk)
     ProfileFile file(settings);
     Settings::defaults().write(file);
     EXPECT_TRUE(file.exists());
+    // Mends: a copy the package installed, run by root who may write its folder, kept
+    // its settings there, and the package's removal left the folder behind.
+    QDir().mkpath(dir.path() + "/usr/lib/morvane");
+    test::writeBytes(dir.path() + "/usr/lib/morvane/installed-by-package", "");
+    EXPECT_EQ(settingsFilePath(dir.path() + "/usr/lib/morvane/Kestrin"), dir.path() + "/config/morvane/Kestrin.INI");
     if (oldConfig.isNull())
         qunsetenv("XDG_CONFIG_HOME");
     else

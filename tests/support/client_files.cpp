@@ -341,4 +341,41 @@ void writeHues(const QString& folder, const QVector<HueRamp>& ramps)
     save(QDir(folder).filePath(QStringLiteral("hues.mul")), file);
 }
 
+QByteArray clilocBytes(const QVector<ClilocEntry>& entries)
+{
+    QByteArray file;
+    put32(file, 2);
+    put16(file, 1);
+    for (const ClilocEntry& e : entries) {
+        put32(file, e.number);
+        file.append(char(e.flag));
+        put16(file, quint16(e.text.size()));
+        file += e.text;
+    }
+    return file;
+}
+
+void writeCliloc(const QString& folder, const QVector<ClilocEntry>& entries)
+{
+    save(QDir(folder).filePath(QStringLiteral("Cliloc.enu")), clilocBytes(entries));
+}
+
+QVector<ClilocEntry> readClilocSource(const QByteArray& source)
+{
+    QVector<ClilocEntry> entries;
+    for (QByteArray line : source.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty() || line.startsWith('#'))
+            continue;
+        const qsizetype tab = line.indexOf('\t');
+        bool ok = false;
+        const quint32 number = tab > 0 ? line.left(tab).trimmed().toUInt(&ok) : 0;
+        if (!ok)
+            throw std::runtime_error("a text line without its number: " + line.toStdString());
+        entries.append({number, 0, line.mid(tab + 1).replace("\\n", "\n")});
+    }
+    return entries;
+}
+
 } // namespace morvane::test

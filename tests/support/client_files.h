@@ -64,4 +64,20 @@ using HueRamp = std::array<quint16, 32>;
 // black hues. Names are "Hue n".
 void writeHues(const QString& folder, const QVector<HueRamp>& ramps);
 
+// One entry of a localised text file: its number, flag and UTF-8 text.
+struct ClilocEntry {
+    quint32 number = 0;
+    quint8 flag = 0;
+    QByteArray text;
+};
+// The plain form of Cliloc.enu: a 32-bit 2, a 16-bit 1, then per entry a 32-bit number,
+// the flag byte, a 16-bit length and the text.
+QByteArray clilocBytes(const QVector<ClilocEntry>& entries);
+// Writes folder/Cliloc.enu in the plain form.
+void writeCliloc(const QString& folder, const QVector<ClilocEntry>& entries);
+// The entries of a readable list: one "NUMBER<tab>TEXT" per line, "#" lines and blank
+// lines skipped, "\n" in a text standing for a line break. Throws std::runtime_error
+// on a line without a number.
+QVector<ClilocEntry> readClilocSource(const QByteArray& source);
+
 } // namespace morvane::test

@@ -23,6 +23,10 @@ public:
     QHash<QString, std::function<int(QDialog*)>> dialogs;
     // Answers to "Save changes to NAME?"; none left answers Discard.
     QQueue<SaveChoice> saveChanges;
+    // Answers to the two-button questions; none left answers the second button.
+    QQueue<bool> confirms;
+    // Answers to "... Replace it?"; none left answers Cancel.
+    QQueue<bool> replaceAnswers;
 
     QStringList errors;
     QStringList warnings;
@@ -67,6 +71,18 @@ public:
     {
         asked.append(saveChangesQuestion(name));
         return saveChanges.isEmpty() ? SaveChoice::Discard : saveChanges.dequeue();
+    }
+
+    bool confirm(QWidget*, const QString& question, const QString&, const QString&) override
+    {
+        asked.append(question);
+        return confirms.isEmpty() ? false : confirms.dequeue();
+    }
+
+    bool askReplace(QWidget*, const QString& message) override
+    {
+        asked.append(message);
+        return !replaceAnswers.isEmpty() && replaceAnswers.dequeue();
     }
 
     QString lastFilter;

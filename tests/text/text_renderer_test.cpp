@@ -1,6 +1,7 @@
 // Rendering text with a small fixture font: widths, placement in both modes, tinting,
 // the characters that are left out and the characters the font cannot draw.
 #include "font_fixture.h"
+#include "rendering/compositor.h"
 #include "text/text_renderer.h"
 
 #include <gtest/gtest.h>
@@ -246,4 +247,24 @@ TEST_F(TextRendererTest, AbsurdlyLongTextsAreCutAtTheWidthLimit)
     // In Perfect Text mode glyph i sits at 5i - i = 4i: the last one drawn starts at 65532.
     EXPECT_EQ(image.pixel(65533, 3), Red);
     EXPECT_EQ(image.pixel(65532, 3), Outline);
+}
+
+TEST_F(TextRendererTest, WhiteLettersShowWhereTheBackgroundIsSeeThrough)
+{
+    // White is the text image's see-through colour: drawn onto a dark page with it left
+    // out, as the canvas and the render command draw texts, white letters must remain.
+    for (const bool perfect : {false, true}) {
+        SCOPED_TRACE(perfect ? "Perfect Text" : "plain");
+        const QImage text = render("A", perfect, 0xFFFFFFFFu);
+        QImage page(text.size(), QImage::Format_RGB32);
+        page.fill(0xFF101010u);
+        blit(page, text, 0, 0, true, White);
+        const int x = 2; // the middle of the face
+        for (int y = 3; y <= 12; ++y)
+            EXPECT_EQ(page.pixel(x, y), qRgb(254, 254, 254)) << y;
+        EXPECT_EQ(page.pixel(x, 15), 0xFF101010u); // below the letter the page shows through
+    }
+    // Every other colour is drawn as it is.
+    EXPECT_EQ(render("A", false, 0xFFFEFEFEu).pixel(2, 3), qRgb(254, 254, 254));
+    EXPECT_EQ(render("A", false, 0xFFFFFFFEu).pixel(2, 3), 0xFFFFFFFEu);
 }

@@ -94,7 +94,12 @@ void LoopbackHttpServer::answer(QTcpSocket* socket)
         if (reply.shape != Shape::NoLength)
             response += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
         response += "\r\n";
-        response += reply.shape == Shape::Truncated ? reply.body.left(reply.body.size() / 2) : reply.body;
+        const bool cut = reply.shape == Shape::Truncated || reply.shape == Shape::Stalled;
+        response += cut ? reply.body.left(reply.body.size() / 2) : reply.body;
+        if (reply.shape == Shape::Stalled) {
+            socket->write(response);
+            return;
+        }
     }
     socket->write(response);
     socket->disconnectFromHost();

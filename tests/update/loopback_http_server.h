@@ -1,6 +1,6 @@
 // A small HTTP server on the loopback address for the update tests: serves bodies from
 // a table under "/MV/", records every request, and misbehaves on purpose when asked (no
-// length, a body cut short). It stops with its owner, and by itself after its lifetime.
+// length, a body cut short, a transfer that stalls halfway with the connection open). It stops with its owner, and by itself after its lifetime.
 #pragma once
 
 #include <QByteArray>
@@ -17,7 +17,7 @@ namespace morvane::test {
 class LoopbackHttpServer : public QObject {
     Q_OBJECT
 public:
-    enum class Shape { Whole, NoLength, Truncated };
+    enum class Shape { Whole, NoLength, Truncated, Stalled };
     struct Reply {
         QByteArray body;
         Shape shape = Shape::Whole;

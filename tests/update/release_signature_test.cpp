@@ -3,6 +3,7 @@
 #include "common/error.h"
 #include "update_fixture.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -89,6 +90,32 @@ TEST(ReleaseTool, MakesAKeyAndSignsFilesTheClientAccepts)
     EXPECT_EQ(runTool({"verify", toHex(publicKey), folder.path("Kestrin")}), 1);
     EXPECT_EQ(runTool({"sign", folder.path("no.key"), folder.path("Kestrin")}), 1);
     EXPECT_EQ(runTool({"frobnicate"}), 2);
+}
+
+// The version file the tool writes names each file with its digest, so the client
+// installs it; what the client would refuse is never written.
+TEST(ReleaseTool, WritesTheVersionFileWithEveryFilesDigest)
+{
+    ScratchFolder folder;
+    const QByteArray build(100000, 'K');
+    writeBytes(folder.path("Kestrin-142"), build);
+    writeBytes(folder.path("note.txt"), "What is new");
+    ASSERT_EQ(runTool({"version-file", "morvane.txt", "142", "note.txt", "NEW.TEMP", "Kestrin-142", "Kestrin.new"}), 0);
+    const VersionFile file = VersionFile::parse(readBytes(folder.path("morvane.txt")));
+    EXPECT_EQ(file.newest.value_or(0), 142);
+    EXPECT_EQ(file.refusal(), QString());
+    ASSERT_EQ(file.pairs.size(), 2);
+    EXPECT_EQ(file.pairs[1].remote, "Kestrin-142");
+    EXPECT_EQ(file.pairs[1].local, "Kestrin.new");
+    EXPECT_EQ(file.pairs[1].digest->sha256, QCryptographicHash::hash(build, QCryptographicHash::Sha256));
+    EXPECT_EQ(file.pairs[1].digest->size, build.size());
+
+    EXPECT_EQ(runTool({"version-file", "bad.txt", "142", "Kestrin-142", "../Kestrin"}), 1);
+    EXPECT_EQ(runTool({"version-file", "bad.txt", "142", "note.txt", "NEW.TEMP"}), 1) << "no new build";
+    EXPECT_EQ(runTool({"version-file", "bad.txt", "x", "Kestrin-142", "Kestrin.new"}), 1);
+    EXPECT_EQ(runTool({"version-file", "bad.txt", "142", "missing", "Kestrin.new"}), 1);
+    EXPECT_FALSE(folder.has("bad.txt"));
+    EXPECT_EQ(runTool({"version-file", "bad.txt", "142", "Kestrin-142"}), 2);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "test_support.h"
 #include "update/release_signature.h"
 #include "update/update_client.h"
+#include "update/version_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +53,14 @@ struct TestRelease {
     {
         server.serve(path, bytes);
         server.serve(path + ".sig", sign(bytes));
+    }
+    // Serves a release as the release tool makes it: the version file naming every
+    // file with its digest, and the files, each with its signature.
+    void publishRelease(LoopbackHttpServer& server, int version, const QList<ReleaseFile>& files) const
+    {
+        publish(server, "morvane.txt", writeVersionFile(version, files));
+        for (const ReleaseFile& file : files)
+            publish(server, file.remote, file.bytes);
     }
 };
 

@@ -1,6 +1,7 @@
-// The version file: its number, its pairs and which local names are written.
+// The version file: its number, its pairs with their digests, and what it refuses.
 #include "update/version_file.h"
 
+#include <QCryptographicHash>
 #include <gtest/gtest.h>
 
 using namespace morvane;
@@ -11,16 +12,18 @@ struct VersionCase {
     const char* name;
     QByteArray text;
     bool offers;       // to a build numbered 141
-    QStringList pairs; // "remote>local", "!" before a pair passed over
+    QStringList pairs; // "remote>local", "#" after a pair with a digest
 };
 
 QStringList describe(const VersionFile& file)
 {
     QStringList out;
     for (const DownloadPair& p : file.pairs)
-        out.append(QString(p.passedOver ? "!" : "") + p.remote + ">" + p.local);
+        out.append(p.remote + ">" + p.local + (p.digest ? "#" : ""));
     return out;
 }
+
+const QByteArray kDigest = "sha256:" + QByteArray(64, 'a') + "\nsize:12\n";
 
 TEST(VersionFile, Table)
 {
@@ -38,16 +41,65 @@ TEST(VersionFile, Table)
         {"empty", "", false, {}},
         {"first line no number", "version 2\nKestrin\nKestrin.new\n", false, {"Kestrin>Kestrin.new"}},
         {"hexadecimal number", "$8E\nKestrin\nKestrin.new\n", true, {"Kestrin>Kestrin.new"}},
-        {"path local names",
-         "142\na\nsub\\Kestrin.exe\nb\n../x\nc\nC:x\nd\n..\ne\n.\nf\nplain\n",
+        {"path local names are kept, to be refused",
+         "142\na\nsub\\Kestrin.exe\nb\n../x\nf\nplain\n",
          true,
-         {"!a>sub\\Kestrin.exe", "!b>../x", "!c>C:x", "!d>..", "!e>.", "f>plain"}},
+         {"a>sub\\Kestrin.exe", "b>../x", "f>plain"}},
+        {"digest pairs belong to the file before them",
+         "142\nnote\nNEW.TEMP\n" + kDigest + "Kestrin\nKestrin.new\n" + kDigest,
+         true,
+         {"note>NEW.TEMP#", "Kestrin>Kestrin.new#"}},
     };
     for (const VersionCase& c : cases) {
         SCOPED_TRACE(c.name);
         const VersionFile file = VersionFile::parse(c.text);
         EXPECT_EQ(file.offersUpdate(141), c.offers);
         EXPECT_EQ(describe(file), c.pairs);
+    }
+}
+
+// What a release writes is read back whole, digests included, and may be installed.
+TEST(VersionFile, AReleaseReadsBack)
+{
+    const QByteArray build(5000, 'B');
+    const QByteArray text = writeVersionFile(142, {{"note", "NEW.TEMP", "Hello"}, {"Kestrin-142", "Kestrin.new", build}});
+    const VersionFile file = VersionFile::parse(text);
+    EXPECT_EQ(file.newest.value_or(0), 142);
+    ASSERT_EQ(describe(file), (QStringList{"note>NEW.TEMP#", "Kestrin-142>Kestrin.new#"}));
+    EXPECT_EQ(file.pairs[1].digest->size, 5000);
+    EXPECT_EQ(file.pairs[1].digest->sha256, QCryptographicHash::hash(build, QCryptographicHash::Sha256));
+    EXPECT_EQ(file.refusal(), QString());
+    // A client from before the digests sees pairs whose local names hold a colon.
+    const QStringList lines = file.lines;
+    ASSERT_EQ(lines.size(), 9);
+    for (int i : {4, 8})
+        EXPECT_FALSE(isPlainLocalName(lines[i])) << lines[i].toStdString();
+}
+
+TEST(VersionFile, Refusals)
+{
+    const QByteArray build(10, 'B');
+    struct Case {
+        const char* name;
+        QByteArray text;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"up a folder", writeVersionFile(142, {{"k", "../Kestrin", build}}),
+         "The update would write outside the program's folder: ../Kestrin"},
+        {"a drive", writeVersionFile(142, {{"k", "Kestrin.new", build}, {"n", "C:x", build}}),
+         "The update would write outside the program's folder: C:x"},
+        {"no digest", "142\nk\nKestrin.new\n", "The update could not be verified"},
+        {"no new build", writeVersionFile(142, {{"n", "NEW.TEMP", build}}), "The update holds no new build of the designer"},
+        {"two digests for one file", "142\nk\nKestrin.new\n" + kDigest + kDigest, "The update's version file is damaged at line 6"},
+        {"a negative size", "142\nk\nKestrin.new\nsha256:" + QByteArray(64, 'a') + "\nsize:-1\n",
+         "The update's version file is damaged at line 4"},
+        {"hex digits that are not", "142\nk\nKestrin.new\nsha256:" + QByteArray(64, 'g') + "\nsize:1\n",
+         "The update's version file is damaged at line 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(VersionFile::parse(c.text).refusal(), c.refusal);
     }
 }
 
