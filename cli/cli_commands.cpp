@@ -4,13 +4,15 @@
 #include "cli_import.h"
 #include "cli_library.h"
 #include "cli_render.h"
+#include "cli_roundtrip.h"
 
 namespace morvane::cli {
 
 const std::vector<Command>& commands()
 {
-    static const std::vector<Command> table = {exportCommand(),    importCommand(),      renderCommand(),
-                                               addButtonCommand(), addGumppicCommand(), addColorCommand()};
+    static const std::vector<Command> table = {exportCommand(),      importCommand(),      renderCommand(),
+                                               roundtripCommand(),   addButtonCommand(),   addGumppicCommand(),
+                                               addColorCommand()};
     return table;
 }
 

@@ -6,6 +6,7 @@
 #include "document/element_kinds.h"
 #include "document/project_file.h"
 #include "rendering/image_library.h"
+#include "scripts/script_sections.h"
 #include "scripts/sphere_import.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@ namespace {
 struct Options {
     QString script, dialog, output, outputDir, base, client;
     bool haveScript = false, haveDialog = false, haveOutput = false, haveOutputDir = false;
-    bool list = false, all = false;
+    bool list = false, all = false, addButtons = false;
 };
 
 // A dialog name from a script becomes a file name only when it stays one file inside the
@@ -34,24 +35,26 @@ bool isPlainFileName(const QString& name)
     return true;
 }
 
-// With a client, a button whose art no library button has gets an entry of its own
-// drawn from the client, so it exports with its own art numbers.
-void useClient(SphereImport& import, ImageLibrary& library, const Options& o)
+// Buttons whose art no library button has keep their art numbers in the project; with
+// --add-buttons each pair gets a library entry (drawn from the client when there is one).
+void addButtons(SphereImport& import, ImageLibrary& library, const Options& o, QIODevice& err,
+                const QString& prefix = QString())
 {
-    if (!o.client.isEmpty())
-        import.setNewButton([&library](int up, int down) { return library.addClientButton(up, down); });
+    if (!o.addButtons)
+        return;
+    for (const QString& message : import.addNewButtonEntries(library))
+        printLine(err, prefix + message);
 }
 
 int importOne(const Options& o, ImageLibrary& library, QIODevice& err)
 {
     SphereImport import(library);
-    useClient(import, library, o);
     const ImportResult result = import.run(o.script, o.dialog);
     for (const QString& message : import.errors())
         printLine(err, message);
     if (result != ImportResult::Complete)
         return Failure;
-    import.addNewButtonEntries(library);
+    addButtons(import, library, o, err);
     project_file::write(o.output, import.importList().lines());
     return Ok;
 }
@@ -65,13 +68,16 @@ int listDialogs(const Options& o, QIODevice& out)
 
 int importAll(const Options& o, ImageLibrary& library, QIODevice& out, QIODevice& err)
 {
+    // The script is read and split into sections once for all its dialogs.
     const QByteArray bytes = SphereImport::readScript(o.script);
+    const QStringList lines = scriptLines(bytes);
+    const ScriptSections sections(lines);
     if (!QDir().mkpath(o.outputDir))
         throw Error(cannotCreateFile(o.outputDir));
     const QDir dir(o.outputDir);
     QHash<QString, int> firstOfName;
     int refused = 0;
-    for (const ScriptDialog& dialog : SphereImport::listDialogs(bytes)) {
+    for (const ScriptDialog& dialog : SphereImport::listDialogs(lines, sections)) {
         const auto summary = [&](const QString& text) {
             printLine(out, dialog.name + QStringLiteral(": ") + text);
         };
@@ -92,14 +98,13 @@ int importAll(const Options& o, ImageLibrary& library, QIODevice& out, QIODevice
         }
         try {
             SphereImport import(library);
-            useClient(import, library, o);
-            if (import.runOnScript(bytes, dialog.name) != ImportResult::Complete) {
+            if (import.runOnSections(lines, sections, dialog.name) != ImportResult::Complete) {
                 refuse(import.errors().join(QStringLiteral("; ")));
                 continue;
             }
             for (const QString& message : import.errors())
                 printLine(err, dialog.name + QStringLiteral(": ") + message);
-            import.addNewButtonEntries(library);
+            addButtons(import, library, o, err, dialog.name + QStringLiteral(": "));
             const QString path = dir.filePath(dialog.name + project_file::kDefaultExtension);
             project_file::write(path, import.importList().lines());
             int elements = 0;
@@ -146,6 +151,8 @@ int runImport(const Command& self, const QStringList& args, QIODevice& out, QIOD
             o.list = true;
         } else if (a == QLatin1String("--all")) {
             o.all = true;
+        } else if (a == QLatin1String("--add-buttons")) {
+            o.addButtons = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             return usageError(err, self, QStringLiteral("unknown option '%1'").arg(a));
         } else if (!o.haveScript) {
@@ -160,7 +167,7 @@ int runImport(const Command& self, const QStringList& args, QIODevice& out, QIOD
     if (int(o.list) + int(o.all) + int(o.haveDialog) > 1)
         return usageError(err, self, QStringLiteral("--dialog, --list and --all exclude each other"));
     if (o.list) {
-        if (o.haveOutput || o.haveOutputDir)
+        if (o.haveOutput || o.haveOutputDir || o.addButtons)
             return usageError(err, self, QStringLiteral("--list writes no files"));
     } else if (o.all) {
         if (o.haveOutput)
@@ -204,7 +211,7 @@ Command importCommand()
     Command c;
     c.name = QStringLiteral("import");
     c.usage = QStringLiteral("SCRIPT (--dialog NAME --output PROJECT.MVN | --list | --all --output-dir DIR) "
-                             "[--base DIR] [--client DIR]");
+                             "[--add-buttons] [--base DIR] [--client DIR]");
     c.summary = QStringLiteral("Reads the dialog NAME from a Sphere script (55i - 99g) into a new project file, "
                                "lists the script's dialogs with their element counts, or imports them all. "
                                "Missing texts, lines the designer cannot hold and other messages go to stderr, "
@@ -220,12 +227,17 @@ Command importCommand()
          QStringLiteral("Imports every dialog into DIR/NAME.MVN (with --output-dir) and prints one summary "
                         "line per dialog: imported, or refused and why.")},
         {QStringLiteral("--output-dir DIR"), QStringLiteral("The folder --all writes into.")},
+        {QStringLiteral("--add-buttons"),
+         QStringLiteral("Gives every button art pair that no library button has a library entry of its own "
+                        "(drawn from the game client with --client, else a plate showing the two numbers). "
+                        "Without it such a button keeps its art numbers in the project and the library "
+                        "is not changed.")},
         {QStringLiteral("--base DIR"),
          QStringLiteral("The library folder whose button pictures the script's art numbers are "
                         "matched with; default the current directory.")},
         {QStringLiteral("--client DIR"),
-         QStringLiteral("The game client's folder: a button whose art no library button has gets a "
-                        "library entry drawn from the client's art.")}};
+         QStringLiteral("The game client's folder, whose gump art --add-buttons draws the entries it "
+                        "makes with.")}};
     c.examples = {{QStringLiteral("import shop.scp --dialog d_shop --output Shop.MVN"),
                    QStringLiteral("Reads the dialog d_shop from shop.scp into Shop.MVN.")},
                   {QStringLiteral("import shop.scp --list"), QStringLiteral("Lists the dialogs of shop.scp.")}};

@@ -154,9 +154,16 @@ void CanvasWidget::drawRulers()
     style.smallTicks = colourToQColor(settings.rulerSmallTicks);
     style.largeTicks = colourToQColor(settings.rulerLargeTicks);
     style.background = colourToQColor(settings.rulerBackground);
-    m_rulerCorner->setPicture(drawRulerCorner(style));
-    m_rulerTopClean = drawTopRuler(m_topRuler->width(), style);
-    m_rulerLeftClean = drawLeftRuler(m_leftRuler->height(), style);
+    // Every redraw wipes the rulers' marks; the rulers are drawn anew only when their
+    // style or length changed.
+    if (m_rulerCornerClean.isNull() || style != m_rulerStyle || m_rulerTopClean.width() != m_topRuler->width() ||
+        m_rulerLeftClean.height() != m_leftRuler->height()) {
+        m_rulerStyle = style;
+        m_rulerCornerClean = drawRulerCorner(style);
+        m_rulerTopClean = drawTopRuler(m_topRuler->width(), style);
+        m_rulerLeftClean = drawLeftRuler(m_leftRuler->height(), style);
+    }
+    m_rulerCorner->setPicture(m_rulerCornerClean);
     m_topRuler->setPicture(m_rulerTopClean);
     m_leftRuler->setPicture(m_rulerLeftClean);
 }

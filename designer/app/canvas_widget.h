@@ -5,6 +5,7 @@
 
 #include "editing/hit_test.h"
 #include "editing/mouse_tools.h"
+#include "rendering/rulers.h"
 
 #include <QImage>
 #include <QPoint>
@@ -119,6 +120,8 @@ private:
 
     QImage m_rulerTopClean;
     QImage m_rulerLeftClean;
+    QImage m_rulerCornerClean;
+    RulerStyle m_rulerStyle; // what the clean rulers were drawn with
     QImage m_dragSnapshot;
     QImage m_dragPicture;
     QRgb m_dragKeyColour = 0;       // the drag picture's transparent colour (black, or white for text)

@@ -322,7 +322,10 @@ private:
     QString m_startupProject;
     bool m_dialogCancelled = false;
     int m_progressStep = 1;
-    QStringList m_listedLines;       // the element list the selection list was built from
+    QStringList m_listedLines; // the element list the selection list was built from
+    // The entries the selection list holds, and their records.
+    QStringList m_listedLabels;
+    QStringList m_listedRecords;
     QList<QObject*> m_nudgeControls; // the controls that share the keyboard nudge
     HelpWindow* m_help = nullptr;    // made on the first use of Help
     // The property dialog of the later kinds, made on its first use.

@@ -178,10 +178,17 @@ QImage MainWindow::composePage()
     const int shown = labels->currentIndex();
     const QSignalBlocker block1(labels);
     const QSignalBlocker block2(records);
-    labels->clear();
-    records->clear();
-    labels->addItems(result.labels);
-    records->addItems(result.indices);
+    // Filling a drop-down costs far more than comparing texts: a redraw that lists the
+    // same entries (a drag's start and end, a scroll) leaves the entries standing.
+    if (result.labels != m_listedLabels || result.indices != m_listedRecords ||
+        labels->count() != result.labels.size() || records->count() != result.indices.size()) {
+        labels->clear();
+        records->clear();
+        labels->addItems(result.labels);
+        records->addItems(result.indices);
+        m_listedLabels = result.labels;
+        m_listedRecords = result.indices;
+    }
     labels->setCurrentIndex(shown < labels->count() ? shown : -1);
     records->setCurrentIndex(labels->currentIndex());
     return result.page;
@@ -460,6 +467,9 @@ void MainWindow::importFromSphere()
     };
     dialog->requestRedraw = [this] { guarded([this] { requestRedraw(); }); };
     dialog->showError = [this, dialog](const QString& message) { m_questions->showError(dialog, message); };
+    dialog->askAddButtons = [this, dialog](const QString& question) {
+        return m_questions->confirm(dialog, question, QStringLiteral("Yes"), QStringLiteral("No"));
+    };
     m_questions->exec(dialog);
 }
 

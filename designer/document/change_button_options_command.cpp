@@ -1,5 +1,6 @@
 #include "document/change_button_options_command.h"
 
+#include "document/button_record.h"
 #include "document/document.h"
 
 namespace morvane {
@@ -10,8 +11,14 @@ ChangeButtonOptionsCommand::ChangeButtonOptionsCommand(Document& document, int r
     : ElementCommand(document, QStringLiteral("Button Options"))
 {
     checkValueIsNoKeyword(events);
-    addLineChange(record + 4, {closeOnClick, pageToSwitchTo,
-                               events.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"), events});
+    // The button keeps its id; once its events differ from those of the block it shared,
+    // it gets a block of its own.
+    const ElementList& list = document.list();
+    ButtonNumber number = readButtonNumber(list.line(record + 6));
+    if (events != list.line(record + 7))
+        number.markers.clear();
+    number.hasEvents = !events.isEmpty();
+    addLineChange(record + 4, {closeOnClick, pageToSwitchTo, buttonNumberLine(number), events});
     markObsoleteWhenIdle();
 }
 

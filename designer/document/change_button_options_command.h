@@ -1,5 +1,6 @@
 // Sets a button's options: close on click, the page it switches to and its events
-// text (the has-events line follows the text: "0" when empty, else "1").
+// text (the has-events flag follows the text: "0" when empty, else "1"; an imported
+// button keeps its id, document/button_record.h).
 #pragma once
 
 #include "document/element_command.h"

@@ -30,6 +30,7 @@ const std::vector<LaterKind>& laterKinds()
         {kw::RADIO, fields("x y off on checked id group"), true},
         {kw::TILEPIC, fields("x y item"), true},
         {kw::TILEPICHUE, fields("x y item hue"), false},
+        {kw::VERBATIM, fields("x y line text"), true},
         {kw::XMFHTMLGUMP, fields("x y width height cliloc background scrollbar"), false},
         {kw::XMFHTMLGUMPCOLOR, fields("x y width height cliloc background scrollbar colour"), false},
         {kw::XMFHTMLTOK, fields("x y width height background scrollbar colour cliloc arguments"), false},

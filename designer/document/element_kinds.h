@@ -30,6 +30,9 @@ inline const QString CHECKBOX = QStringLiteral("checkbox");
 inline const QString RADIO = QStringLiteral("radio");
 inline const QString TILEPIC = QStringLiteral("tilepic");
 inline const QString TILEPICHUE = QStringLiteral("tilepichue");
+// A layout line of a script kept exactly as written (script logic, expressions,
+// commands without an element): document/verbatim_line.h.
+inline const QString VERBATIM = QStringLiteral("verbatim");
 inline const QString XMFHTMLGUMP = QStringLiteral("xmfhtmlgump");
 inline const QString XMFHTMLGUMPCOLOR = QStringLiteral("xmfhtmlgumpcolor");
 inline const QString XMFHTMLTOK = QStringLiteral("xmfhtmltok");
@@ -57,6 +60,7 @@ struct LaterKind {
 //   radio             x y off on checked id group
 //   tilepic           x y item
 //   tilepichue        x y item hue
+//   verbatim          x y line text
 //   xmfhtmlgump       x y width height cliloc background scrollbar
 //   xmfhtmlgumpcolor  x y width height cliloc background scrollbar colour
 //   xmfhtmltok        x y width height background scrollbar colour cliloc arguments

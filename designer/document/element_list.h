@@ -18,6 +18,9 @@ inline const QString LOCATION = QStringLiteral("LOCATION");
 inline const QString MISC = QStringLiteral("MISC");
 // The dialog's close events: the keyword, then the events text (the server's "ON=0").
 inline const QString ONCLOSE = QStringLiteral("ONCLOSE");
+// The events blocks of the button section that serve no button, kept as read (their
+// marker and event lines, joined by line breaks): the keyword, then the text.
+inline const QString EVENTBLOCKS = QStringLiteral("EVENTBLOCKS");
 } // namespace kw
 
 // Keywords are recognised by exact, case-sensitive equality of the whole line. isKeyword

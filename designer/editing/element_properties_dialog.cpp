@@ -36,6 +36,8 @@ FieldType typeOf(const QString& kind, const QString& field)
     if (field == QLatin1String("background") || field == QLatin1String("scrollbar") ||
         field == QLatin1String("checked") || field == QLatin1String("close"))
         return FieldType::Flag;
+    if (field == QLatin1String("line"))
+        return FieldType::Line;
     if (field == QLatin1String("arguments"))
         return FieldType::Line;
     if (field == QLatin1String("events"))
@@ -66,6 +68,7 @@ QString labelOf(const QString& field)
         {QStringLiteral("checked"), QStringLiteral("Checked")},
         {QStringLiteral("group"), QStringLiteral("Group")},
         {QStringLiteral("item"), QStringLiteral("Item")},
+        {QStringLiteral("line"), QStringLiteral("Script line")},
         {QStringLiteral("cliloc"), QStringLiteral("Text number")},
         {QStringLiteral("colour"), QStringLiteral("Colour (15 bits)")},
         {QStringLiteral("arguments"), QStringLiteral("Arguments")},

@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "document/element_kinds.h"
+#include "document/verbatim_line.h"
 #include "document/element_list.h"
 #include "rendering/image_library.h"
 
@@ -44,6 +45,11 @@ bool hitsLater(const QStringList& lines, int r, int x, int y, qint64 px, qint64 
     };
     if (fieldOffset(kind, QStringLiteral("width")) > 0)
         return px <= qint64(x) + toInt(field("width")) && py <= qint64(y) + toInt(field("height"));
+    if (kind == kw::VERBATIM) {
+        // Only a kept line that names a place has a mark to hit.
+        constexpr int kMarkSide = 7;
+        return verbatimPosition(field("line")) && px < qint64(x) + kMarkSide && py < qint64(y) + kMarkSide;
+    }
     // The item over a button is drawn only inside the picture that holds both, which
     // starts at the button's corner.
     const auto hitsItem = [&](qint64 ix, qint64 iy) {

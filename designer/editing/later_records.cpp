@@ -26,6 +26,7 @@ QString laterKindCaption(const QString& keyword)
         {kw::RADIO, "Radio Button"},
         {kw::TILEPIC, "Item Picture"},
         {kw::TILEPICHUE, "Hued Item Picture"},
+        {kw::VERBATIM, "Script Line"},
         {kw::XMFHTMLGUMP, "Client Text"},
         {kw::XMFHTMLGUMPCOLOR, "Coloured Client Text"},
         {kw::XMFHTMLTOK, "Client Text with Arguments"},
@@ -118,6 +119,10 @@ QStringList laterRecord(const QString& keyword, int x, int y, QSize size, const 
             value = QString::number(radio ? kRadioOnArt : kCheckboxOnArt);
         else if (field == QLatin1String("item"))
             value = QStringLiteral("3821"); // a heap of gold coins
+        else if (field == QLatin1String("line"))
+            value = QStringLiteral("// script line");
+        else if (field == QLatin1String("text") && keyword == kw::VERBATIM)
+            value = QString();
         else if (field == QLatin1String("up"))
             value = QString::number(kTileArtButtonArt);
         else if (field == QLatin1String("down"))

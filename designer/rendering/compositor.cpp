@@ -6,12 +6,14 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "document/element_kinds.h"
+#include "document/verbatim_line.h"
 #include "rendering/image_cache.h"
 #include "rendering/image_library.h"
 #include "rendering/picture_limits.h"
 #include "text/html_text.h"
 
 #include <QPainter>
+#include <QStringBuilder>
 #include <algorithm>
 #include <limits>
 
@@ -34,6 +36,7 @@ constexpr QRgb kParchmentEdge = 0xFF5A4A2A;
 constexpr QRgb kScrollBar = 0xFF9C8C6C;
 constexpr QRgb kEntryEdge = 0xFF808080;
 constexpr int kItemMarkerSide = 44;
+constexpr QRgb kVerbatimMark = 0xFFFF00FF;
 
 // Is an element of this later kind drawn under the show flags? Pictures go with the
 // gump pictures, text kinds with the texts, check boxes and radio buttons with the
@@ -41,6 +44,8 @@ constexpr int kItemMarkerSide = 44;
 // localised ones too) with the frames; tooltips are listed whatever is shown.
 bool laterKindShown(const QString& kind, const ShowFlags& show)
 {
+    if (kind == kw::VERBATIM)
+        return true; // a script line belongs to no kind the Show menu hides
     if (kind == kw::CHECKBOX || kind == kw::RADIO || kind == kw::BUTTONTILEART)
         return show.buttons;
     if (kind == kw::CHECKERTRANS || kind == kw::HTMLGUMP || kind == kw::DHTMLGUMP ||
@@ -211,11 +216,16 @@ private:
     }
     // Throws the limit message when a library picture failed to load for its size.
     void refuseOversize(int r, const QString& path) const;
+    // The page's background and edge go in just before the first thing drawn on it.
+    void preparePage();
+    // Draws a picture on the page (page coordinates).
+    void draw(const QImage& picture, qint64 x, qint64 y, bool keyed, QRgb key);
 
     const CompositionInputs& in;
     const QStringList& lines;
     CompositionResult out;
     bool useCache = false;
+    bool pagePrepared = false;
     qint64 reachLeft = 0;
     qint64 reachTop = 0;
 };
@@ -445,8 +455,50 @@ void Composer::place(int r, ElementPicture element, bool isText, int x, int y)
         picture.detach();
         highlightAt(picture, QRect(-element.origin, element.full), in.selectionColour, in.blackColorBlack);
     }
-    blit(out.page, picture, qint64(x) + element.origin.x() - in.scrollX,
-         qint64(y) + element.origin.y() - in.scrollY, isText || in.transparent, key);
+    draw(picture, qint64(x) + element.origin.x() - in.scrollX, qint64(y) + element.origin.y() - in.scrollY,
+         isText || in.transparent, key);
+}
+
+void Composer::preparePage()
+{
+    if (pagePrepared)
+        return;
+    pagePrepared = true;
+    out.page.fill(in.background.rgb());
+    outline(out.page, 0, 0, out.page.width(), out.page.height(), kBlack);
+}
+
+void Composer::draw(const QImage& picture, qint64 x, qint64 y, bool keyed, QRgb key)
+{
+    if (pagePrepared || !useCache || picture.isNull() || out.page.isNull()) {
+        preparePage();
+        blit(out.page, picture, x, y, keyed, key);
+        return;
+    }
+    // The first picture on the page: when it covers much of the page (a dialog's
+    // background, a huge frame's shown part), the page as it stood after it is kept, and
+    // a redraw that starts with the same picture in the same place takes that page up
+    // instead of filling the page and drawing the picture again.
+    const qint64 w = out.page.width();
+    const qint64 h = out.page.height();
+    const QRect covered = QRect(0, 0, picture.width(), picture.height())
+                              .translated(int(qBound<qint64>(-w, x, w)), int(qBound<qint64>(-h, y, h))) &
+                          out.page.rect();
+    if (qint64(covered.width()) * covered.height() * 2 < w * h) {
+        preparePage();
+        blit(out.page, picture, x, y, keyed, key);
+        return;
+    }
+    const ImageCache::FirstPicture first{out.page.size(), in.background.rgb(), picture.cacheKey(), x, y, keyed,
+                                         key & 0xFFFFFF};
+    if (const QImage* kept = in.cache->pageAfter(first)) {
+        out.page = *kept;
+        pagePrepared = true;
+        return;
+    }
+    preparePage();
+    blit(out.page, picture, x, y, keyed, key);
+    in.cache->keepPageAfter(first, out.page);
 }
 
 QImage Composer::htmlPicture(QSize box, bool background, bool scrollBar, const QString& html, QColor colour)
@@ -535,6 +587,7 @@ void Composer::placeLater(int r, const QString& kind, int x, int y)
             return qRgb((qRed(p) + qRed(back)) / 2, (qGreen(p) + qGreen(back)) / 2,
                         (qBlue(p) + qBlue(back)) / 2);
         };
+        preparePage();
         const qint64 left = qint64(x) - in.scrollX;
         const qint64 top = qint64(y) - in.scrollY;
         if (r == in.selection && in.dragging) {
@@ -630,6 +683,14 @@ void Composer::placeLater(int r, const QString& kind, int x, int y)
         place(r, libraryPicture(r, LibraryKind::Gumppic, picture, ImageCache::gumpKey(picture)), false, x, y);
     } else if (kind == kw::TILEPIC || kind == kw::TILEPICHUE) {
         place(r, itemPicture(at("item"), kind == kw::TILEPICHUE ? at("hue") : QString()), false, x, y);
+    } else if (kind == kw::VERBATIM && verbatimPosition(at("line"))) {
+        // A kept script line is not drawn; one that names a place shows a small mark
+        // there, hollow so that it hides nothing.
+        constexpr int kMark = 7;
+        QImage mark(kMark, kMark, QImage::Format_RGB32);
+        mark.fill(kBlack);
+        outline(mark, 0, 0, kMark, kMark, kVerbatimMark);
+        place(r, ElementPicture{mark, QPoint(), mark.size()}, false, x, y);
     }
 }
 
@@ -644,8 +705,6 @@ CompositionResult Composer::run()
         throw Error(QStringLiteral("Not enough memory for a page picture of %1 x %2 pixels")
                         .arg(size.width())
                         .arg(size.height()));
-    out.page.fill(in.background.rgb());
-    outline(out.page, 0, 0, size.width(), size.height(), kBlack);
 
     const int count = lines.size();
     if (in.progressMaximum)
@@ -723,6 +782,7 @@ CompositionResult Composer::run()
         }
         i += consumed;
     }
+    preparePage();
     if (out.hasReach)
         out.drawnBounds = QRect(QPoint(clampToHalfInt(reachLeft), clampToHalfInt(reachTop)),
                                 QPoint(clampToHalfInt(out.reachRight - 1), clampToHalfInt(out.reachBottom - 1)));
@@ -751,26 +811,35 @@ QString selectionLabel(const QStringList& lines, int r)
             throw Error(listIndexOutOfBounds(r + k));
         return lines[r + k];
     };
+    // Every redraw labels every element of the page: each label is built in one piece.
     const QString& kind = at(0);
-    const QString where = at(1) + QLatin1Char(' ') + at(2);
+    const QString& x = at(1);
+    const QString& y = at(2);
     if (kind == kw::RESIZEPIC)
-        return QStringLiteral("Resizepic at ") + where + QStringLiteral(" Useing ") + pictureName(at(3));
+        return QStringLiteral("Resizepic at ") % x % QLatin1Char(' ') % y % QStringLiteral(" Useing ") %
+               pictureName(at(3));
     if (kind == kw::GUMPPIC)
-        return QStringLiteral("Gumppic at ") + where + QStringLiteral(" Useing ") +
+        return QStringLiteral("Gumppic at ") % x % QLatin1Char(' ') % y % QStringLiteral(" Useing ") %
                QString::number(gumpArtNumber(at(3)));
     if (kind == kw::BUTTON)
-        return QStringLiteral("Button at ") + where + QStringLiteral(" Useing ") + pictureName(at(3));
+        return QStringLiteral("Button at ") % x % QLatin1Char(' ') % y % QStringLiteral(" Useing ") %
+               pictureName(at(3));
     if (kind == kw::TEXT) {
         const QString& text = at(4);
-        return QStringLiteral("Text at ") + where + QStringLiteral(" Saying ") +
-               (text.size() > 8 ? text.left(8) + QStringLiteral("...") : text);
+        if (text.size() > 8)
+            return QStringLiteral("Text at ") % x % QLatin1Char(' ') % y % QStringLiteral(" Saying ") %
+                   QStringView(text).left(8) % QStringLiteral("...");
+        return QStringLiteral("Text at ") % x % QLatin1Char(' ') % y % QStringLiteral(" Saying ") % text;
     }
+    if (kind == kw::VERBATIM && hasLaterFormat(lines))
+        return verbatimLabel(at(fieldOffset(kind, QStringLiteral("line"))));
     if (hasLaterFormat(lines) && kind == kw::TOOLTIP)
         return QStringLiteral("Tooltip ") + at(1);
     if (hasLaterFormat(lines) && laterKind(kind)) {
         // "Checkbox at 10 20", and the start of the text for the text kinds, the text's
         // number for the localised ones.
-        QString label = kind.left(1).toUpper() + kind.mid(1) + QStringLiteral(" at ") + where;
+        QString label = kind.left(1).toUpper() % QStringView(kind).mid(1) % QStringLiteral(" at ") % x %
+                        QLatin1Char(' ') % y;
         const int textField = fieldOffset(kind, QStringLiteral("text"));
         if (textField > 0) {
             const QString& text = at(textField);

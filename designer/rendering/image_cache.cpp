@@ -10,17 +10,27 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <charconv>
 
 namespace morvane {
 
 namespace {
 
+// Keys are built at every redraw for every element, so in one allocation.
 QString joinKey(const char* kind, std::initializer_list<const QString*> fields)
 {
-    QString key = QLatin1String(kind);
+    const QLatin1String word(kind);
+    qsizetype length = word.size();
+    for (const QString* f : fields)
+        length += f->size() + 22;
+    QString key;
+    key.reserve(length);
+    key += word;
     for (const QString* f : fields) {
+        char digits[20];
+        const auto end = std::to_chars(digits, digits + sizeof digits, f->size()).ptr;
         key += QLatin1Char('/');
-        key += QString::number(f->size());
+        key += QLatin1String(digits, end - digits);
         key += QLatin1Char(':');
         key += *f;
     }
@@ -261,6 +271,25 @@ void ImageCache::emptyIndex()
     m_stripHeight = 0;
     m_views.clear();
     m_frameParts.clear();
+    m_hasFirstPicture = false;
+    m_pageAfterFirst = QImage();
+}
+
+const QImage* ImageCache::pageAfter(const FirstPicture& first) const
+{
+    return m_hasFirstPicture && !m_pageAfterFirst.isNull() && m_firstPicture == first ? &m_pageAfterFirst
+                                                                                       : nullptr;
+}
+
+void ImageCache::keepPageAfter(const FirstPicture& first, const QImage& page)
+{
+    if (m_hasFirstPicture && m_firstPicture == first) {
+        m_pageAfterFirst = page;
+        return;
+    }
+    m_firstPicture = first;
+    m_hasFirstPicture = true;
+    m_pageAfterFirst = QImage();
 }
 
 QImage ImageCache::view(const QString& key) const

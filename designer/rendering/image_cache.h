@@ -85,6 +85,30 @@ public:
     const FrameParts* frameParts(const QString& picture) const;
     void keepFrameParts(const QString& picture, const FrameParts& parts);
 
+    // The first picture drawn on a page, and how: a page that starts with the same
+    // picture (by its cache key, which changes with every change of its pixels) drawn the
+    // same way looks the same up to there.
+    struct FirstPicture {
+        QSize page;
+        QRgb background = 0;
+        qint64 picture = 0;
+        qint64 x = 0;
+        qint64 y = 0;
+        bool keyed = false;
+        QRgb key = 0;
+        bool operator==(const FirstPicture& o) const
+        {
+            return page == o.page && background == o.background && picture == o.picture && x == o.x &&
+                   y == o.y && keyed == o.keyed && key == o.key;
+        }
+    };
+    // The page as it stood after that first picture, when the last two compositions
+    // began alike; null otherwise.
+    const QImage* pageAfter(const FirstPicture& first) const;
+    // Notes how a composition began; the page is kept once two in a row began alike, so
+    // a one-off start costs no copy of the page.
+    void keepPageAfter(const FirstPicture& first, const QImage& page);
+
 private:
     void rebuildLookup();
     void hold(const QImage& picture);
@@ -106,6 +130,9 @@ private:
     qint64 m_stripHeight = 0;
     QVector<QPair<QString, QImage>> m_views; // most recently kept last
     QVector<QPair<QString, FrameParts>> m_frameParts;
+    FirstPicture m_firstPicture;
+    bool m_hasFirstPicture = false;
+    QImage m_pageAfterFirst;
 };
 
 } // namespace morvane

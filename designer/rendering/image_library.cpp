@@ -6,6 +6,8 @@
 #include "common/regular_file.h"
 #include "common/text_lines.h"
 #include "client/game_client.h"
+#include "document/button_record.h"
+#include "rendering/button_plate.h"
 #include "rendering/picture_limits.h"
 
 #include <QBuffer>
@@ -207,6 +209,13 @@ QImage ImageLibrary::loadFile(const QString& path)
 
 QImage ImageLibrary::load(LibraryKind kind, const QString& field) const
 {
+    // A button kept by its art numbers has no library file: the client draws its up
+    // art, or a plate showing both numbers marks it.
+    if (kind == LibraryKind::Button)
+        if (const auto art = buttonArt(field)) {
+            QImage picture = clientPicture(clientGump(kind, field));
+            return picture.isNull() ? buttonArtPlate(art->first, art->second) : picture;
+        }
     if (field.isEmpty() || escapesFolder(field))
         return QImage();
     QImage picture = loadFile(resolve(folder(kind) + field));
@@ -319,6 +328,8 @@ QImage ImageLibrary::clientPicture(std::optional<int> gump) const
 
 QStringList ImageLibrary::readButtonDescription(const QString& pictureField) const
 {
+    if (const auto art = buttonArt(pictureField))
+        return {QString::number(art->first, 16).toUpper(), QString::number(art->second, 16).toUpper()};
     const QString name = replaceExtension(pictureField, QStringLiteral(".CS"));
     const QString path = escapesFolder(pictureField) ? QString() : resolve(folder(LibraryKind::Button) + name);
     FileRefusal why = FileRefusal::Missing;

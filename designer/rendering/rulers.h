@@ -14,6 +14,13 @@ struct RulerStyle {
     QColor smallTicks = Qt::gray;
     QColor largeTicks = Qt::black;
     QColor background = Qt::white;
+
+    bool operator==(const RulerStyle& o) const
+    {
+        return skip == o.skip && marked == o.marked && smallTicks == o.smallTicks && largeTicks == o.largeTicks &&
+               background == o.background;
+    }
+    bool operator!=(const RulerStyle& o) const { return !(*this == o); }
 };
 
 // Where the canvas begins on the top ruler, and the ruler's breadth.

@@ -116,6 +116,21 @@ void ImportDialog::listDialogs()
         m_dialogList->setCurrentItem(named);
 }
 
+QString ImportDialog::addButtonsQuestion(const std::vector<NewButtonEntry>& entries)
+{
+    constexpr std::size_t kListed = 20;
+    QStringList pairs;
+    for (std::size_t k = 0; k < entries.size() && k < kListed; ++k)
+        pairs.append(QStringLiteral("%1 %2").arg(QString::number(entries[k].up, 16).toUpper(),
+                                                 QString::number(entries[k].down, 16).toUpper()));
+    if (entries.size() > kListed)
+        pairs.append(QStringLiteral("... and %1 more").arg(entries.size() - kListed));
+    return QStringLiteral("The library has no button with these art numbers (up, down):\n\n%1\n\n"
+                          "Add a library entry for each? With No the buttons keep their art numbers in "
+                          "the project and the library is not changed.")
+        .arg(pairs.join(QLatin1Char('\n')));
+}
+
 void ImportDialog::Button2Click()
 {
     ListBox1->clear();
@@ -139,7 +154,9 @@ void ImportDialog::Button2Click()
     ListBox1->addItems(import.errors());
     if (result == ImportResult::Complete) {
         try {
-            import.addNewButtonEntries(*library);
+            if (!import.newButtonEntries().empty() && askAddButtons &&
+                askAddButtons(addButtonsQuestion(import.newButtonEntries())))
+                ListBox1->addItems(import.addNewButtonEntries(*library));
         } catch (const Error& e) {
             // The document stays as it was when its buttons' pictures cannot be written.
             if (showError)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/element_list.h"
+#include "scripts/sphere_import.h"
 
 #include <QDialog>
 #include <functional>
@@ -31,11 +32,16 @@ public:
     std::function<void(const ElementList& imported)> replaceDocument;
     std::function<void()> requestRedraw;
     std::function<void(const QString& message)> showError;
+    // Asked once when imported buttons have art numbers no library button has: true
+    // adds a library entry for each; otherwise they keep their art numbers.
+    std::function<bool(const QString& question)> askAddButtons;
 
     void Button1Click(); // Browse
     void Button2Click(); // Import
     // Fills the list of dialogs from the script Edit1 names.
     void listDialogs();
+    // The question askAddButtons gets, listing the art pairs.
+    static QString addButtonsQuestion(const std::vector<NewButtonEntry>& entries);
 
     QLineEdit* Edit1;    // the script's path, filled only by Browse
     QLineEdit* Edit2;    // the dialog's name

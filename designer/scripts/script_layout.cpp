@@ -114,7 +114,9 @@ LayoutLine readLayoutLine(QStringView text)
         note(line, LayoutProblem::BadNumber);
     if (takesInlineText(line.command)) {
         line.text = words.rest().toString();
-    } else if (line.command == LayoutCommand::Gumppic) {
+        return line;
+    }
+    if (line.command == LayoutCommand::Gumppic) {
         // The rest of a gumppic line is its hue; hue 0 is no hue.
         QStringView hue = words.nextWord();
         if (hue.startsWith(QLatin1String("hue="), Qt::CaseInsensitive))
@@ -122,6 +124,9 @@ LayoutLine readLayoutLine(QStringView text)
         if (!hue.isEmpty())
             readNumber(line, hue, false, line.values[3]);
     }
+    // Words the element has no field for would be lost: the line is kept as written.
+    if (!words.rest().isEmpty())
+        note(line, LayoutProblem::ExtraWords);
     return line;
 }
 
@@ -172,6 +177,8 @@ QString layoutProblemText(LayoutProblem problem)
         return QStringLiteral("a word that is no number");
     case LayoutProblem::HueNotKept:
         return QStringLiteral("the hue of a picture");
+    case LayoutProblem::ExtraWords:
+        return QStringLiteral("words after the last value");
     }
     return QString();
 }
@@ -207,6 +214,37 @@ bool isElementCommand(const LayoutLine& line)
     default:
         return false;
     }
+}
+
+int logicDepthChange(QStringView text)
+{
+    ScriptWords words(withoutComment(text));
+    QStringView command = words.command();
+    // "if(<x>)" and "while(...)" need no blank before the parenthesis.
+    const qsizetype paren = command.indexOf(QLatin1Char('('));
+    if (paren > 0)
+        command = command.left(paren);
+    const auto is = [&](const char* name) { return command.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("if") || is("while") || is("dorand") || is("doswitch") || is("begin") ||
+        (command.startsWith(QLatin1String("for"), Qt::CaseInsensitive) && !is("format")))
+        return 1;
+    if (is("endif") || is("endfor") || is("endwhile") || is("enddo") || is("end"))
+        return -1;
+    return 0;
+}
+
+int textIndexWord(QStringView command)
+{
+    const auto is = [&](const char* name) { return command.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("text"))
+        return 4;
+    if (is("htmlgump"))
+        return 5;
+    if (is("croppedtext"))
+        return 6;
+    if (is("textentry") || is("textentrylimited"))
+        return 7;
+    return -1;
 }
 
 } // namespace morvane

@@ -52,6 +52,7 @@ enum class LayoutProblem {
     Expression,       // a "<...>" the server works out when it shows the dialog
     BadNumber,        // a word that is no number, or a negative page
     HueNotKept,       // no longer given: a gumppic hue is kept
+    ExtraWords,       // words after the command's last value
 };
 
 struct LayoutLine {
@@ -89,5 +90,15 @@ QString layoutProblemText(LayoutProblem problem);
 
 // Is this an element command (one the import turns into an element)?
 bool isElementCommand(const LayoutLine& line);
+
+// How a line changes the nesting of the script's logic: +1 for a line that opens a
+// block (if, for..., while, dorand, doswitch, begin), -1 for one that closes it (endif,
+// endfor, endwhile, enddo, end), 0 otherwise.
+int logicDepthChange(QStringView line);
+
+// The word (0 is the command) that holds the index of a text of the text section in a
+// command that names one by index (text, htmlgump, croppedtext, textentry,
+// textentrylimited), or -1.
+int textIndexWord(QStringView command);
 
 } // namespace morvane

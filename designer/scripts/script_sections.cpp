@@ -29,6 +29,18 @@ QStringList scriptLines(const QByteArray& bytes)
     return splitLines(bytes);
 }
 
+bool ScriptSections::isEndOfScript(QStringView line)
+{
+    const QStringView trimmed = trimmedLine(line);
+    if (!trimmed.startsWith(QLatin1Char('[')))
+        return false;
+    QStringView content = trimmed.mid(1);
+    const qsizetype close = content.indexOf(QLatin1Char(']'));
+    if (close >= 0)
+        content = content.left(close);
+    return trimmedLine(content).compare(QLatin1String("eof"), Qt::CaseInsensitive) == 0;
+}
+
 bool ScriptSections::isHeader(QStringView line)
 {
     for (const QChar c : line) {
@@ -49,6 +61,8 @@ ScriptSections::ScriptSections(const QStringList& lines, const Progress& progres
             continue;
         if (!m_sections.empty())
             m_sections.back().end = i;
+        if (isEndOfScript(line))
+            break;
         ScriptSection section;
         section.header = i;
         section.end = count;

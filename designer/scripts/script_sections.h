@@ -1,6 +1,6 @@
 // The sections of a Sphere script as the server finds them: a section begins at a line
-// whose first character (after blanks) is "[" and runs to the next such line or the end
-// of the file. Dialogs are the "[DIALOG name]" sections with their "[DIALOG name TEXT]"
+// whose first character (after blanks) is "[" and runs to the next such line, "[EOF]" or
+// the end of the file. Dialogs are the "[DIALOG name]" sections with their "[DIALOG name TEXT]"
 // and "[DIALOG name BUTTON]" companions, found anywhere in the file.
 #pragma once
 
@@ -53,6 +53,9 @@ public:
 
     // Does the line begin a section, that is, is "[" its first character after blanks?
     static bool isHeader(QStringView line);
+    // Is it "[EOF]" (any case)? The server stops reading the script there, so nothing
+    // after it belongs to any section.
+    static bool isEndOfScript(QStringView line);
 
 private:
     std::vector<ScriptSection> m_sections;

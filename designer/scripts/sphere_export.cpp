@@ -2,9 +2,17 @@
 
 #include "common/error.h"
 #include "common/numbers.h"
+#include "document/button_record.h"
 #include "document/element_kinds.h"
+#include "document/verbatim_line.h"
 #include "rendering/compositor.h"
 #include "rendering/image_library.h"
+#include "scripts/event_markers.h"
+#include "scripts/script_layout.h"
+#include "scripts/script_words.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace morvane {
 
@@ -116,6 +124,41 @@ void checkKindsInDialect(const ElementList& DATA, const Dialect& dialect, const 
                         .arg(version, missing.join(QStringLiteral(", "))));
 }
 
+// The ids the buttons keep and the ranges their shared blocks and the kept blocks name:
+// a button numbered on export takes none of them.
+std::vector<std::pair<qint64, qint64>> reservedIds(const ElementList& DATA)
+{
+    std::vector<std::pair<qint64, qint64>> ranges{{0, 0}};
+    const auto addMarker = [&](const QString& line) {
+        if (const std::optional<EventMarker> m = readEventMarker(line); m && m->readable)
+            ranges.push_back({std::min(m->low, m->high), std::max(m->low, m->high)});
+    };
+    const QStringList& lines = DATA.lines();
+    for (int i = 0; i + 7 < lines.size(); ++i) {
+        if (lines[i] != kw::BUTTON)
+            continue;
+        const ButtonNumber number = readButtonNumber(lines[i + 6]);
+        if (number.id)
+            ranges.push_back({*number.id, *number.id});
+        for (const QString& marker : number.markers)
+            addMarker(marker);
+    }
+    // A button with an item picture holds its id as its own.
+    if (hasLaterFormat(lines)) {
+        const int idField = fieldOffset(kw::BUTTONTILEART, QStringLiteral("id"));
+        for (int i = 0; i + idField < lines.size(); ++i)
+            if (lines[i] == kw::BUTTONTILEART && isKindAt(lines, i))
+                if (const std::optional<int> id = tryToInt(lines[i + idField]))
+                    ranges.push_back({*id, *id});
+    }
+    const int kept = DATA.findDialogRecord(kw::EVENTBLOCKS);
+    if (kept >= 0 && kept + 1 < DATA.count())
+        for (const QString& line : memoLines(DATA.line(kept + 1)))
+            addMarker(line);
+    std::sort(ranges.begin(), ranges.end());
+    return ranges;
+}
+
 } // namespace
 
 void SphereExport::run(const ElementList& DATA, const QString& version, const QString& name,
@@ -127,6 +170,10 @@ void SphereExport::run(const ElementList& DATA, const QString& version, const QS
     m_descriptions.clear();
     m_textIndex = 0;
     m_buttonNumber = 0;
+    m_writtenBlocks.clear();
+    m_sharedBlocks.clear();
+    m_reserved = reservedIds(DATA);
+    m_nextReserved = 0;
     memo.clear();
 
     const Dialect dialect = dialectFor(version, name);
@@ -136,14 +183,7 @@ void SphereExport::run(const ElementList& DATA, const QString& version, const QS
     m_group = 0;
     m_page.clear();
     messages.clear();
-    m_keptIds.clear();
     checkKindsInDialect(DATA, dialect, version);
-    if (m_laterKinds)
-        for (int i = 0; i < DATA.count(); ++i)
-            if (DATA.line(i) == kw::BUTTONTILEART && isKindAt(DATA.lines(), i) && i + 7 < DATA.count())
-                if (const std::optional<int> id =
-                        tryToInt(DATA.line(i + fieldOffset(kw::BUTTONTILEART, QStringLiteral("id")))))
-                    m_keptIds.insert(*id);
     if (!dialect.header.isEmpty())
         write(memo, dialect.header);
 
@@ -184,6 +224,11 @@ void SphereExport::run(const ElementList& DATA, const QString& version, const QS
     for (int i = 0; i < DATA.count(); ++i)
         writeElement(DATA, i, library, memo);
 
+    // The blocks no button reaches come last, as they were read.
+    const int kept = DATA.findDialogRecord(kw::EVENTBLOCKS);
+    if (kept >= 0 && kept + 1 < DATA.count() && !DATA.line(kept + 1).isEmpty())
+        BUTTONHOLDER.append(memoLines(DATA.line(kept + 1)));
+
     write(memo, QString());
     if (!dialect.textHeader.isEmpty())
         write(memo, dialect.textHeader);
@@ -221,9 +266,43 @@ void SphereExport::writeElement(const ElementList& DATA, int i, const ImageLibra
     } else if (line == kw::TEXT) {
         write(memo, QStringLiteral("text ") + field(1) + kBlank + field(2) + kBlank + field(3) + kBlank +
                         textIndex(field(4)));
+    } else if (m_laterKinds && line == kw::VERBATIM) {
+        writeVerbatim(DATA, i, memo);
     } else if (m_laterKinds && laterKind(line)) {
         writeLaterElement(DATA, i, memo);
     }
+}
+
+void SphereExport::writeVerbatim(const ElementList& DATA, int i, QStringList& memo)
+{
+    if (i + recordLengthIn(DATA.lines(), i) > DATA.count())
+        throw Error(listIndexOutOfBounds(DATA.count()));
+    const auto field = [&](const char* name) -> const QString& {
+        return DATA.line(i + fieldOffset(kw::VERBATIM, QLatin1String(name)));
+    };
+    // A line moved on the page takes its new place; one that names a text of the text
+    // section by number names it by the index the text gets now.
+    QString line = verbatimWithPosition(field("line"), toIntDefault(field("x"), 0), toIntDefault(field("y"), 0));
+    ScriptWords words(withoutComment(line));
+    const int k = textIndexWord(words.command());
+    QStringView word;
+    for (int n = 1; n <= k; ++n)
+        word = words.nextWord();
+    if (k > 0 && isWholeScriptNumber(word))
+        line = replaceLineWord(line, k, textIndex(field("text")));
+    write(memo, line);
+}
+
+int SphereExport::nextFreeButtonId()
+{
+    // The smallest id above 0 that no kept id or marker names, taken in rising order.
+    qint64 id = m_buttonNumber + 1;
+    while (m_nextReserved < m_reserved.size() && m_reserved[m_nextReserved].second < id)
+        ++m_nextReserved;
+    for (std::size_t k = m_nextReserved; k < m_reserved.size() && m_reserved[k].first <= id; ++k)
+        id = std::max(id, m_reserved[k].second + 1);
+    m_buttonNumber = int(std::min<qint64>(id, std::numeric_limits<int>::max()));
+    return m_buttonNumber;
 }
 
 QString SphereExport::textIndex(const QString& text)
@@ -335,21 +414,63 @@ void SphereExport::writeButton(const ElementList& DATA, int i, const ImageLibrar
     const QString close = field(4);
     const QString page = field(5);
 
-    int number = 0;
-    if (field(6) == QLatin1String("1")) {
-        const QString& events = field(7);
+    // A button keeps the id it was imported with; one drawn in the designer with events
+    // takes the next free id, one without events 0, as projects have always exported.
+    const ButtonNumber kept = readButtonNumber(field(6));
+    const int number = kept.id ? *kept.id : kept.hasEvents ? nextFreeButtonId() : 0;
+    if (kept.hasEvents) {
         if (close != QLatin1String("1") && tryToInt(page).value_or(0) > 0)
             messages.append(pageAndEventsWarning(elementName(DATA.lines(), i, m_page), page));
-        do
-            number = ++m_buttonNumber;
-        while (m_keptIds.contains(number));
-        if (!m_eventMarker.isEmpty())
-            BUTTONHOLDER.append(m_eventMarker + QString::number(number));
-        BUTTONHOLDER.append(memoLines(events));
+        writeEventsBlock(number, kept.markers, field(7));
     }
     write(memo, QStringLiteral("button ") + x + kBlank + y + kBlank + QString::number(up) + kBlank +
                     QString::number(down) + kBlank + close + kBlank + page + kBlank +
                     QString::number(number));
+}
+
+void SphereExport::writeEventsBlock(int number, const QStringList& markers, const QString& events)
+{
+    // A block serving several ids is written once, with its markers as read; a button of
+    // it whose events were changed since gets a block of its own.
+    const QString key = markers.isEmpty() ? QString::number(number) : markers.join(QLatin1Char('\n'));
+    const auto written = m_writtenBlocks.constFind(key);
+    if (written != m_writtenBlocks.constEnd() && *written == events)
+        return;
+    if (written != m_writtenBlocks.constEnd() && !markers.isEmpty()) {
+        writeEventsBlock(number, {}, events);
+        return;
+    }
+    if (written != m_writtenBlocks.constEnd())
+        return; // the server runs the first block of an id only
+    m_writtenBlocks.insert(key, events);
+    QStringList block = markers;
+    if (markers.isEmpty() && !m_eventMarker.isEmpty())
+        block.append(m_eventMarker + QString::number(number));
+    block.append(memoLines(events));
+    if (!markers.isEmpty()) {
+        SharedBlock shared{int(BUTTONHOLDER.size()), {}};
+        for (const QString& marker : markers)
+            if (const std::optional<EventMarker> m = readEventMarker(marker); m && m->readable)
+                shared.ranges.push_back({std::min(m->low, m->high), std::max(m->low, m->high)});
+        m_sharedBlocks.push_back(std::move(shared));
+        BUTTONHOLDER.append(block);
+        return;
+    }
+    // The server runs the first block that names an id: a button's own block goes before
+    // a shared block written earlier that names its id too.
+    for (std::size_t k = 0; k < m_sharedBlocks.size(); ++k) {
+        const auto& ranges = m_sharedBlocks[k].ranges;
+        if (std::none_of(ranges.begin(), ranges.end(),
+                         [&](const std::pair<int, int>& r) { return r.first <= number && number <= r.second; }))
+            continue;
+        const int at = m_sharedBlocks[k].start;
+        for (qsizetype n = 0; n < block.size(); ++n)
+            BUTTONHOLDER.insert(at + n, block[n]);
+        for (std::size_t j = k; j < m_sharedBlocks.size(); ++j)
+            m_sharedBlocks[j].start += int(block.size());
+        return;
+    }
+    BUTTONHOLDER.append(block);
 }
 
 QString pageAndEventsWarning(const QString& button, const QString& page)

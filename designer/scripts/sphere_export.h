@@ -6,9 +6,10 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 namespace morvane {
 
@@ -69,14 +70,28 @@ private:
     void writeButton(const ElementList& DATA, int i, const ImageLibrary& library,
                      QStringList& memo);
     void writeLaterElement(const ElementList& DATA, int i, QStringList& memo);
+    void writeVerbatim(const ElementList& DATA, int i, QStringList& memo);
+    void writeEventsBlock(int number, const QStringList& markers, const QString& events);
+    int nextFreeButtonId();
     // Puts the text into the text section and gives its index.
     QString textIndex(const QString& text);
 
     QString m_eventMarker; // the dialect's, followed by the button number; empty: none
     bool m_inlineOddTexts = false;
     int m_textIndex = 0;
-    int m_buttonNumber = 0;
-    QSet<int> m_keptIds;       // ids that buttons with an item picture hold as their own
+    int m_buttonNumber = 0; // the id given last to a button numbered on export
+    // The ids buttons keep and the ranges of kept markers, sorted, and how far the
+    // numbering has passed them.
+    std::vector<std::pair<qint64, qint64>> m_reserved;
+    std::size_t m_nextReserved = 0;
+    // Events blocks written so far: id or marker lines -> events text.
+    QHash<QString, QString> m_writtenBlocks;
+    // Shared blocks written so far: where they start in the button section, what they name.
+    struct SharedBlock {
+        int start;
+        std::vector<std::pair<int, int>> ranges;
+    };
+    std::vector<SharedBlock> m_sharedBlocks;
     bool m_laterKinds = false; // the list starts with the format line
     int m_group = 0;           // the radio group the script stands in
     QString m_page;            // the page block being written

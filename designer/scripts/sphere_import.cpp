@@ -3,16 +3,19 @@
 #include "common/error.h"
 #include "common/file_limits.h"
 #include "common/numbers.h"
+#include "document/button_record.h"
 #include "document/element_kinds.h"
 #include "document/project_file.h"
+#include "document/verbatim_line.h"
+#include "rendering/button_plate.h"
 #include "rendering/image_library.h"
+#include "scripts/event_markers.h"
 #include "scripts/script_layout.h"
 #include "scripts/script_sections.h"
 #include "scripts/script_words.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QPainter>
 
 #include <algorithm>
 #include <numeric>
@@ -20,21 +23,6 @@
 namespace morvane {
 
 namespace {
-
-const QString kOnMarker = QStringLiteral("ON=");
-const QString kOnButtonMarker = QStringLiteral("ONBUTTON=");
-
-// The length of the event marker a trimmed line begins with, 0 when it begins with none.
-// The server reads "ON=" in any letter case, and the designer's own "55i - 99g" export
-// writes "on=".
-qsizetype eventMarkerLength(QStringView line)
-{
-    if (line.startsWith(kOnButtonMarker, Qt::CaseInsensitive))
-        return kOnButtonMarker.size();
-    if (line.startsWith(kOnMarker, Qt::CaseInsensitive))
-        return kOnMarker.size();
-    return 0;
-}
 
 // A line the server skips: blank, or a comment.
 bool isNoKey(QStringView line)
@@ -55,10 +43,20 @@ QString hex(int number)
     return QString::number(quint32(number), 16).toUpper();
 }
 
-int hexDigitValue(QChar c)
+
+// The text of a number of the layout. The small numbers a dialog repeats (positions,
+// flags, hues) share one text each, so a huge dialog's records hold references instead
+// of a string of their own per field.
+QString numberText(int n)
 {
-    const char16_t u = c.unicode();
-    return u <= u'9' ? u - u'0' : u - u'A' + 10;
+    constexpr int kShared = 1024;
+    static const std::vector<QString> shared = [] {
+        std::vector<QString> texts(kShared);
+        for (int k = 0; k < kShared; ++k)
+            texts[std::size_t(k)] = QString::number(k);
+        return texts;
+    }();
+    return n >= 0 && n < kShared ? shared[std::size_t(n)] : QString::number(n);
 }
 
 quint64 artKey(int up, int down)
@@ -164,11 +162,6 @@ private:
     std::vector<std::size_t> m_next;
 };
 
-// Digits 0-9 and A-F, three pixels wide and five high, one row per entry, bit 2 the left.
-const unsigned char kDigitRows[16][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7},
-                                         {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1},
-                                         {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}, {7, 5, 7, 5, 5}, {6, 5, 6, 5, 6},
-                                         {7, 4, 4, 4, 7}, {6, 5, 5, 5, 6}, {7, 4, 7, 4, 7}, {7, 4, 7, 4, 4}};
 
 } // namespace
 
@@ -212,7 +205,11 @@ QByteArray SphereImport::readScript(const QString& scriptPath)
 std::vector<ScriptDialog> SphereImport::listDialogs(const QByteArray& script)
 {
     const QStringList lines = scriptLines(script);
-    const ScriptSections sections(lines);
+    return listDialogs(lines, ScriptSections(lines));
+}
+
+std::vector<ScriptDialog> SphereImport::listDialogs(const QStringList& lines, const ScriptSections& sections)
+{
     std::vector<ScriptDialog> out;
     for (const ScriptSection* section : sections.dialogs()) {
         ScriptDialog dialog{section->name, section->header, 0};
@@ -227,40 +224,43 @@ std::vector<ScriptDialog> SphereImport::listDialogs(const QByteArray& script)
 
 QImage SphereImport::buttonPlaceholder(int up, int down)
 {
-    const QString rows[2] = {hex(up), hex(down)};
-    constexpr int kScale = 2;
-    constexpr int kCell = 4 * kScale; // three pixels of digit, one of gap
-    constexpr int kMargin = 3;
-    const int columns = int(std::max(rows[0].size(), rows[1].size()));
-    const int width = std::max(2 * kMargin + columns * kCell - kScale, 16);
-    const int height = 2 * kMargin + 2 * 5 * kScale + 2 * kScale;
-    QImage image(width, height, QImage::Format_RGB32);
-    // Grey with a darker border and dark blue digits: nothing is black, which the canvas
-    // draws as transparent.
-    image.fill(QColor(0xC0, 0xC0, 0xC0));
-    QPainter painter(&image);
-    painter.setPen(QColor(0x60, 0x60, 0x60));
-    painter.drawRect(0, 0, width - 1, height - 1);
-    for (int r = 0; r < 2; ++r) {
-        const int top = kMargin + r * (5 + 1) * kScale;
-        for (int c = 0; c < rows[r].size(); ++c) {
-            const int digit = hexDigitValue(rows[r][c]);
-            for (int y = 0; y < 5; ++y)
-                for (int x = 0; x < 3; ++x)
-                    if (kDigitRows[digit][y] & (4 >> x))
-                        painter.fillRect(kMargin + c * kCell + x * kScale, top + y * kScale, kScale, kScale,
-                                         QColor(0x10, 0x10, 0x80));
-        }
-    }
-    painter.end();
-    return image;
+    return buttonArtPlate(up, down);
 }
 
-void SphereImport::addNewButtonEntries(ImageLibrary& library) const
+QStringList SphereImport::addNewButtonEntries(ImageLibrary& library)
 {
-    for (const NewButtonEntry& entry : m_newButtons)
-        library.writeButtonEntry(entry.name, buttonPlaceholder(entry.up, entry.down), hex(entry.up),
-                                 hex(entry.down));
+    QStringList done;
+    QHash<QString, QString> entryOf; // art line -> picture field of its new entry
+    const QString folder = ImageLibrary::folder(LibraryKind::Button);
+    for (const NewButtonEntry& entry : m_newButtons) {
+        QString picture = library.addClientButton(entry.up, entry.down);
+        if (picture.isEmpty()) {
+            // A placeholder plate named by the two numbers, without taking the name of a
+            // picture that is there already.
+            const QString base = hex(entry.up) + QLatin1Char(' ') + hex(entry.down);
+            QString name = base;
+            for (int n = 2; !library.resolve(folder + name + QStringLiteral(".bmp")).isEmpty() ||
+                            !library.resolve(folder + name + QStringLiteral(".cs")).isEmpty();
+                 ++n)
+                name = base + QStringLiteral(" %1").arg(n);
+            library.writeButtonEntry(name, buttonPlaceholder(entry.up, entry.down), hex(entry.up),
+                                     hex(entry.down));
+            picture = name + QStringLiteral(".BMP");
+        }
+        entryOf.insert(buttonArtLine(entry.up, entry.down), picture);
+        done.append(QStringLiteral("Button art %1 %2 added to the library as %3")
+                        .arg(hex(entry.up), hex(entry.down), picture));
+    }
+    m_newButtons.clear();
+    QStringList lines = DATA.lines();
+    for (int i = 0; i + 3 < lines.size(); ++i)
+        if (lines[i] == kw::BUTTON && isKindAt(lines, i)) {
+            const auto found = entryOf.constFind(lines[i + 3]);
+            if (found != entryOf.constEnd())
+                lines[i + 3] = *found;
+        }
+    DATA.setLines(lines);
+    return done;
 }
 
 void SphereImport::reset()
@@ -282,6 +282,7 @@ void SphereImport::reset()
     m_hasLocation = m_noClose = m_noMove = false;
     m_locationX = m_locationY = 0;
     m_closeEvents.clear();
+    m_otherEvents.clear();
     m_buttonPictures.clear();
     m_buttonPicturesListed = false;
     m_buttonPicturesRead = 0;
@@ -318,6 +319,23 @@ ImportResult SphereImport::runOnScript(const QByteArray& script, const QString& 
         (*m_progress)(0, maximum);
 
     const ScriptSections sections(FILEDATA, [this](int position) { reportProgress(position); });
+    readDialog(sections, dialogName);
+    if (m_progress)
+        (*m_progress)(maximum, maximum);
+    m_progress = nullptr;
+    return m_result;
+}
+
+ImportResult SphereImport::runOnSections(const QStringList& lines, const ScriptSections& sections,
+                                         const QString& dialogName)
+{
+    reset();
+    FILEDATA = lines;
+    return readDialog(sections, dialogName);
+}
+
+ImportResult SphereImport::readDialog(const ScriptSections& sections, const QString& dialogName)
+{
     const ScriptSection* layout = sections.find(dialogName, DialogPart::Layout);
     if (!layout) {
         m_result = ImportResult::NoDialog;
@@ -330,9 +348,6 @@ ImportResult SphereImport::runOnScript(const QByteArray& script, const QString& 
         assemble();
         m_result = ImportResult::Complete;
     }
-    if (m_progress)
-        (*m_progress)(maximum, maximum);
-    m_progress = nullptr;
     if (m_result != ImportResult::Complete) {
         DATA.clear();
         m_errors.append(resultMessage(m_result, QString()));
@@ -351,7 +366,34 @@ void SphereImport::reportProgress(int position)
 void SphereImport::listLine(int index, const QString& why)
 {
     m_errors.append(
-        QStringLiteral("Line %1 %2: %3").arg(index + 1).arg(why, trimmedLine(FILEDATA[index]).toString()));
+        QStringLiteral("Line %1 %2: %3").arg(index + 1).arg(why, trimmedLine(FILEDATA.at(index)).toString()));
+}
+
+void SphereImport::keepVerbatim(int index, const QString& why)
+{
+    const QString& raw = FILEDATA.at(index);
+    m_errors.append(QStringLiteral("Line %1 kept as written (%2): %3")
+                        .arg(index + 1)
+                        .arg(why, trimmedLine(raw).toString()));
+    const SafeValue line = makeSafe(raw);
+    if (!line.problem.isEmpty())
+        m_errors.append(QStringLiteral("LINE (%1)").arg(index + 1) + line.problem);
+    const QPoint at = verbatimPosition(raw).value_or(QPoint());
+    // A command that names a text of the text section by a number keeps that text, so
+    // the export can give it the index the text gets there.
+    QString text;
+    ScriptWords words(withoutComment(raw));
+    const int k = textIndexWord(words.command());
+    QStringView word;
+    for (int n = 1; n <= k; ++n)
+        word = words.nextWord();
+    if (k > 0 && isWholeScriptNumber(word)) {
+        const int named = *scriptNumber(word);
+        if (named >= 0 && named < ListBox2.size())
+            text = makeSafe(ListBox2[named]).text;
+    }
+    m_laterKinds = true;
+    addToCurrentPage({kw::VERBATIM, QString::number(at.x()), QString::number(at.y()), line.text, text});
 }
 
 void SphereImport::readTexts(const ScriptSection* section)
@@ -360,8 +402,8 @@ void SphereImport::readTexts(const ScriptSection* section)
     if (!section)
         return;
     for (int i = section->header + 1; i < section->end; ++i)
-        if (!isNoKey(FILEDATA[i]))
-            ListBox2.append(FILEDATA[i]);
+        if (!isNoKey(FILEDATA.at(i)))
+            ListBox2.append(FILEDATA.at(i));
 }
 
 void SphereImport::addToCurrentPage(QStringList record)
@@ -385,6 +427,7 @@ void SphereImport::readLayout(const ScriptSection& section)
     m_blockOfPage.insert(0, 0);
     QHash<int, SafeValue> safeTexts;
     m_group = 0;
+    int depth = 0; // the nesting of the script's logic around the line
     // The text with index k of the text section, made safe; a missing one is listed and
     // its index stands in for it, as for a text element.
     const auto indexedText = [&](int k) {
@@ -411,15 +454,28 @@ void SphereImport::readLayout(const ScriptSection& section)
     };
 
     walkLayout(FILEDATA, section, [&](int i, const LayoutLine& line) {
-        if (line.problem == LayoutProblem::HueNotKept) {
-            listLine(i, QStringLiteral("imported without ") + layoutProblemText(line.problem));
-        } else if (line.problem != LayoutProblem::None) {
+        const int nesting = depth;
+        depth = std::max(0, depth + logicDepthChange(FILEDATA.at(i)));
+        if (line.command == LayoutCommand::Origin && line.problem != LayoutProblem::None) {
+            // The position line is the location record; one the designer cannot read
+            // leaves the record out, and the export asks for it.
             listLine(i, QStringLiteral("not imported (") + layoutProblemText(line.problem) +
                             QStringLiteral(")"));
             return;
         }
+        if (line.problem == LayoutProblem::HueNotKept) {
+            listLine(i, QStringLiteral("imported without ") + layoutProblemText(line.problem));
+        } else if (line.problem != LayoutProblem::None) {
+            keepVerbatim(i, layoutProblemText(line.problem));
+            return;
+        }
+        // A flag set only under a condition stays under it.
+        if (nesting > 0 && (line.command == LayoutCommand::NoClose || line.command == LayoutCommand::NoMove)) {
+            keepVerbatim(i, QStringLiteral("a flag inside script logic"));
+            return;
+        }
         const auto& v = line.values;
-        const auto number = [&](int k) { return QString::number(v[k]); };
+        const auto number = [&](int k) { return numberText(v[k]); };
         switch (line.command) {
         case LayoutCommand::None:
         case LayoutCommand::Other:
@@ -549,9 +605,9 @@ void SphereImport::readLayout(const ScriptSection& section)
         }
         case LayoutCommand::Button: {
             const QString picture = buttonPicture(v[2], v[3]);
-            // The button number stands in the events field until the events are found.
+            // The id and the events are filled in once the button section is read.
             addToCurrentPage({kw::BUTTON, number(0), number(1), picture, number(4), number(5),
-                              QStringLiteral("0"), number(6)});
+                              QStringLiteral("0"), QString()});
             const int block = m_blockOfPage.value(m_currentPage);
             m_buttons.push_back({block, int(m_blocks[std::size_t(block)].lines.size()) - 8, v[6]});
             break;
@@ -598,81 +654,83 @@ QString SphereImport::buttonPicture(int up, int down)
             return name;
     }
 
-    // With the game client at hand, the pair gets an entry drawn from the client's art.
-    if (m_newButton) {
-        const QString made = m_newButton(up, down);
-        if (!made.isEmpty()) {
-            m_pictureOfArt.insert(key, made);
-            return made;
-        }
-    }
-
-    // No entry holds this pair: make one up, named by the two numbers, without taking
-    // the name of a picture that is there already.
-    const QString base = hex(up) + QLatin1Char(' ') + hex(down);
-    const QString folder = ImageLibrary::folder(LibraryKind::Button);
-    QString name = base;
-    for (int n = 2; !m_library.resolve(folder + name + QStringLiteral(".bmp")).isEmpty() ||
-                    !m_library.resolve(folder + name + QStringLiteral(".cs")).isEmpty();
-         ++n)
-        name = base + QStringLiteral(" %1").arg(n);
-    m_newButtons.push_back({name, up, down});
-    const QString picture = name + QStringLiteral(".BMP");
+    // No entry holds this pair: the button keeps its art numbers, drawn from the game
+    // client or as a marked plate, and the library is left alone.
+    const QString picture = buttonArtLine(up, down);
+    m_newButtons.push_back({up, down});
     m_pictureOfArt.insert(key, picture);
-    m_errors.append(QStringLiteral("Button art %1 %2 is in no library entry: added as %3")
-                        .arg(hex(up), hex(down), picture));
+    m_errors.append(QStringLiteral("Button art %1 %2 is in no library entry: kept as art numbers").arg(hex(up), hex(down)));
     return picture;
 }
 
 void SphereImport::readEvents(const ScriptSection* section)
 {
-    if (!section)
-        return;
-    // The markers in file order; a block runs from its marker to the next marker or the
-    // end of the section.
+    // The blocks in file order: one or more marker lines in a row (blank lines and
+    // comments between them do not count), then the events up to the next marker or the
+    // end of the section. Every marker of a block leads to its events.
     struct Marker {
         int line;
-        int low;
-        int high;
-        bool readable;
-        QString names; // what follows the marker, for messages
+        EventMarker marker;
     };
-    std::vector<Marker> markers;
-    for (int i = section->header + 1; i < section->end; ++i) {
-        const QStringView line = trimmedLine(FILEDATA[i]);
-        const qsizetype marker = eventMarkerLength(line);
-        if (marker == 0) {
-            if (markers.empty() && !isNoKey(line))
-                listLine(i, QStringLiteral("not imported (no event marker before it)"));
-            continue;
+    struct EventsBlock {
+        std::vector<Marker> markers;
+        int end = 0;
+        bool hasBody = false;
+    };
+    std::vector<EventsBlock> blocks;
+    if (section) {
+        for (int i = section->header + 1; i < section->end; ++i) {
+            const std::optional<EventMarker> marker = readEventMarker(FILEDATA.at(i));
+            if (!marker) {
+                if (blocks.empty() && !isNoKey(FILEDATA.at(i)))
+                    listLine(i, QStringLiteral("not imported (no event marker before it)"));
+                else if (!blocks.empty() && !isNoKey(FILEDATA.at(i)))
+                    blocks.back().hasBody = true;
+                continue;
+            }
+            if (blocks.empty() || blocks.back().hasBody) {
+                if (!blocks.empty())
+                    blocks.back().end = i;
+                blocks.push_back({});
+            }
+            blocks.back().markers.push_back({i, *marker});
         }
-        // "ON=3", "ON=3 // travel", or a range "ON=4 9".
-        ScriptWords words(withoutComment(line.mid(marker)));
-        const QStringView first = words.command();
-        const QStringView second = words.nextWord();
-        Marker m{i, 0, 0, isWholeScriptNumber(first) && (second.isEmpty() || isWholeScriptNumber(second)),
-                 trimmedLine(withoutComment(line.mid(marker))).toString()};
-        if (m.readable) {
-            m.low = *scriptNumber(first);
-            m.high = second.isEmpty() ? m.low : *scriptNumber(second);
-        }
-        markers.push_back(m);
+        if (!blocks.empty())
+            blocks.back().end = section->end;
     }
-    const auto blockEnd = [&](std::size_t k) {
-        return k + 1 < markers.size() ? markers[k + 1].line : section->end;
-    };
 
     std::vector<int> numbers{0}; // 0: the dialog's close event
     numbers.reserve(m_buttons.size() + 1);
     for (const ButtonRef& b : m_buttons)
         numbers.push_back(b.number);
     BlockAssignment assignment(std::move(numbers));
-    for (std::size_t k = 0; k < markers.size(); ++k) {
-        const Marker& m = markers[k];
-        if (!m.readable)
-            listLine(m.line, QStringLiteral("not imported (an event marker the designer cannot read)"));
-        else if (!assignment.give(int(k), m.low, m.high))
-            listLine(m.line, QStringLiteral("not imported (the events of no button)"));
+    QStringList otherEvents;
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+        bool given = false;
+        bool readable = false;
+        for (const Marker& m : blocks[k].markers) {
+            if (!m.marker.readable) {
+                listLine(m.line, QStringLiteral("kept as written (an event marker the designer cannot read)"));
+                continue;
+            }
+            readable = true;
+            if (assignment.give(int(k), m.marker.low, m.marker.high))
+                given = true;
+        }
+        if (given)
+            continue;
+        // A block no button reaches is kept as it stands, to be written back.
+        const int first = blocks[k].markers.front().line;
+        if (readable)
+            listLine(first, QStringLiteral("kept as written (the events of no button)"));
+        for (int i = first; i < blocks[k].end; ++i)
+            otherEvents.append(FILEDATA.at(i));
+    }
+    while (!otherEvents.isEmpty() && isBlank(otherEvents.last()))
+        otherEvents.removeLast();
+    if (!otherEvents.isEmpty()) {
+        const SafeValue safe = makeSafe(otherEvents.join(QLatin1Char('\n')));
+        m_otherEvents = safe.text;
     }
 
     // Buttons of the same number share their events text (QString shares its data), so
@@ -683,17 +741,28 @@ void SphereImport::readEvents(const ScriptSection* section)
         if (found != eventsOfBlock.end())
             return *found;
         Memo1.clear();
-        for (int i = markers[k].line + 1; i < blockEnd(std::size_t(k)); ++i)
-            Memo1.append(FILEDATA[i]);
+        for (int i = blocks[std::size_t(k)].markers.back().line + 1; i < blocks[std::size_t(k)].end; ++i)
+            Memo1.append(FILEDATA.at(i));
         // Blank lines at the end of a block are the gap before the next section, not
         // part of the events: the designer's own events texts never end in one.
         while (!Memo1.isEmpty() && isBlank(Memo1.last()))
             Memo1.removeLast();
         const SafeValue safe = makeSafe(Memo1.join(QLatin1Char('\n')));
         if (!safe.problem.isEmpty())
-            m_errors.append(QStringLiteral("EVENTS (") + markers[k].names + QStringLiteral(")") +
-                            safe.problem);
+            m_errors.append(QStringLiteral("EVENTS (") + blocks[std::size_t(k)].markers.front().marker.names +
+                            QStringLiteral(")") + safe.problem);
         return *eventsOfBlock.insert(k, safe.text);
+    };
+    // A block that serves more than one id (a range, or several markers) is written back
+    // once with its markers; its buttons carry them.
+    const auto sharedMarkers = [&](int k) {
+        QStringList markers;
+        const EventsBlock& block = blocks[std::size_t(k)];
+        const bool shared = block.markers.size() > 1 || block.markers.front().marker.low != block.markers.front().marker.high;
+        if (shared)
+            for (const Marker& m : block.markers)
+                markers.append(trimmedLine(FILEDATA.at(m.line)).toString());
+        return markers;
     };
 
     const int closeBlock = assignment.blockOf(0);
@@ -701,17 +770,23 @@ void SphereImport::readEvents(const ScriptSection* section)
         m_closeEvents = events(closeBlock);
     for (const ButtonRef& b : m_buttons) {
         // A button numbered 0 closes the dialog like the close box; the close events are
-        // the dialog's, not the button's.
+        // the dialog's, not the button's. A button without events keeps its id and an
+        // empty events text.
         const int k = b.number == 0 ? -1 : assignment.blockOf(b.number);
-        if (k < 0)
-            continue; // no events: the number stays in the events field
-        const QString& text = events(k);
+        ButtonNumber number;
+        number.id = b.number;
+        QString text;
+        if (k >= 0) {
+            text = events(k);
+            number.hasEvents = !text.isEmpty();
+            number.markers = sharedMarkers(k);
+        }
         QStringList& lines = m_blocks[std::size_t(b.block)].lines;
         if (b.tileArt) {
             lines[b.offset + fieldOffset(kw::BUTTONTILEART, QStringLiteral("events"))] = text;
             continue;
         }
-        lines[b.offset + 6] = text.isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
+        lines[b.offset + 6] = buttonNumberLine(number);
         lines[b.offset + 7] = text;
     }
     Memo1.clear();
@@ -741,6 +816,8 @@ void SphereImport::assemble()
           << (m_noMove ? QStringLiteral("1") : QStringLiteral("0"));
     if (!m_closeEvents.isEmpty())
         lines << kw::ONCLOSE << m_closeEvents;
+    if (!m_otherEvents.isEmpty())
+        lines << kw::EVENTBLOCKS << m_otherEvents;
     // The later kinds are only read as such below the format line; the values above were
     // all made safe, so none of them can be taken for one.
     if (m_laterKinds)

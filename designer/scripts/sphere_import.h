@@ -17,6 +17,7 @@ namespace morvane {
 
 class ImageLibrary;
 struct ScriptSection;
+class ScriptSections;
 
 // How a run ended. Only Complete produces an element list worth taking over; every
 // other kind leaves the caller's document as it is.
@@ -34,9 +35,9 @@ struct ScriptDialog {
     int elements = 0;
 };
 
-// A button whose up and down art match no library entry gets an entry of its own.
+// A button whose up and down art match no library entry keeps its two art numbers in
+// its picture line (document/button_record.h); it may be given a library entry of its own.
 struct NewButtonEntry {
-    QString name; // the picture's name without extension: the two numbers in hexadecimal
     int up = 0;
     int down = 0;
 };
@@ -51,12 +52,6 @@ public:
     // library: where button pictures are looked up by their art numbers.
     explicit SphereImport(const ImageLibrary& library);
 
-    // Asked for a button whose art pair no library button describes, with its up and
-    // down art numbers: returns the picture field of a library entry made for it, or an
-    // empty text to fall back on a placeholder entry named by the two numbers.
-    using NewButton = std::function<QString(int up, int down)>;
-    void setNewButton(NewButton newButton) { m_newButton = std::move(newButton); }
-
     // Imports the dialog typed as dialogName (any letter case; blanks around it do not
     // matter) from the script file at scriptPath. Messages go to errors(); the new
     // element list is importList() when the result is Complete.
@@ -67,9 +62,15 @@ public:
     // ("ON=0") the close events record; lines the designer cannot hold are listed with
     // their line number and the rest is imported.
     //
-    // A button whose art pair is in no library entry gets a new one, listed in
-    // newButtonEntries() and errors(); the caller writes it with addNewButtonEntries()
-    // once it takes the import over.
+    // A button whose art pair is in no library entry keeps the two art numbers as its
+    // picture, listed in newButtonEntries() and errors(); the library is not touched.
+    // The caller may add entries for them with addNewButtonEntries().
+    //
+    // Every line the designer cannot hold as an element (script logic, expressions,
+    // unknown commands, extra words) is kept as a verbatim record in its place and
+    // listed as kept; buttons keep their ids, and an events block that serves several
+    // ids keeps its markers (document/button_record.h); blocks that serve no button are
+    // kept in the dialog's EVENTBLOCKS record.
     //
     // A failure of the button lookup in the library throws morvane::Error with the
     // user's text ("Cannot open file %s" for a button picture without its description,
@@ -83,6 +84,11 @@ public:
     // UTF-8 byte order mark skipped).
     ImportResult runOnScript(const QByteArray& script, const QString& dialogName,
                              const Progress& progress = {});
+
+    // The same on a script already split into lines and sections, for reading many
+    // dialogs of one script without reading it again for each.
+    ImportResult runOnSections(const QStringList& lines, const ScriptSections& sections,
+                               const QString& dialogName);
 
     ImportResult result() const { return m_result; }
     // Indices into fileLines() of the dialog header and of the line that ends its layout
@@ -100,9 +106,12 @@ public:
     const QStringList& textList() const { return ListBox2; }
 
     const std::vector<NewButtonEntry>& newButtonEntries() const { return m_newButtons; }
-    // Writes the library entries the last run made up (picture and description file);
-    // throws "Cannot create file %s" when one cannot be written.
-    void addNewButtonEntries(ImageLibrary& library) const;
+    // Gives every art pair of newButtonEntries() a library entry (drawn from the game
+    // client when the library has one that holds the up art, else a placeholder plate
+    // named by the two numbers) and points the imported buttons at it. Returns one line
+    // per entry saying where it went; throws "Cannot create file %s" when one cannot be
+    // written.
+    QStringList addNewButtonEntries(ImageLibrary& library);
 
     // The file name of a gump picture with this art number: upper-case hexadecimal, at
     // least four digits, leading zeros then removed, ".bmp" appended. 5054 gives
@@ -112,8 +121,9 @@ public:
     // The message a run that ended without a dialog adds to the error list.
     static QString resultMessage(ImportResult result, const QString& scriptPath);
 
-    // The dialogs of a script, in file order.
+    // The dialogs of a script, in file order (none after "[EOF]").
     static std::vector<ScriptDialog> listDialogs(const QByteArray& script);
+    static std::vector<ScriptDialog> listDialogs(const QStringList& lines, const ScriptSections& sections);
 
     // The bytes of a script file: "No such file (%s)" when it does not exist, "Cannot
     // open file %s" when it cannot be read.
@@ -142,11 +152,12 @@ private:
     void readEvents(const ScriptSection* section);
     void assemble();
     void listLine(int index, const QString& why);
+    void keepVerbatim(int index, const QString& why);
+    ImportResult readDialog(const ScriptSections& sections, const QString& dialogName);
     void addToCurrentPage(QStringList record);
     QString buttonPicture(int up, int down);
 
     const ImageLibrary& m_library;
-    NewButton m_newButton;
     const Progress* m_progress = nullptr;
     int m_progressStep = 1;
     int m_progressNext = 0;
@@ -182,6 +193,7 @@ private:
     bool m_noClose = false;
     bool m_noMove = false;
     QString m_closeEvents;
+    QString m_otherEvents; // blocks of no button, as read
 
     // The library's button pictures in lookup order, read lazily: a description file
     // is read at most once per run, and only as far as the lookups need.

@@ -108,13 +108,14 @@ TEST(CliClient, ImportMakesLibraryButtonsFromClientArt)
     // Without a client the button falls back on Blue dot, as before.
     ASSERT_EQ(runCli(args), 0);
     EXPECT_FALSE(morvane::test::readBytes(b.path("p.MVN")).contains("Gump"));
-    // That import made placeholder entries for the two pairs; without them the client
-    // is asked again.
+    // Without --add-buttons nothing is added to the library; with it the client draws the
+    // entries.
     for (const QString& made : QDir(b.path("DATA/buttons")).entryList({"FA5 FA7.*", "777 778.*"}))
         QFile::remove(b.path("DATA/buttons/" + made));
 
     QByteArray err;
-    ASSERT_EQ(runCli(args + QStringList{"--client", b.client.path()}, nullptr, &err), 0) << err.constData();
+    ASSERT_EQ(runCli(args + QStringList{"--client", b.client.path(), "--add-buttons"}, nullptr, &err), 0)
+        << err.constData();
     const QByteArray project = morvane::test::readBytes(b.path("p.MVN"));
     EXPECT_TRUE(project.contains("\r\nGump FA5.BMP\r\n")) << project.constData();
     // 1911 is in no file: the pair gets a placeholder entry named by its numbers.

@@ -31,14 +31,17 @@ void copyLibrary(const QString& to)
 }
 
 // The project's lines with the differences an import is known to make: picture names
-// in the case the library lists them, and the number of a button without events kept
-// where its events would stand.
+// in the case the library lists them, and the id an imported button keeps after its
+// has-events flag (the export numbered them, so the import reads those numbers back).
 QStringList comparable(const QByteArray& bytes)
 {
     QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
     for (int i = 0; i + 7 < lines.size(); ++i)
-        if (lines[i] == QLatin1String("button") && lines[i + 6] == QLatin1String("0"))
-            lines[i + 7] = QString();
+        if (lines[i] == QLatin1String("button")) {
+            lines[i + 6] = lines[i + 6].left(1);
+            if (lines[i + 6] == QLatin1String("0"))
+                lines[i + 7] = QString(); // events text without events: not written, not read
+        }
     for (QString& line : lines)
         if (line.endsWith(QLatin1String(".BMP")))
             line = line.chopped(4) + QStringLiteral(".bmp");

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -23,7 +24,7 @@ namespace {
 
 const QByteArray kScript = "[DIALOG d_test]\r\n100, 100\r\nPAGE 0\r\ngumppic 20 20 5054\r\ntext 40 60 95 0\r\n"
                            "text 40 80 95 7\r\n\r\n[DIALOG d_test TEXT]\r\nWelcome\r\n\r\n\r\n[DIALOG d_test BUTTON]\r\n"
-                           "\r\n[EOF]\r\n[DIALOG d_clean]\r\ngumppic 1 1 1\r\n";
+                           "\r\n[DIALOG d_clean]\r\ngumppic 1 1 1\r\n[EOF]\r\n";
 
 struct Dialog {
     QTemporaryDir dir;
@@ -135,17 +136,40 @@ TEST(ImportDialog, BrowseThenImportReplacesTheDocument)
     EXPECT_EQ(d.dialog.result(), QDialog::Accepted);
 }
 
-TEST(ImportDialog, ButtonArtOutsideTheLibraryBecomesAnEntry)
+TEST(ImportDialog, ButtonArtOutsideTheLibraryIsKeptOrAddedWhenTheUserSaysSo)
 {
     Dialog d;
-    test::writeBytes(d.dir.path() + "/art.scp", "[DIALOG d_art]\r\nbutton 1 2 10 11 1 0 0\r\n");
+    test::writeBytes(d.dir.path() + "/art.scp",
+                     "[DIALOG d_art]\r\nbutton 1 2 10 11 1 0 0\r\nbutton 1 9 10 11 1 0 0\r\n");
+    QStringList questions;
+    bool answer = false;
+    d.dialog.askAddButtons = [&](const QString& question) {
+        questions.append(question);
+        return answer;
+    };
     d.chosen = d.dir.path() + "/art.scp";
     QTest::mouseClick(d.dialog.Button1, Qt::LeftButton);
     EXPECT_EQ(d.dialog.Edit2->text(), "d_art");
+
+    // No: the buttons keep their art numbers and the library is not touched.
+    QTest::mouseClick(d.dialog.Button2, Qt::LeftButton);
+    ASSERT_TRUE(d.replaced);
+    EXPECT_EQ(d.replaced->line(5), "A B.art");
+    ASSERT_EQ(questions.size(), 1); // one question for the whole import, naming the pair once
+    EXPECT_EQ(questions.first().count("A B"), 1) << questions.first().toStdString();
+    EXPECT_EQ(d.errorList(), QStringList{"Button art A B is in no library entry: kept as art numbers"});
+    EXPECT_FALSE(QFile::exists(d.dir.path() + "/DATA/buttons/A B.CS"));
+    EXPECT_FALSE(d.library.load(LibraryKind::Button, "A B.art").isNull()); // the marked plate
+
+    // Yes: one entry for the pair, which both buttons name.
+    answer = true;
+    d.replaced.reset();
     QTest::mouseClick(d.dialog.Button2, Qt::LeftButton);
     ASSERT_TRUE(d.replaced);
     EXPECT_EQ(d.replaced->line(5), "A B.BMP");
-    EXPECT_EQ(d.errorList(), QStringList{"Button art A B is in no library entry: added as A B.BMP"});
+    EXPECT_EQ(d.replaced->line(13), "A B.BMP");
+    EXPECT_EQ(d.errorList(), QStringList({"Button art A B is in no library entry: kept as art numbers",
+                                          "Button art A B added to the library as A B.BMP"}));
     EXPECT_EQ(test::readBytes(d.dir.path() + "/DATA/buttons/A B.CS"), QByteArray("A\r\nB\r\n"));
     EXPECT_FALSE(d.library.load(LibraryKind::Button, "A B.BMP").isNull());
 

@@ -147,6 +147,7 @@ TEST(LaterKindsEditing, EveryKindIsInsertedAsOneStepWithTheFormatLine)
         {"radio", {"0", "0", "208", "209", "0", "1", "0"}},
         {"tilepic", {"0", "0", "3821"}},
         {"tilepichue", {"0", "0", "3821", "HUE"}},
+        {"verbatim", {"0", "0", "// script line", ""}},
         {"xmfhtmlgump", {"0", "0", "200", "100", "500000", "1", "0"}},
         {"xmfhtmlgumpcolor", {"0", "0", "200", "100", "500000", "1", "0", "31"}},
         {"xmfhtmltok", {"0", "0", "200", "100", "1", "0", "31", "500000", ""}},

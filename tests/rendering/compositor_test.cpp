@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace morvane;
@@ -323,6 +324,59 @@ TEST(ImageCache, EachPictureIsMadeOncePerKey)
     EXPECT_EQ(fx.cache.CACHEINDEX.mid(1, 3), QStringList({"0", "10", "10"}));
     EXPECT_EQ(fx.cache.CACHEINDEX.mid(5, 3), QStringList({"10", "15", "2"}));
     EXPECT_EQ(fx.cache.strip().size(), QSize(20, 24));
+}
+
+// A page that begins with a picture covering most of it is taken up from the last
+// redraw that began alike: whatever changes, the page is the one a fresh composition
+// without the cache draws.
+TEST(ImageCache, PageKeptAfterItsFirstPictureDrawsAsAFreshComposition)
+{
+    Fixture fx;
+    for (int k = 0; k < 9; ++k) {
+        QImage part = test::solidImage(kPart[k], 16, 16);
+        part.setPixel(3, 3, kBlack); // see-through where black is
+        fx.put("DATA/resizepic/" + QString::number(k) + "5054.bm", part);
+    }
+    fx.put("DATA/A.bmp", test::solidImage(0xFF123456, 6, 6));
+    const QStringList frame = {"resizepic", "0", "0", "5054.bmp", "110", "70"};
+    const QStringList picture = {"gumppic", "30", "20", "A.bmp"};
+    const struct {
+        const char* what;
+        QStringList records;
+        std::function<void(CompositionInputs&)> change;
+    } cases[] = {
+        {"nothing changed", frame, [](CompositionInputs&) {}},
+        {"a picture over the frame", frame + picture, [](CompositionInputs&) {}},
+        {"another background", frame, [](CompositionInputs& in) { in.background = QColor(10, 20, 30); }},
+        {"black drawn", frame, [](CompositionInputs& in) { in.transparent = false; }},
+        {"scrolled", frame, [](CompositionInputs& in) { in.scrollX = 7; }},
+        {"the frame selected", frame + picture, [](CompositionInputs& in) { in.selection = 2; }},
+        {"the page larger", frame, [](CompositionInputs& in) { in.canvasSize = QSize(130, 90); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fx.cache.emptyIndex();
+        const ElementList plain(page("0", frame));
+        CompositionInputs in = fx.inputs(plain);
+        in.cacheImages = true;
+        for (int k = 0; k < 3; ++k)
+            compose(in); // the page after the frame is kept by now
+        const ElementList list(page("0", c.records));
+        in.list = &list;
+        c.change(in);
+        for (int k = 0; k < 2; ++k) {
+            const QImage cached = compose(in).page;
+            CompositionInputs fresh = in;
+            fresh.cacheImages = false;
+            ASSERT_EQ(cached, compose(fresh).page) << "composition " << k;
+        }
+        // Drawing over the page taken up never changes the page kept.
+        in.list = &plain;
+        in.selection = 0;
+        CompositionInputs fresh = in;
+        fresh.cacheImages = false;
+        EXPECT_EQ(compose(in).page, compose(fresh).page);
+    }
 }
 
 TEST(ImageCache, KeysNeverCollide)

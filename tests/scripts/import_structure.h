@@ -14,7 +14,7 @@ namespace morvane::test {
 // Empty when the list is well formed; otherwise what is wrong, for the failure message.
 // Well formed: page blocks, each "{BOP", a decimal page number, whole element records and
 // "}EOP" (after the format line when the list holds later kinds), then the dialog-wide records (LOCATION and
-// MISC with two numbers, ONCLOSE with its events), each at most once; no page twice; no value line equal to a
+// MISC with two numbers, ONCLOSE with its events, EVENTBLOCKS with the blocks of no button), each at most once; no page twice; no value line equal to a
 // keyword or holding the byte 0x1F; and a save and read back gives the same lines.
 inline QString importStructureProblem(const QStringList& lines)
 {
@@ -22,8 +22,9 @@ inline QString importStructureProblem(const QStringList& lines)
     QStringList records;
     int i = hasLaterFormat(lines) ? 1 : 0;
     while (i < lines.size()) {
-        if (lines[i] == kw::LOCATION || lines[i] == kw::MISC || lines[i] == kw::ONCLOSE) {
-            const int length = lines[i] == kw::ONCLOSE ? 2 : 3;
+        if (lines[i] == kw::LOCATION || lines[i] == kw::MISC || lines[i] == kw::ONCLOSE ||
+            lines[i] == kw::EVENTBLOCKS) {
+            const int length = lines[i] == kw::ONCLOSE || lines[i] == kw::EVENTBLOCKS ? 2 : 3;
             if (records.contains(lines[i]))
                 return QStringLiteral("record %1 twice").arg(lines[i]);
             records.append(lines[i]);

@@ -8,6 +8,7 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -90,6 +91,10 @@ const QString kNoDialog = "I found no dialog in file with such name";
 QString notImported(int line, const QString& why, const QString& text)
 {
     return QStringLiteral("Line %1 not imported (%2): %3").arg(line).arg(why, text);
+}
+QString kept(int line, const QString& why, const QString& text)
+{
+    return QStringLiteral("Line %1 kept as written (%2): %3").arg(line).arg(why, text);
 }
 const QString kUnknown = "a command the designer has no element for";
 const QString kRelative = "a relative position";
@@ -228,7 +233,7 @@ TEST(SphereImport, FindsTheDialogAndItsSections)
          "d_test",
          ImportResult::Complete,
          block("0",
-               {"button", "1", "2", "Red gem.BMP", "1", "0", "1", "say hi", "text", "3", "4", "5", "Hi"}) +
+               {"button", "1", "2", "Red gem.BMP", "1", "0", "1 1", "say hi", "text", "3", "4", "5", "Hi"}) +
              kNoFlags,
          {}},
         {"an empty name",
@@ -287,8 +292,9 @@ TEST(SphereImport, ManyDialogsPerFileWithOtherSectionsBetween)
     const Outcome o = importText(script(lines), "d_test", lib);
     ASSERT_EQ(o.result, ImportResult::Complete) << o.errors.join('|').toStdString();
     EXPECT_TRUE(sameLines(
-        o.data, block("0", {"gumppic", "0", "0", "2.bmp", "text", "1", "1", "0", "Second"}) + kNoFlags));
-    EXPECT_TRUE(sameLines(o.errors, {notImported(20, kNoButton, "ON=1")}));
+        o.data, block("0", {"gumppic", "0", "0", "2.bmp", "text", "1", "1", "0", "Second"}) + kNoFlags +
+                    QStringList{"EVENTBLOCKS", "ON=1\nsay second"}));
+    EXPECT_TRUE(sameLines(o.errors, {kept(20, kNoButton, "ON=1")}));
 
     SphereImport import(lib.library());
     ASSERT_EQ(import.runOnScript(script(lines), "D_THIRD"), ImportResult::Complete);
@@ -323,7 +329,7 @@ TEST(SphereImport, ReadsWhatTheServerReads)
         {"sections end at any header and at the end of the file",
          {"[DIALOG d_test]", "button 1 1 4005 4007 1 0 1", "[DIALOG d_test BUTTON]", "ON=1", "say hi",
           "[FUNCTION f_x]", "gumppic 2 2 2"},
-         block("0", {"button", "1", "1", "Red gem.BMP", "1", "0", "1", "say hi"}) + kNoFlags,
+         block("0", {"button", "1", "1", "Red gem.BMP", "1", "0", "1 1", "say hi"}) + kNoFlags,
          {}},
         {"a byte order mark, blanks and case in the headers",
          {"\xEF\xBB\xBF[dialog  D_TEST ] // main", "gumppic 1 1 1", "[Dialog d_test   Text]", "Hi",
@@ -336,7 +342,7 @@ TEST(SphereImport, ReadsWhatTheServerReads)
                 {"Hi"}),
          block("0") + block("1", {"gumppic", "1", "1",           "1.bmp", "resizepic", "0", "0",  "1.bmp",
                                   "2",       "3", "text",        "1",     "1",         "1", "Hi", "button",
-                                  "1",       "1", "Red gem.BMP", "0",     "0",         "0", "0"}) +
+                                  "1",       "1", "Red gem.BMP", "0",     "0",         "0 0", ""}) +
              QStringList{"LOCATION", "100", "100", "MISC", "1", "0"},
          {}},
         {"numbers with a leading 0 are hexadecimal",
@@ -366,12 +372,12 @@ TEST(SphereImport, ReadsWhatTheServerReads)
                  "button 1 1 4005 4007 1 0 10"},
                 {},
                 {"ON=0", "say closed", "ON=1 // travel", "go", "ON=2 ", "unused", "ON=4 9 ", "ranged", ""}),
-         block("0", {"button", "1", "1", "Red gem.BMP", "1", "0", "1", "go",
-                     "button", "1", "1", "Red gem.BMP", "1", "0", "1", "ranged",
-                     "button", "1", "1", "Red gem.BMP", "1", "0", "1", "ranged",
-                     "button", "1", "1", "Red gem.BMP", "1", "0", "0", "10"}) +
-             kRecords + QStringList{"ONCLOSE", "say closed"},
-         {notImported(14, kNoButton, "ON=2")}},
+         block("0", {"button", "1", "1", "Red gem.BMP", "1", "0", "1 1", "go",
+                     "button", "1", "1", "Red gem.BMP", "1", "0", "1 5\nON=4 9", "ranged",
+                     "button", "1", "1", "Red gem.BMP", "1", "0", "1 9\nON=4 9", "ranged",
+                     "button", "1", "1", "Red gem.BMP", "1", "0", "0 10", ""}) +
+             kRecords + QStringList{"ONCLOSE", "say closed", "EVENTBLOCKS", "ON=2 \nunused"},
+         {kept(14, kNoButton, "ON=2")}},
         {"the position line and the flags fill the location and misc records",
          {"[DIALOG d_test]", "  70,70 // centre", "nomove", "noclose"},
          block("0") + QStringList{"LOCATION", "70", "70", "MISC", "1", "1"},
@@ -380,19 +386,27 @@ TEST(SphereImport, ReadsWhatTheServerReads)
          {"[DIALOG d_test]", "", "// first", "010 20"},
          block("0") + QStringList{"LOCATION", "16", "20", "MISC", "0", "0"},
          {}},
-        // Overturned: tilepic, gumppic hues, checkertrans and htmlgump used to be listed.
-        {"every line the designer cannot hold is listed, the rest imports",
+        // Overturned: tilepic, gumppic hues, checkertrans and htmlgump used to be listed;
+        // the lines the designer cannot hold used to be left out.
+        {"every line the designer cannot hold is kept as written and listed, the rest imports",
          dialog({"tilepic 1 1 1", "gumppic <SRC.X> 1 1", "gumppic *10 1 1", "gumppic 1 +5 1",
                  "gumppic 1 2 3 0480", "checkertrans 0 0 10 10", "htmlgump 0 0 100 20 1 0 0", "nodispose",
                  "text 1 1 x 0", "70, 70", "gumppic 2 2 2"}),
          QStringList{"MORVANE FORMAT 2"} +
-             block("0", {"tilepic", "1", "1", "1", "gumppichue", "1", "2", "3.bmp", "1152", "checkertrans", "0", "0",
-                         "10", "10", "htmlgump", "0", "0", "100", "20", "0", "0", "1", "gumppic", "2", "2",
-                         "2.bmp"}) +
+             block("0", {"tilepic", "1", "1", "1",
+                         "verbatim", "0", "0", "gumppic <SRC.X> 1 1", "",
+                         "verbatim", "0", "0", "gumppic *10 1 1", "",
+                         "verbatim", "0", "0", "gumppic 1 +5 1", "",
+                         "gumppichue", "1", "2", "3.bmp", "1152", "checkertrans", "0", "0",
+                         "10", "10", "htmlgump", "0", "0", "100", "20", "0", "0", "1",
+                         "verbatim", "0", "0", "nodispose", "",
+                         "verbatim", "1", "1", "text 1 1 x 0", "",
+                         "verbatim", "0", "0", "70, 70", "",
+                         "gumppic", "2", "2", "2.bmp"}) +
              kRecords,
-         {notImported(4, kExpression, "gumppic <SRC.X> 1 1"), notImported(5, kRelative, "gumppic *10 1 1"),
-          notImported(6, kRelative, "gumppic 1 +5 1"), "NO SUCH TEXT (1)", notImported(10, kUnknown, "nodispose"),
-          notImported(11, kNoNumber, "text 1 1 x 0"), notImported(12, kUnknown, "70, 70")}},
+         {kept(4, kExpression, "gumppic <SRC.X> 1 1"), kept(5, kRelative, "gumppic *10 1 1"),
+          kept(6, kRelative, "gumppic 1 +5 1"), "NO SUCH TEXT (1)", kept(10, kUnknown, "nodispose"),
+          kept(11, kNoNumber, "text 1 1 x 0"), kept(12, kUnknown, "70, 70")}},
     };
     for (const auto& c : cases) {
         const Outcome o = importText(script(c.lines), "d_test", lib);
@@ -426,10 +440,12 @@ TEST(SphereImport, ElementCommands)
          block("0", {"gumppic", "1", "1", "1.bmp", "gumppic", "0", "0", ".bmp"}) +
              block("3", {"gumppic", "3", "3", "3.bmp"}),
          {}},
-        {"a page line without a number is page 0; an unreadable one is listed",
+        {"a page line without a number is page 0; an unreadable one is kept as written",
          {"page", "gumppic 1 1 1", "page x", "gumppic 2 2 2", "page -1"},
-         block("0", {"gumppic", "1", "1", "1.bmp", "gumppic", "2", "2", "2.bmp"}),
-         {notImported(5, kNoNumber, "page x"), notImported(7, kNoNumber, "page -1")}},
+         QStringList{"MORVANE FORMAT 2"} +
+             block("0", {"gumppic", "1", "1", "1.bmp", "verbatim", "0", "0", "page x", "", "gumppic", "2", "2",
+                         "2.bmp", "verbatim", "0", "0", "page -1", ""}),
+         {kept(5, kNoNumber, "page x"), kept(7, kNoNumber, "page -1")}},
         {"resizepic names its frame by decimal number",
          {"resizepic 0 0 5054 300 200"},
          block("0", {"resizepic", "0", "0", "5054.bmp", "300", "200"}),
@@ -446,8 +462,9 @@ TEST(SphereImport, ElementCommands)
         // Overturned: an unreadable number used to read as 0 without a word.
         {"a number too large for 32 bits is listed",
          {"gumppic 99999999999 1 10", "gumppic 1 2 3"},
-         block("0", {"gumppic", "1", "2", "3.bmp"}),
-         {notImported(3, kNoNumber, "gumppic 99999999999 1 10")}},
+         QStringList{"MORVANE FORMAT 2"} +
+             block("0", {"verbatim", "0", "0", "gumppic 99999999999 1 10", "", "gumppic", "1", "2", "3.bmp"}),
+         {kept(3, kNoNumber, "gumppic 99999999999 1 10")}},
         {"tabs and comments after //",
          {"\tgumppic\t10\t20\t100 // backdrop", "gumppic 1 2 3//x", "// gumppic 7 7 7", "   // indented"},
          block("0", {"gumppic", "10", "20", "64.bmp", "gumppic", "1", "2", "3.bmp"}),
@@ -470,7 +487,7 @@ TEST(SphereImport, LineEndsDoNotMatter)
     ASSERT_EQ(crlf.result, ImportResult::Complete);
     EXPECT_TRUE(sameLines(crlf.data, block("0") +
                                          block("1", {"text", "40", "60", "95", "World", "button", "1", "2",
-                                                     "Red gem.BMP", "1", "0", "1", "say hi"}) +
+                                                     "Red gem.BMP", "1", "0", "1 3", "say hi"}) +
                                          kRecords));
     for (const char* eol : {"\n", "\r"})
         EXPECT_EQ(importText(script(lines, eol), "d_test", lib).data, crlf.data) << eol;
@@ -540,8 +557,9 @@ TEST(SphereImport, TextsComeFromTheTextSection)
 TEST(SphereImport, EventsComeFromTheButtonSection)
 {
     ImportLibrary lib;
-    const auto buttonRecord = [](const QString& hasEvents, const QString& events) {
-        return QStringList{"button", "10", "10", "Red gem.BMP", "1", "0", hasEvents, events};
+    // The button keeps its id (3); a block that serves several ids carries its markers.
+    const auto buttonRecord = [](const QString& number, const QString& events) {
+        return QStringList{"button", "10", "10", "Red gem.BMP", "1", "0", number, events};
     };
     const struct {
         const char* name;
@@ -549,84 +567,114 @@ TEST(SphereImport, EventsComeFromTheButtonSection)
         QString end;
         QStringList record;
         QStringList errors;
+        QString kept; // the blocks of no button, as the EVENTBLOCKS record keeps them
     } cases[] = {
         {"the block between ON=3 and ON=4",
          {"ON=3", "say Hello", "ON=4", "say Bye"},
          "[EOF]",
-         buttonRecord("1", "say Hello"),
-         {notImported(9, kNoButton, "ON=4")}},
+         buttonRecord("1 3", "say Hello"),
+         {kept(9, kNoButton, "ON=4")},
+         "ON=4\nsay Bye"},
         {"ONBUTTON=3 starts a block too",
          {"ONBUTTON=3", "say Hello", "ONBUTTON=4"},
          "[EOF]",
-         buttonRecord("1", "say Hello"),
-         {notImported(9, kNoButton, "ONBUTTON=4")}},
-        {"without a marker the number stays in the events field",
+         buttonRecord("1 3", "say Hello"),
+         {kept(9, kNoButton, "ONBUTTON=4")},
+         "ONBUTTON=4"},
+        {"ONBUTTON with a blank for the \"=\", and ON with a comma range",
+         {"ONBUTTON 3", "say Hello", "ON=1, 2", "say One"},
+         "[EOF]",
+         buttonRecord("1 3", "say Hello"),
+         {kept(9, kNoButton, "ON=1, 2")},
+         "ON=1, 2\nsay One"},
+        // Overturned: the number used to stand in the events field.
+        {"without a block the button keeps its id and no events",
          {"ON=4", "say Bye"},
          "[EOF]",
-         buttonRecord("0", "3"),
-         {notImported(7, kNoButton, "ON=4")}},
+         buttonRecord("0 3", ""),
+         {kept(7, kNoButton, "ON=4")},
+         "ON=4\nsay Bye"},
         // Overturned: "ON=3 " and " ON=3" used to be no markers of button 3.
         {"blanks and a comment around a marker",
          {"ON=30", "x", "  ON=3 // travel", "y"},
          "[EOF]",
-         buttonRecord("1", "y"),
-         {notImported(7, kNoButton, "ON=30")}},
+         buttonRecord("1 3", "y"),
+         {kept(7, kNoButton, "ON=30")},
+         "ON=30\nx"},
         {"the first matching block is used",
          {"ON=3", "first", "ON=1 5", "second"},
          "[EOF]",
-         buttonRecord("1", "first"),
-         {notImported(9, kNoButton, "ON=1 5")}},
+         buttonRecord("1 3", "first"),
+         {kept(9, kNoButton, "ON=1 5")},
+         "ON=1 5\nsecond"},
         {"a range gives its block to the buttons in it",
          {"ON=2 4", "ranged"},
          "[EOF]",
-         buttonRecord("1", "ranged"),
-         {}},
+         buttonRecord("1 3\nON=2 4", "ranged"),
+         {},
+         ""},
+        {"a comma range too",
+         {"ON=2, 4", "ranged"},
+         "[EOF]",
+         buttonRecord("1 3\nON=2, 4", "ranged"),
+         {},
+         ""},
         {"a marker number with a leading 0 is hexadecimal",
          {"ON=03", "hex"},
          "[EOF]",
-         buttonRecord("1", "hex"),
-         {}},
+         buttonRecord("1 3", "hex"),
+         {},
+         ""},
         {"the last block stops before the next section, not collecting it",
          {"ON=3", "say a", "say b"},
          "[FUNCTION f_next]",
-         buttonRecord("1", "say a\nsay b"),
-         {}},
+         buttonRecord("1 3", "say a\nsay b"),
+         {},
+         ""},
         {"blank lines inside are kept, blank lines at the end are not",
          {"ON=3", "", "say a", "", "say b", "", "\t", ""},
          "[EOF]",
-         buttonRecord("1", "\nsay a\n\nsay b"),
-         {}},
+         buttonRecord("1 3", "\nsay a\n\nsay b"),
+         {},
+         ""},
         {"any line beginning with a marker ends the block",
          {"ON=3", "say a", "ON=foo", "x"},
          "[EOF]",
-         buttonRecord("1", "say a"),
-         {notImported(9, "an event marker the designer cannot read", "ON=foo")}},
-        {"an empty block leaves the button without events",
+         buttonRecord("1 3", "say a"),
+         {kept(9, "an event marker the designer cannot read", "ON=foo")},
+         "ON=foo\nx"},
+        // Overturned: ON=3 used to get an empty block.
+        {"markers with nothing but blank lines between them share the block after them",
          {"ON=3", "", "ON=4", "x"},
          "[EOF]",
-         buttonRecord("0", ""),
-         {notImported(9, kNoButton, "ON=4")}},
+         buttonRecord("1 3\nON=3\nON=4", "x"),
+         {},
+         ""},
         {"markers in lower or mixed case",
          {"on=3", "say Hello", "On=4", "say Bye"},
          "[EOF]",
-         buttonRecord("1", "say Hello"),
-         {notImported(9, kNoButton, "On=4")}},
+         buttonRecord("1 3", "say Hello"),
+         {kept(9, kNoButton, "On=4")},
+         "On=4\nsay Bye"},
         {"onbutton= in any case",
          {"OnButton=3", "say Hello", "onbutton=4"},
          "[EOF]",
-         buttonRecord("1", "say Hello"),
-         {notImported(9, kNoButton, "onbutton=4")}},
+         buttonRecord("1 3", "say Hello"),
+         {kept(9, kNoButton, "onbutton=4")},
+         "onbutton=4"},
         {"lines before the first marker are listed",
          {"say stray", "// a comment", "", "ON=3", "x"},
          "[EOF]",
-         buttonRecord("1", "x"),
-         {notImported(7, "no event marker before it", "say stray")}},
+         buttonRecord("1 3", "x"),
+         {notImported(7, "no event marker before it", "say stray")},
+         ""},
     };
     for (const auto& c : cases) {
         const Outcome o =
             importText(script(dialog({"button 10 10 4005 4007 1 0 3"}, {}, c.buttons, c.end)), "d_test", lib);
         ASSERT_EQ(o.result, ImportResult::Complete) << c.name;
-        EXPECT_TRUE(sameLines(o.data, block("0", c.record) + kRecords)) << c.name;
+        const QStringList keptRecord = c.kept.isEmpty() ? QStringList() : QStringList{"EVENTBLOCKS", c.kept};
+        EXPECT_TRUE(sameLines(o.data, block("0", c.record) + kRecords + keptRecord)) << c.name;
         EXPECT_TRUE(sameLines(o.errors, c.errors)) << c.name;
     }
 
@@ -654,10 +702,10 @@ TEST(SphereImport, EventsComeFromTheButtonSection)
     const Outcome shared = importText(script(lines), "d_test", lib);
     ASSERT_EQ(shared.result, ImportResult::Complete);
     EXPECT_TRUE(
-        sameLines(shared.data, block("0", {"button", "0", "0", "Red gem.BMP", "0", "0", "1", "one"}) +
-                                   block("1", {"button", "0", "0", "Red gem.BMP", "0", "0", "1", "one",
-                                               "button", "0", "0", "Red gem.BMP", "0", "0", "1", "two",
-                                               "button", "0", "0", "Red gem.BMP", "0", "0", "0", "0"}) +
+        sameLines(shared.data, block("0", {"button", "0", "0", "Red gem.BMP", "0", "0", "1 1\nON=0 1", "one"}) +
+                                   block("1", {"button", "0", "0", "Red gem.BMP", "0", "0", "1 1\nON=0 1", "one",
+                                               "button", "0", "0", "Red gem.BMP", "0", "0", "1 2", "two",
+                                               "button", "0", "0", "Red gem.BMP", "0", "0", "0 0", ""}) +
                                    kNoFlags + QStringList{"ONCLOSE", "one"}));
     EXPECT_TRUE(shared.errors.isEmpty()) << shared.errors.join('|').toStdString();
 }
@@ -678,24 +726,34 @@ TEST(SphereImport, ButtonArtIsKept)
                                  "d_test"),
               ImportResult::Complete);
     EXPECT_TRUE(sameLines(import.importList().lines(),
-                          block("0", {"button", "1", "1", "Red gem.BMP",    "0", "0", "0", "0",
-                                      "button", "2", "2", "a.BMP",          "0", "0", "0", "0",
-                                      "button", "3", "3", "B.BMP",          "0", "0", "0", "0",
-                                      "button", "4", "4", "A D.BMP",        "0", "0", "0", "0",
-                                      "button", "5", "5", "FA5 1 2.BMP",    "0", "0", "0", "0",
-                                      "button", "6", "6", "A D.BMP",        "0", "0", "0", "0",
+                          QStringList{"MORVANE FORMAT 2"} +
+                          block("0", {"button", "1", "1", "Red gem.BMP",    "0", "0", "0 0", "",
+                                      "button", "2", "2", "a.BMP",          "0", "0", "0 0", "",
+                                      "button", "3", "3", "B.BMP",          "0", "0", "0 0", "",
+                                      "button", "4", "4", "A D.art",        "0", "0", "0 0", "",
+                                      "button", "5", "5", "FA5 1.art",      "0", "0", "0 0", "",
+                                      "button", "6", "6", "A D.art",        "0", "0", "0 0", "",
+                                      "verbatim", "7", "7", "button 7 7 -1 0 0 0 0", "",
                                       }) +
                               kRecords));
     EXPECT_TRUE(sameLines(import.errors(),
-                          {"Button art A D is in no library entry: added as A D.BMP",
-                           "Button art FA5 1 is in no library entry: added as FA5 1 2.BMP",
-                           notImported(9, kNoNumber, "button 7 7 -1 0 0 0 0")}));
+                          {"Button art A D is in no library entry: kept as art numbers",
+                           "Button art FA5 1 is in no library entry: kept as art numbers",
+                           kept(9, kNoNumber, "button 7 7 -1 0 0 0 0")}));
     ASSERT_EQ(import.newButtonEntries().size(), 2u);
+    // Nothing was written: the library holds what it held.
+    EXPECT_FALSE(QFile::exists(lib.path("DATA/buttons/A D.CS")));
 
-    // The entries are written on request, with a placeholder picture and the two numbers;
-    // the next import finds them, and the export writes the same numbers back.
+    // The entries are written on request, with a placeholder picture and the two numbers,
+    // and the buttons name them; the next import finds them, and the export writes the
+    // same numbers back.
     ImageLibrary library(lib.base());
-    import.addNewButtonEntries(library);
+    EXPECT_TRUE(sameLines(import.addNewButtonEntries(library),
+                          {"Button art A D added to the library as A D.BMP",
+                           "Button art FA5 1 added to the library as FA5 1 2.BMP"}));
+    EXPECT_EQ(import.importList().line(30), "A D.BMP");
+    EXPECT_EQ(import.importList().line(38), "FA5 1 2.BMP");
+    EXPECT_EQ(import.importList().line(46), "A D.BMP");
     EXPECT_EQ(test::readBytes(lib.path("DATA/buttons/A D.CS")), QByteArray("A\r\nD\r\n"));
     EXPECT_EQ(test::readBytes(lib.path("DATA/buttons/FA5 1 2.CS")), QByteArray("FA5\r\n1\r\n"));
     const QImage picture = library.load(LibraryKind::Button, "A D.BMP");
@@ -783,8 +841,8 @@ TEST(SphereImport, KeywordValuesAreKeptApartFromTheStructure)
         o.data, block("0", {"text", "1", "1", "1", "}EOP ",
                             "text", "2", "2", "2", "MISC ",
                             "text", "3", "3", "3", "Text with separator",
-                            "button", "0", "0", "Red gem.BMP", "0", "0", "1", "LOCATION ",
-                            "button", "0", "0", "Red gem.BMP", "0", "0", "1", "{BOP ",
+                            "button", "0", "0", "Red gem.BMP", "0", "0", "1 1", "LOCATION ",
+                            "button", "0", "0", "Red gem.BMP", "0", "0", "1 2", "{BOP ",
                             "text", "4", "4", "4", "ONCLOSE "}) +
                     kRecords + QStringList{"ONCLOSE", "ONCLOSE "}));
     // clang-format on
@@ -886,15 +944,15 @@ TEST(SphereImport, RoundTripThroughTheExport)
         "{BOP", "0",
         "resizepic", "0", "0", "5054.bmp", "300", "200",
         "gumppic", "20", "20", "13BE.bmp",
-        "button", "100", "150", "Blue dot.BMP", "1", "0", "1", "say Hello",
+        "button", "100", "150", "Blue dot.BMP", "1", "0", "1 1", "say Hello",
         "text", "40", "60", "95", "Welcome",
         "text", "0", "0", "0", "",
         "text", "1", "1", "1", "[not a section]",
-        "button", "5", "5", "Red gem.BMP", "0", "2", "0", "0",
+        "button", "5", "5", "Red gem.BMP", "0", "2", "0 0", "",
         "}EOP",
         "{BOP", "2",
         "text", "1", "2", "33", " spaced  text ",
-        "button", "7", "8", "Red gem.BMP", "0", "0", "1", "line one\n\nline three",
+        "button", "7", "8", "Red gem.BMP", "0", "0", "1 2", "line one\n\nline three",
         "gumppic", "0", "0", "A3C.bmp",
         "}EOP",
         "{BOP", "1", "}EOP",
@@ -906,7 +964,7 @@ TEST(SphereImport, RoundTripThroughTheExport)
     EXPECT_TRUE(first.contains("\r\ndtext 0 0 0\r\n")) << first.toStdString();
     EXPECT_TRUE(first.contains("\r\ndtext 1 1 1 [not a section]\r\n")) << first.toStdString();
     // The exported dialog pasted between two others of a script file, without [EOF].
-    const QByteArray file = script(dialog({"gumppic 1 1 1"})) + first + script({"[DIALOG d_after]"});
+    const QByteArray file = script(dialog({"gumppic 1 1 1"}, {}, {}, QString())) + first + script({"[DIALOG d_after]"});
     const Outcome o = importText(file, "d_round", lib);
     ASSERT_EQ(o.result, ImportResult::Complete) << o.errors.join('|').toStdString();
     EXPECT_TRUE(sameLines(o.data, expected));
@@ -915,8 +973,8 @@ TEST(SphereImport, RoundTripThroughTheExport)
 }
 
 // A script as shard packs write it: ranges, hexadecimal, dtext, comments, the close event.
-// Its import exported and imported again gives the same script; ranges become one block
-// per button.
+// Its import exported and imported again gives the same script; a range stays one block
+// with its marker as read.
 TEST(SphereImport, RoundTripOfAShardScript)
 {
     ImportLibrary lib;
@@ -971,9 +1029,7 @@ TEST(SphereImport, RoundTripOfAShardScript)
                                 "[DIALOG d_round BUTTON]\r\n"
                                 "on=0\r\n"
                                 "  src.sysmessage Farewell\r\n"
-                                "on=1\r\n"
-                                "  src.go <argv[0]>\r\n"
-                                "on=2\r\n"
+                                "ON=1 2 // both gates\r\n"
                                 "  src.go <argv[0]>\r\n"
                                 "\r\n";
     EXPECT_EQ(first, expected);
