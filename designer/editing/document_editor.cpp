@@ -220,18 +220,14 @@ void DocumentEditor::cloneSelected()
         }
         made.append(copy);
     }
-    const int end = after.findBlockEnd(page);
+    QList<int> copies;
     for (QStringList copy : made) {
         if (later)
             giveOwnId(copy, nextId, after.lines());
+        copies.append(after.findBlockEnd(page));
         after.addToPage(page, copy);
     }
-    // The originals stay selected; one after the block moves down by the copies.
-    const int grown = after.count() - m_document.list().count();
-    QList<int> kept;
-    for (int r : selection())
-        kept.append(r >= end ? r + grown : r);
-    m_document.push(new EditRecordsCommand(m_document, QStringLiteral("Clone"), after.lines(), kept));
+    m_document.push(new EditRecordsCommand(m_document, QStringLiteral("Clone"), after.lines(), copies));
 }
 
 void DocumentEditor::paste(const QList<QStringList>& records, const QString& text)

@@ -60,7 +60,7 @@ public:
     // Copies of the selected elements at the end of the current page's block (moved
     // by 10 when offsetClone is set). An entry, check box or radio button copy takes
     // the next free id; a radio copy is unchecked when its group has a checked one.
-    // The originals stay selected.
+    // The copies become the selection.
     void cloneSelected();
     // Puts these records (from the clipboard) on the current page as one step named
     // `text`: at their own places, or moved by 10 (again, till free) when an element of

@@ -83,16 +83,16 @@ TEST(DocumentEditor, EveryCommandOverOneTwoAndManySelected)
          [](DocumentEditor& e) { e.removeSelected(); }, "Remove", page0({G, F}), {}},
         {"clone one radio: next id, unchecked in its checked group", {18},
          [](DocumentEditor& e) { e.cloneSelected(); }, "Clone",
-         page0({G, T, F, R, C, E, with(with(at(R, 20, 30), 5, "0"), 6, "6")}), {18}},
+         page0({G, T, F, R, C, E, with(with(at(R, 20, 30), 5, "0"), 6, "6")}), {41}},
         {"clone two: a check box and an entry take the next ids", {26, 33},
          [](DocumentEditor& e) { e.cloneSelected(); }, "Clone",
-         page0({G, T, F, R, C, E, with(at(C, 40, 50), 6, "6"), with(at(E, 60, 70), 6, "7")}), {26, 33}},
+         page0({G, T, F, R, C, E, with(at(C, 40, 50), 6, "6"), with(at(E, 60, 70), 6, "7")}), {41, 48}},
         {"clone many without the offset", {12, 3, 7},
          [](DocumentEditor& e) {
              e.offsetClone = false;
              e.cloneSelected();
          },
-         "Clone", page0({G, T, F, R, C, E, G, T, F}), {12, 3, 7}},
+         "Clone", page0({G, T, F, R, C, E, G, T, F}), {41, 45, 50}},
         {"nudge one", {7}, [](DocumentEditor& e) { e.moveSelectedBy(1, 0, Move::Nudge); }, "Move",
          page0({G, at(T, 41, 60), F, R, C, E}), {7}},
         {"nudge two", {3, 12}, [](DocumentEditor& e) { e.moveSelectedBy(0, -1, Move::Nudge); }, "Move",

@@ -495,13 +495,13 @@ TEST(LaterKindsEditing, SelectDragNudgeCloneReorderAndRemoveWorkOnEveryKind)
         copy[1] = QString::number(x + 31);
         copy[2] = QString::number(y + 25);
         // An entry's or a switch's copy takes the next free id; a radio's copy is
-        // unchecked, as its group has a checked one. The original stays selected.
+        // unchecked, as its group has a checked one. The copy becomes the selection.
         if (const int id = fieldOffset(r.kind, "id"); id > 0)
             copy[id] = "7";
         if (QString(r.kind) == "radio")
             copy[5] = "0";
         EXPECT_EQ(d.lines().mid(d.lines().size() - 1 - r.length, r.length), copy) << r.kind;
-        EXPECT_EQ(d.w->document().selection(), r.at) << r.kind;
+        EXPECT_EQ(d.w->document().selection(), d.lines().size() - 1 - r.length) << r.kind;
         // Send to back makes it the block's first record, to front its last.
         ASSERT_TRUE(d.w->selectRecord(r.at));
         child<QAction>(d.w, "SendSelectedtoFront1")->trigger(); // "Send Selected to Back"

@@ -144,10 +144,10 @@ TEST(MultiSelection, DragArrowsCloneReorderAndDeleteActOnAllAsOneStep)
     moved[3] = "24", moved[11] = "104";
     EXPECT_EQ(d.lines(), moved);
     EXPECT_EQ(d.w->document().history().count(), steps + 2);
-    // Clone copies both; the originals stay selected, as with one.
+    // Clone copies both; the copies become the selection, as a clone of one does.
     child<QAction>(d.w, "Clone1")->trigger();
     EXPECT_EQ(d.lines().size(), kRow.size() + 8);
-    EXPECT_EQ(selected(d), QList<int>({kFirst, kThird}));
+    EXPECT_EQ(selected(d), QList<int>({18, 22}));
     d.w->undo();
     EXPECT_EQ(d.lines(), moved);
     EXPECT_EQ(selected(d), QList<int>({kFirst, kThird}));
