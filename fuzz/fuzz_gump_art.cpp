@@ -7,10 +7,10 @@
 // are the index's length in 12-byte entries.
 #include "client/gump_art.h"
 #include "client/gump_rows.h"
+#include "fuzz_support.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdlib>
 
@@ -44,7 +44,13 @@ void readAll(const QString& folder)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir;
+    // In the scratch folder (memory, where there is one): a disk file system may flush a
+    // file that is cut short and written again, which would cost more than the reading.
+    static const QDir dir = [] {
+        const QString path = morvane::fuzz::scratch() + QStringLiteral("gump_art");
+        QDir().mkpath(path);
+        return QDir(path);
+    }();
     if (size < 1)
         return 0;
     const char* bytes = reinterpret_cast<const char*>(data) + 1;

@@ -52,7 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fail("a run below the box", piece, box);
     }
 
-    QImage picture(box, QImage::Format_RGB32);
+    // Drawn on a picture of at most 128 x 128 pixels: what lies beyond is cut off by the
+    // painter, after every run has gone through the drawing. A picture of the whole box (up
+    // to 1020 x 1020) would cost more to clear than the markup costs to lay out and draw.
+    QImage picture(box.boundedTo(QSize(128, 128)), QImage::Format_RGB32);
     if (!picture.isNull()) {
         picture.fill(0xFFFFFFFF);
         QPainter painter(&picture);

@@ -1,23 +1,17 @@
 // libFuzzer harness for the game client's hues file: any bytes must give hues or no
 // hue, never a crash or a read past the file.
 #include "client/hue_table.h"
-
-#include <QFile>
-#include <QTemporaryDir>
+#include "fuzz_support.h"
 
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir;
-    {
-        QFile f(dir.filePath("hues.mul"));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            f.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
-            std::abort();
-    }
+    const QString folder = morvane::fuzz::scratch() + QStringLiteral("hues");
+    morvane::fuzz::put(folder + QStringLiteral("/hues.mul"),
+                       QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
     morvane::HueTable hues;
-    if (!hues.open(dir.path()))
+    if (!hues.open(folder))
         return 0;
     const int count = hues.count();
     if (count < 0 || qint64(count) * 88 > qint64(size))

@@ -6,9 +6,10 @@
 // the next two bytes are the length in 12-byte entries of the index's item part (the
 // land tiles before it are written absent, so inputs stay small).
 #include "client/item_art.h"
+#include "fuzz_support.h"
 
+#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdlib>
 
@@ -61,7 +62,13 @@ void readAll(const QString& folder)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir;
+    // In the scratch folder (memory, where there is one): a disk file system may flush a
+    // file that is cut short and written again, which would cost more than the reading.
+    static const QDir dir = [] {
+        const QString path = morvane::fuzz::scratch() + QStringLiteral("item_art");
+        QDir().mkpath(path);
+        return QDir(path);
+    }();
     if (size < 1)
         return 0;
     const QByteArray rest(reinterpret_cast<const char*>(data) + 1, qsizetype(size) - 1);

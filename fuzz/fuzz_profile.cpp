@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Settings settings = Settings::read(file);
     const QString written = settingsText(settings);
     const Settings again = Settings::read(ProfileFile(fuzz::scratch() + QStringLiteral("settings-copy.INI")));
-    if (settingsText(again) != written)
+    if (again != settings)
         fail("settings changed on a write and read back", written);
 
     // Read as a colour library: colours may hold no number and say so.

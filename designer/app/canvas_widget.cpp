@@ -8,6 +8,7 @@
 #include "rendering/compositor.h"
 #include "rendering/rulers.h"
 #include "widgets/picture_widget.h"
+#include "widgets/wheel_scroll_widget.h"
 
 #include <QCursor>
 #include <QGridLayout>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace morvane {
@@ -60,6 +62,10 @@ CanvasWidget::CanvasWidget(DesignerSession& session, MainWindow& window, QWidget
         });
     }
     connect(m_resetView, &QPushButton::clicked, this, [this] { m_window.guarded([this] { resetView(); }); });
+
+    for (QWidget* part : {static_cast<QWidget*>(m_page), static_cast<QWidget*>(m_leftRuler),
+                          static_cast<QWidget*>(m_topRuler), static_cast<QWidget*>(m_rulerCorner)})
+        part->installEventFilter(this);
 
     grid->addWidget(m_topRuler, 0, 0, 1, 3);
     grid->addWidget(m_leftRuler, 1, 0);
@@ -196,6 +202,31 @@ void CanvasWidget::wipeRulerMarksOutside()
 QList<QWidget*> CanvasWidget::nudgeControls() const
 {
     return {m_page, m_resetView, m_horizontal, m_vertical};
+}
+
+void CanvasWidget::wheelEvent(QWheelEvent* event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // While something is dragged the view stays still, so it stays under the pointer.
+    if (m_session.isDragging() || m_rubberBand)
+        return;
+    QPoint angle = event->angleDelta();
+    if ((event->modifiers() & Qt::ShiftModifier) && angle.x() == 0)
+        angle = QPoint(angle.y(), 0);
+    scrollByWheel(*m_horizontal, angle.x(), m_horizontal->singleStep());
+    scrollByWheel(*m_vertical, angle.y(), m_vertical->singleStep());
+}
+
+bool CanvasWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Wheel)
+        return QWidget::eventFilter(watched, event);
+    wheelEvent(static_cast<QWheelEvent*>(event));
+    return event->isAccepted();
 }
 
 void CanvasWidget::fitScrollRange(const QRect& drawnBounds)

@@ -85,6 +85,12 @@ Q_SIGNALS:
     // The canvas changed size.
     void resized();
 
+protected:
+    // The wheel over the page, the rulers or the canvas scrolls the view, sideways with
+    // Shift; Ctrl with the wheel is left alone.
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void placeWithBrush(QPushButton* brush, const QPoint& document);
     // Whether the brush draws a rectangle (a frame, or a later kind with a size).

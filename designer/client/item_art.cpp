@@ -120,16 +120,21 @@ bool ItemArt::openPacked(const QString& path)
 
 bool ItemArt::openPair(const QString& indexPath, const QString& artPath)
 {
+    // Only the index's item part is read: the land tiles' entries before it are no item.
     MappedFile index;
-    if (!index.open(indexPath) || !m_art.openForParts(artPath))
+    if (!index.openForParts(indexPath) || !m_art.openForParts(artPath))
         return false;
-    noteIndex(index.stamp(), indexPath);
     const qint64 entries = qMin<qint64>(index.size() / kIndexEntrySize, kFirstItemEntry + kMaxItem + 1);
     const qint64 count = qMax<qint64>(0, entries - kFirstItemEntry);
+    QByteArray scratch;
+    const uchar* d =
+        count > 0 ? index.read(kFirstItemEntry * kIndexEntrySize, count * kIndexEntrySize, scratch) : nullptr;
+    if (count > 0 && !d)
+        return false; // cut short since it was opened
+    noteIndex(index.stamp(), indexPath);
     m_entries.assign(std::size_t(count), ClientEntry());
-    const uchar* d = index.data();
     for (qint64 item = 0; item < count; ++item) {
-        const uchar* e = d + (kFirstItemEntry + item) * kIndexEntrySize;
+        const uchar* e = d + item * kIndexEntrySize;
         const quint32 offset = readU32(e);
         const quint32 length = readU32(e + 4);
         if (offset == 0xFFFFFFFFu || length == 0 || length == 0xFFFFFFFFu)

@@ -73,20 +73,22 @@ QByteArray lineBreakOf(const QByteArray& bytes)
 }
 
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Only spaces and tabs count as blanks: the byte A0 is a character of the value.
-QString trimBlanks(const QString& text)
+QLatin1String trimBlanks(QLatin1String text)
 {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && isBlank(text[first]))
+    const char* first = text.data();
+    const char* last = first + text.size();
+    while (first < last && isBlank(*first))
         ++first;
-    while (last > first && isBlank(text[last - 1]))
+    while (last > first && isBlank(last[-1]))
         --last;
-    return text.mid(first, last - first);
+    return QLatin1String(first, last);
 }
 
-bool isQuoted(const QString& text)
+template <typename Text>
+bool isQuoted(const Text& text)
 {
     return text.size() >= 2 && (text.front() == QLatin1Char('"') || text.front() == QLatin1Char('\'')) &&
            text.back() == text.front();
@@ -94,7 +96,7 @@ bool isQuoted(const QString& text)
 
 // A value enclosed in a pair of double or single quotes is read without them; that is
 // how a value keeps blanks at its ends.
-QString unquoted(const QString& value) { return isQuoted(value) ? value.mid(1, value.size() - 2) : value; }
+QLatin1String unquoted(QLatin1String value) { return isQuoted(value) ? value.mid(1, value.size() - 2) : value; }
 
 // The text written for a value: quoted when reading would otherwise lose blanks at its
 // ends or a pair of quotes around it, so every value reads back as written.
@@ -107,25 +109,26 @@ QString quotedForWriting(const QString& value)
 
 enum class LineKind { Other, Section, Key };
 
-struct Classified {
+// A line as the file holds it: views into the file's bytes, so looking at every line of
+// a file (as each write does) makes no strings.
+struct LineView {
     LineKind kind = LineKind::Other;
-    QString name; // section or key name, blanks removed
-    QString value;
+    QLatin1String name; // section or key name, blanks removed
+    QLatin1String value;
 };
 
 // Reading and writing both see a line through this one function, so a write always
 // changes the key that a read finds.
-Classified classify(const QByteArray& bytes, const Line& line)
+LineView look(const QByteArray& bytes, const Line& line)
 {
-    const QString text =
-        trimBlanks(QString::fromLatin1(bytes.constData() + line.start, line.end - line.start));
-    Classified c;
-    if (text.isEmpty() || text.startsWith(QLatin1Char(';')))
+    const QLatin1String text = trimBlanks(QLatin1String(bytes.constData() + line.start, line.end - line.start));
+    LineView c;
+    if (text.isEmpty() || text.front() == QLatin1Char(';'))
         return c;
-    if (text.startsWith(QLatin1Char('['))) {
+    if (text.front() == QLatin1Char('[')) {
         const qsizetype close = text.indexOf(QLatin1Char(']'));
         c.kind = LineKind::Section;
-        c.name = trimBlanks(text.mid(1, close < 0 ? -1 : close - 1));
+        c.name = trimBlanks(text.mid(1, close < 0 ? text.size() - 1 : close - 1));
         return c;
     }
     const qsizetype equals = text.indexOf(QLatin1Char('='));
@@ -137,6 +140,18 @@ Classified classify(const QByteArray& bytes, const Line& line)
     c.kind = LineKind::Key;
     c.value = unquoted(trimBlanks(text.mid(equals + 1)));
     return c;
+}
+
+struct Classified {
+    LineKind kind = LineKind::Other;
+    QString name; // section or key name, blanks removed
+    QString value;
+};
+
+Classified classify(const QByteArray& bytes, const Line& line)
+{
+    const LineView v = look(bytes, line);
+    return Classified{v.kind, QString(v.name), QString(v.value)};
 }
 
 quint64 nameHash(const QString& lowerSection, const QString& lowerKey)
@@ -176,15 +191,15 @@ std::shared_ptr<const ProfileSnapshot::Data> parseValues(QByteArray bytes, const
     QString section;
     bool inSection = false; // keys above the first section belong to none
     forEachLine(data->bytes, [&](const Line& line) {
-        const Classified c = classify(data->bytes, line);
+        const LineView c = look(data->bytes, line);
         if (c.kind == LineKind::Section) {
             if (limits.maxSections > 0 && data->sectionLines.size() >= limits.maxSections)
                 throw Error(tooManySections(path, limits.what, limits.maxSections));
-            section = c.name.toLower();
+            section = QString(c.name).toLower();
             inSection = true;
             data->sectionLines.append(line);
         } else if (c.kind == LineKind::Key && inSection) {
-            data->keys.append(KeyLine{nameHash(section, c.name.toLower()), quint32(line.start), quint32(line.end),
+            data->keys.append(KeyLine{nameHash(section, QString(c.name).toLower()), quint32(line.start), quint32(line.end),
                                       quint32(data->sectionLines.size() - 1)});
         }
     });
@@ -195,7 +210,7 @@ std::shared_ptr<const ProfileSnapshot::Data> parseValues(QByteArray bytes, const
     return data;
 }
 
-bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(QLatin1String a, const QString& b) { return b.compare(a, Qt::CaseInsensitive) == 0; }
 
 QString oneLine(QString text)
 {
@@ -218,7 +233,7 @@ void setValue(QByteArray& bytes, const ProfileValue& v)
     bool inFirstMatch = false;
     qsizetype insertAfter = -1; // last line of the first matching section's keys
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const Classified c = classify(bytes, lines[i]);
+        const LineView c = look(bytes, lines[i]);
         if (c.kind == LineKind::Section) {
             inMatch = sameName(c.name, section);
             inFirstMatch = inMatch && insertAfter < 0;
@@ -227,7 +242,7 @@ void setValue(QByteArray& bytes, const ProfileValue& v)
         } else if (c.kind == LineKind::Key && inMatch) {
             if (sameName(c.name, key)) {
                 // The key keeps its spelling from the file.
-                const QByteArray line = (c.name + QLatin1Char('=') + value).toLatin1();
+                const QByteArray line = (QString(c.name) + QLatin1Char('=') + value).toLatin1();
                 bytes.replace(lines[i].start, lines[i].end - lines[i].start, line);
                 return;
             }

@@ -1,7 +1,11 @@
 #include "document/element_kinds.h"
 
 #include "common/error.h"
+#include "common/numbers.h"
 #include "document/element_list.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace morvane {
 
@@ -91,6 +95,26 @@ int fieldOffset(const QString& kindLine, const QString& field)
         return -1;
     const int k = int(kind->fields.indexOf(field));
     return k < 0 ? -1 : k + 1;
+}
+
+int nextFreeId(const QStringList& lines)
+{
+    int highest = 0;
+    if (!hasLaterFormat(lines))
+        return 1;
+    for (int i = 0; i < lines.size();) {
+        const int length = recordLengthIn(lines, i);
+        if (length <= 0) {
+            ++i;
+            continue;
+        }
+        const int at = fieldOffset(lines[i], QStringLiteral("id"));
+        if (at > 0 && i + at < lines.size())
+            if (const auto id = tryToInt(lines[i + at]))
+                highest = std::max(highest, *id);
+        i += length;
+    }
+    return highest < std::numeric_limits<int>::max() ? highest + 1 : highest;
 }
 
 void switchOnLaterFormat(QStringList& lines)

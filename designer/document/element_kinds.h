@@ -88,6 +88,10 @@ int elementSpanIn(const QStringList& lines, int i);
 // Index of a field by name in the record at i (0 is the keyword line), or -1.
 int fieldOffset(const QString& kindLine, const QString& field);
 
+// The next id no text entry, check box, radio button or button with an item picture of
+// the list uses: one above the highest, 1 in a list without any.
+int nextFreeId(const QStringList& lines);
+
 // Puts the format line first. Lines of the list that equal a later keyword were plain
 // values before; they would turn into records, so the change is refused with a message
 // naming them. A list that has the line already is left alone.

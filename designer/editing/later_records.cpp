@@ -1,10 +1,6 @@
 #include "editing/later_records.h"
 
-#include "common/numbers.h"
 #include "document/element_kinds.h"
-
-#include <algorithm>
-#include <limits>
 
 namespace morvane {
 
@@ -59,26 +55,6 @@ QSize laterKindDefaultSize(const QString& keyword)
     if (laterKindHasSize(keyword))
         return QSize(200, 20);
     return QSize();
-}
-
-int nextFreeId(const QStringList& lines)
-{
-    int highest = 0;
-    if (!hasLaterFormat(lines))
-        return 1;
-    for (int i = 0; i < lines.size();) {
-        const int length = recordLengthIn(lines, i);
-        if (length <= 0) {
-            ++i;
-            continue;
-        }
-        const int at = fieldOffset(lines[i], QStringLiteral("id"));
-        if (at > 0 && i + at < lines.size())
-            if (const auto id = tryToInt(lines[i + at]))
-                highest = std::max(highest, *id);
-        i += length;
-    }
-    return highest < std::numeric_limits<int>::max() ? highest + 1 : highest;
 }
 
 QStringList laterRecord(const QString& keyword, int x, int y, QSize size, const QString& picture,

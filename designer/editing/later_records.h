@@ -2,6 +2,8 @@
 // captions, their first values and the next free id of entries and switches.
 #pragma once
 
+#include "document/element_kinds.h" // nextFreeId
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -19,10 +21,6 @@ bool laterKindTakesPicture(const QString& keyword);
 
 // The size an added element gets when none is dragged out.
 QSize laterKindDefaultSize(const QString& keyword);
-
-// The next id no text entry, check box, radio button or button with an item picture of
-// the list uses: one above the highest, 1 in a list without any.
-int nextFreeId(const QStringList& lines);
 
 // A new element of a later kind at (x, y). size: the dragged rectangle, or invalid for
 // the kind's own; picture: a gump picture's file name for the kinds that take one; hue:

@@ -6,6 +6,7 @@
 #include "text/text_renderer.h"
 #include "widgets/picture_widget.h"
 #include "widgets/questions_dialog.h"
+#include "widgets/wheel_scroll_widget.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace morvane {
 
@@ -62,6 +64,8 @@ TextColourDialog::TextColourDialog(QWidget* parent) : QDialog(parent)
         row->setGeometry(40, r * kRowPitch, 161, 21);
         row->setTransparentWhite(true);
         Rows[r] = row;
+        radio->installEventFilter(this);
+        row->installEventFilter(this);
     }
     RadioButton[0]->setChecked(true);
 
@@ -106,6 +110,20 @@ void TextColourDialog::guarded(const std::function<void()>& command)
         runGuarded(*m_questions, this, command);
     else
         command();
+}
+
+void TextColourDialog::wheelEvent(QWheelEvent* event)
+{
+    scrollByWheel(*ScrollBar1, event->angleDelta().y(), 1);
+    event->accept();
+}
+
+bool TextColourDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Wheel)
+        return QDialog::eventFilter(watched, event);
+    wheelEvent(static_cast<QWheelEvent*>(event));
+    return true;
 }
 
 int TextColourDialog::selectedRow() const

@@ -77,6 +77,12 @@ public Q_SLOTS:
     // The picker is left through "Ok" only.
     void reject() override {}
 
+protected:
+    // The wheel over the rows, their radio buttons or the dialog scrolls the rows
+    // through the library.
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void guarded(const std::function<void()>& command);
 

@@ -8,6 +8,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <utility>
 
 namespace morvane {
 
@@ -69,8 +70,21 @@ void GlyphFont::clear()
     buildLookup();
 }
 
+// A white strip, made in the memory of the last one when nothing else holds it: a font
+// loaded again (a changed client file, every input of a fuzzing run) costs no new 188 KB
+// picture, which the memory allocator would hand out and take back page by page.
+void GlyphFont::freshStrip(QImage strip)
+{
+    if (strip.size() != QSize(StripWidth, StripHeight) || strip.format() != QImage::Format_RGB32 ||
+        !strip.isDetached())
+        strip = QImage(StripWidth, StripHeight, QImage::Format_RGB32);
+    strip.fill(BackgroundColour);
+    m_strip = std::move(strip);
+}
+
 void GlyphFont::load(const QString& path, const std::function<void()>& stripSized)
 {
+    QImage previous = std::exchange(m_strip, QImage());
     clear();
     // Only a regular file is read: a FIFO or a device would block or never end.
     QFile file;
@@ -78,8 +92,7 @@ void GlyphFont::load(const QString& path, const std::function<void()>& stripSize
     if (refusal == FileRefusal::Missing || refusal == FileRefusal::NotRegular)
         return;
 
-    m_strip = QImage(StripWidth, StripHeight, QImage::Format_RGB32);
-    m_strip.fill(BackgroundColour);
+    freshStrip(std::move(previous));
     if (stripSized)
         stripSized();
 
@@ -105,9 +118,9 @@ void GlyphFont::load(const QString& path, const std::function<void()>& stripSize
 
 void GlyphFont::loadBytes(const QByteArray& fileBytes)
 {
+    QImage previous = std::exchange(m_strip, QImage());
     clear();
-    m_strip = QImage(StripWidth, StripHeight, QImage::Format_RGB32);
-    m_strip.fill(BackgroundColour);
+    freshStrip(std::move(previous));
     decode(filterTextMode(fileBytes));
 }
 

@@ -96,6 +96,8 @@ private:
     std::array<int, 256> m_byLatin1Char{}; // glyphFor() for the single-byte characters
 
     void decode(const QByteArray& data);
+    // Sets m_strip to a white strip, in previous's memory when it is one no one shares.
+    void freshStrip(QImage previous);
     void buildLookup();
 };
 

@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -177,6 +178,16 @@ struct Designer {
         ASSERT_TRUE(image.save(base() + relativePath, "BMP"));
     }
 };
+
+// A turn of the mouse wheel over a control, at its middle: angle is in eighths of a
+// degree, 120 to a notch, negative towards the user (down, or right when sideways).
+inline void turnWheel(QWidget* control, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QPointF at = QRectF(control->rect()).center();
+    QWheelEvent event(at, control->mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(control, &event);
+}
 
 // Answers the picture picker: highlights a file and confirms, or cancels when the
 // folder does not list it.

@@ -102,8 +102,9 @@ TEST(ElementCommands, CloneCopiesToTheEndOfTheBlockWithTheOffsetSetting)
         const QStringList expected =
             QStringList{"{BOP", "0"} + frame + other + copy + QStringList{"}EOP", "{BOP", "1", "}EOP"};
         EXPECT_EQ(d.lines(), expected) << offset;
-        EXPECT_EQ(d.w->document().selection(), 2);
-        EXPECT_EQ(child<QComboBox>(d.w, "ComboBox1")->currentIndex(), 0);
+        // The copy becomes the selection.
+        EXPECT_EQ(d.w->document().selection(), 12);
+        EXPECT_EQ(child<QComboBox>(d.w, "ComboBox1")->currentIndex(), 2);
         EXPECT_EQ(d.labels().size(), 3);
     }
 }

@@ -25,6 +25,7 @@ using morvane::test::answer;
 using morvane::test::child;
 using morvane::test::Designer;
 using morvane::test::pick;
+using morvane::test::turnWheel;
 
 namespace {
 
@@ -150,6 +151,60 @@ TEST(MouseTools, AScrolledViewPicksAndDragsInDocumentPoints)
     release(d, {30, 22});
     EXPECT_FALSE(d.w->session().isDragging());
     EXPECT_EQ(d.labels(), QStringList{"Gumppic at 80 15 Useing 256"});
+}
+
+TEST(MouseTools, TheWheelScrollsTheCanvasAndShiftTurnsItSideways)
+{
+    Designer d(writeTwoPictures);
+    d.load({"{BOP", "0", "gumppic", "300", "300", "100.bmp", "}EOP"});
+    auto* horizontal = child<QScrollBar>(d.w, "ScrollBar1");
+    auto* vertical = child<QScrollBar>(d.w, "ScrollBar2");
+    // A notch over the page moves the view as far as a notch over the scroll bar does.
+    turnWheel(vertical, {0, -120});
+    const int notch = vertical->value();
+    ASSERT_GT(notch, 0);
+    vertical->setValue(0);
+    const struct {
+        const char* name;
+        const char* over;
+        QPoint angle;
+        Qt::KeyboardModifiers modifiers;
+        int notchesX, notchesY;
+    } cases[] = {
+        {"down over the page", "Image1", {0, -120}, Qt::NoModifier, 0, 1},
+        {"down twice", "Image1", {0, -240}, Qt::NoModifier, 0, 2},
+        {"up at the top stays there", "Image1", {0, 120}, Qt::NoModifier, 0, 0},
+        {"shift turns it sideways", "Image1", {0, -120}, Qt::ShiftModifier, 1, 0},
+        {"a sideways wheel", "Image1", {-120, 0}, Qt::NoModifier, 1, 0},
+        {"over the left ruler", "Image6", {0, -120}, Qt::NoModifier, 0, 1},
+        {"over the top ruler, sideways", "Image7", {0, -120}, Qt::ShiftModifier, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseClick(child<QPushButton>(d.w, "Button22"), Qt::LeftButton); // back to the top left
+        turnWheel(child<QWidget>(d.w, c.over), c.angle, c.modifiers);
+        EXPECT_EQ(horizontal->value(), c.notchesX * notch);
+        EXPECT_EQ(vertical->value(), c.notchesY * notch);
+    }
+    // The page is drawn for the new view at once: the picture at (300, 300) comes into it.
+    QTest::mouseClick(child<QPushButton>(d.w, "Button22"), Qt::LeftButton);
+    const int notches = 300 / notch;
+    for (int n = 0; n < notches; ++n) {
+        turnWheel(child<QWidget>(d.w, "Image1"), {0, -120});
+        turnWheel(child<QWidget>(d.w, "Image1"), {0, -120}, Qt::ShiftModifier);
+    }
+    ASSERT_EQ(vertical->value(), notches * notch);
+    const QPoint shown = QPoint(300, 300) - QPoint(notches * notch, notches * notch) + QPoint(1, 1);
+    EXPECT_EQ(canvasPixel(d, shown), kGrey);
+    // While an element is dragged the view stays put, so the element stays under the pointer.
+    const QPoint grab = shown + QPoint(5, 5);
+    press(d, grab);
+    ASSERT_TRUE(d.w->session().isDragging());
+    turnWheel(child<QWidget>(d.w, "Image1"), {0, 120});
+    EXPECT_EQ(vertical->value(), notches * notch);
+    release(d, grab);
+    EXPECT_EQ(d.lines().mid(2, 4), QStringList({"gumppic", "300", "300", "100.bmp"}));
+    EXPECT_TRUE(d.questions.errors.isEmpty());
 }
 
 TEST(MouseTools, ADragMovesTheRecordWithoutComposingAndStopsAtTheEdges)

@@ -1,9 +1,10 @@
 // What a new user met building and exporting a two-page dialog: an import that kept the
 // old file name, hidden kinds that stayed selected, empty texts, the history keys in a
 // number field, the page box, a new button's options, the Brush panel and the side panel
-// on a low screen.
+// on a low screen, and clones that copied ids.
 #include "designer_fixture.h"
 
+#include "document/element_kinds.h"
 #include "document/project_file.h"
 #include "editing/button_options_dialog.h"
 #include "editing/picture_picker_dialog.h"
@@ -290,6 +291,65 @@ TEST(NewUserFaults, ButtonOptionsWarnOfAPageButtonWithEvents)
         EXPECT_EQ(warning->isVisibleTo(&dialog), c.warned);
         if (c.warned)
             EXPECT_TRUE(warning->text().contains("page " + QString::number(c.page)));
+    }
+}
+
+TEST(NewUserFaults, ACloneTakesTheNextFreeIdAndBecomesTheSelection)
+{
+    // Ids count across the dialog: the entry on page 1 holds the highest, 12.
+    // clang-format off
+    const QStringList lines = {"MORVANE FORMAT 2", "{BOP", "0",
+        "radio", "40", "110", "208", "209", "1", "6", "3",           // 3: checked, group 3
+        "radio", "70", "110", "208", "209", "0", "9", "4",           // 11: group 4 has none checked
+        "checkbox", "10", "110", "210", "211", "1", "5",             // 19: checked
+        "textentry", "200", "10", "60", "18", "0", "2", "Name",      // 26
+        "gumppic", "10", "20", "13BE.bmp",                           // 34: no id
+        "}EOP", "{BOP", "1",
+        "dtextentry", "200", "30", "60", "18", "0", "12", "E2",
+        "}EOP"};
+    // clang-format on
+    constexpr int kEnd = 38; // the "}EOP" of page 0, where a copy goes
+    const struct {
+        const char* name;
+        int record;
+        QStringList copy;
+    } cases[] = {
+        {"a checked radio: next id, unchecked", 3, {"radio", "50", "120", "208", "209", "0", "13", "3"}},
+        {"an unchecked radio", 11, {"radio", "80", "120", "208", "209", "0", "13", "4"}},
+        {"a check box keeps its check", 19, {"checkbox", "20", "120", "210", "211", "1", "13"}},
+        {"a text entry", 26, {"textentry", "210", "20", "60", "18", "0", "13", "Name"}},
+        {"a picture has no id", 34, {"gumppic", "20", "30", "13BE.bmp"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Designer d([](Designer& d) {
+            withLibrary(d);
+            for (const char* art : {"D0", "D1", "D2", "D3"})
+                d.writePicture(QStringLiteral("DATA/%1.bmp").arg(art), QSize(16, 16));
+        });
+        d.w->settings().offsetClone = true;
+        d.load(lines);
+        ASSERT_TRUE(d.w->selectRecord(c.record));
+        d.action("Clone1")->trigger();
+        QStringList expected = lines;
+        for (int k = 0; k < c.copy.size(); ++k)
+            expected.insert(kEnd + k, c.copy[k]);
+        EXPECT_EQ(d.lines(), expected);
+        // The copy is selected, in the document and in the selection list.
+        EXPECT_EQ(d.w->document().selection(), kEnd);
+        EXPECT_EQ(child<QComboBox>(d.w, "ComboBox1")->currentIndex(), 5);
+        // A second clone of the copy counts on.
+        d.action("Clone1")->trigger();
+        const int id = fieldOffset(c.copy[0], "id");
+        if (id > 0)
+            EXPECT_EQ(d.lines()[kEnd + c.copy.size() + id], "14");
+        EXPECT_EQ(d.w->document().selection(), kEnd + c.copy.size());
+        // Undo takes both back and selects the original again.
+        d.action("Undo1")->trigger();
+        d.action("Undo1")->trigger();
+        EXPECT_EQ(d.lines(), lines);
+        EXPECT_EQ(d.w->document().selection(), c.record);
+        EXPECT_TRUE(d.questions.errors.isEmpty()) << d.questions.errors.join("; ").toStdString();
     }
 }
 

@@ -23,6 +23,7 @@ using namespace morvane;
 using morvane::test::answer;
 using morvane::test::Designer;
 using morvane::test::FixtureGlyph;
+using morvane::test::turnWheel;
 
 namespace {
 
@@ -275,6 +276,39 @@ TEST(TextColourPicker, ScrollsThroughTwentyFiveEntries)
     EXPECT_EQ(qRed(d.w->session().textColour()), 25 * 8);
     EXPECT_EQ(picker->Rows[0]->objectName(), "Image11");
     EXPECT_EQ(picker->Rows[1]->objectName(), "Image2");
+}
+
+TEST(TextColourPicker, TheWheelScrollsTheList)
+{
+    Designer d([](Designer& d) {
+        writeFont(d);
+        writeLibrary(d, 25);
+    });
+    TextColourDialog* picker = d.windows.TForm3;
+    picker->refresh();
+    QScrollBar* bar = picker->ScrollBar1;
+    // A notch moves as many entries as the desktop scrolls lines, over a row's name or
+    // its radio button alike; the ends hold.
+    const int lines = QApplication::wheelScrollLines();
+    const struct {
+        const char* name;
+        QWidget* over;
+        int angle;
+        int first; // the entry the top row shows afterwards
+    } cases[] = {
+        {"down over a name", picker->Rows[4], -120, 1 + lines},
+        {"down over a radio button", picker->RadioButton[7], -120, 1 + 2 * lines},
+        {"up over the dialog", picker, 120, 1 + lines},
+        {"far down stops at the end", picker->Rows[0], -120 * 20, 16},
+        {"far up stops at the start", picker->Rows[9], 120 * 20, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        turnWheel(c.over, {0, c.angle});
+        EXPECT_EQ(bar->value(), c.first);
+        // The rows are drawn for the new place.
+        EXPECT_EQ(qRed(sample(picker->Rows[0])), c.first * 8);
+    }
 }
 
 TEST(TextColourPicker, FourEntriesLeaveRowsOfBlackExamplesThatPick95)

@@ -53,7 +53,7 @@ TEST(UndoRedo, EveryEditOfTheWindowIsUndoneAndRedone)
     } cases[] = {
         {"Remove", kText, [](Designer& d) { child<QPushButton>(d.w, "REMOVEBUT")->click(); }, "Remove", 0},
         {"Delete key", kButton, [](Designer& d) { d.action("DeleteKey")->trigger(); }, "Remove", 0},
-        {"Clone", kText, [](Designer& d) { child<QAction>(d.w, "Clone1")->trigger(); }, "Clone", kText},
+        {"Clone", kText, [](Designer& d) { child<QAction>(d.w, "Clone1")->trigger(); }, "Clone", 25}, // the copy
         {"Send to back", kFrame, [](Designer& d) { child<QAction>(d.w, "SendSelectedtoFront1")->trigger(); }, "Send to Back",
          0},
         {"Send to front", 2, [](Designer& d) { child<QAction>(d.w, "SemdSelectedtoBack1")->trigger(); }, "Send to Front", 0},
