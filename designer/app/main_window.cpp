@@ -33,6 +33,7 @@ MainWindow::MainWindow(Questions* questions, QWidget* parent) : QMainWindow(pare
     }
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(kMainWindowCaption);
+    setAcceptDrops(true);
     resize(671, 518);
     m_session.setSettingsPath(settingsFilePath());
     m_session.setHelpPath(shippedLibraryFolder(QCoreApplication::applicationDirPath()) +
@@ -339,6 +340,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     m_session.setShuttingDown();
+    try {
+        recordCleanExit();
+    } catch (const Error&) {
+        // A settings file that cannot be written costs the next start its recovery check.
+    }
     QMainWindow::closeEvent(event);
 }
 

@@ -13,6 +13,8 @@
 #include <optional>
 
 class QLabel;
+class QDragEnterEvent;
+class QDropEvent;
 class QProgressBar;
 class QTimer;
 
@@ -268,8 +270,18 @@ public:
     void showPointerText(const QString& text);
     void showDrawTime(const QString& text);
 
+    // --- remembered between runs ---
+    // File > "Recent Projects": opens that project (asking to save first); entries
+    // whose file has gone are removed from the list with a note.
+    void openRecentProject(const QString& path);
+    // The Import dialog opened on a script, as Browse would have chosen it.
+    void importScript(const QString& path);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A project dropped on the window opens; a script opens the Import dialog on it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -298,6 +310,19 @@ private:
     void setAutosaveBaseline();
     // The new index of the rotation, so Ok of the Options dialog writes it as it is.
     void keepAutosaveIndex(int next);
+    // An autosave copy opened as a new, unsaved document.
+    void openAutosaveCopy(const QString& path);
+    // Start-up: the window's place, the last folders and the recent projects as the
+    // settings file keeps them.
+    void restorePlaces();
+    // Start-up: after a run that did not end cleanly, "Recover" or "Discard" for the
+    // newest autosave copy when it holds unsaved work; true when it was recovered.
+    bool offerRecovery();
+    // A clean exit: the window's place and the time, so the next start offers nothing.
+    void recordCleanExit();
+    // The project just opened or saved goes to the front of "Recent Projects".
+    void rememberRecentProject(const QString& path);
+    void showRecentProjects();
 
     DesignerSession m_session;
     Questions* m_questions;
@@ -320,6 +345,7 @@ private:
     AutosaveListDialog* m_autosaveList = nullptr;
     std::function<void(SystemUpdateWindow*)> m_networkChecks;
     QString m_startupProject;
+    QString m_pendingImportScript; // the script the next Import dialog opens on
     bool m_dialogCancelled = false;
     int m_progressStep = 1;
     QStringList m_listedLines; // the element list the selection list was built from

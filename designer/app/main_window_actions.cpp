@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
@@ -29,6 +30,21 @@ MainWindowActions::MainWindowActions(QMainWindow* window, ShowFlags* showFlags)
     buildToolBars();
     buildMenus();
     buildPopupMenus();
+
+    // F10 opens the menu bar's first menu; Ctrl+PgUp and Ctrl+PgDn step through the pages.
+    auto* toMenuBar = new QShortcut(QKeySequence(Qt::Key_F10), window);
+    toMenuBar->setObjectName(QStringLiteral("MenuBarKey"));
+    connect(toMenuBar, &QShortcut::activated, this, [window] {
+        QMenuBar* bar = window->menuBar();
+        if (!bar->actions().isEmpty())
+            bar->setActiveAction(bar->actions().constFirst());
+    });
+    const std::pair<QKeyCombination, int> pageKeys[] = {{Qt::CTRL | Qt::Key_PageUp, -1},
+                                                        {Qt::CTRL | Qt::Key_PageDown, 1}};
+    for (const auto& [key, step] : pageKeys) {
+        auto* shortcut = new QShortcut(QKeySequence(key), window);
+        connect(shortcut, &QShortcut::activated, m_pageEdit, [this, step = step] { m_pageEdit->stepBy(step); });
+    }
 }
 
 void MainWindowActions::buildToolBars()
@@ -128,13 +144,17 @@ void MainWindowActions::buildMenus()
         return a;
     };
     QMenuBar* bar = m_window->menuBar();
-    QMenu* file = bar->addMenu(QStringLiteral("File"));
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File1"));
     QAction* newAction = action(file, QStringLiteral("New"), QStringLiteral("New1"));
     newAction->setShortcut(QKeySequence::New);
     QAction* openAction = action(file, QStringLiteral("Open"), QStringLiteral("Open1"));
     openAction->setShortcut(QKeySequence::Open);
     QAction* openAutosave = action(file, QStringLiteral("Open Autosave..."), QStringLiteral("OpenAutosave1"));
+    // Filled by the window from the settings file.
+    m_recentProjects = file->addMenu(QStringLiteral("Recent Projects"));
+    m_recentProjects->setObjectName(QStringLiteral("RecentProjects1"));
+    m_recentProjects->setEnabled(false);
     file->addSeparator();
     QAction* save = action(file, QStringLiteral("Save"), QStringLiteral("Save1"));
     save->setShortcut(QKeySequence::Save);
@@ -143,7 +163,7 @@ void MainWindowActions::buildMenus()
     file->addSeparator();
     QAction* exitAction = action(file, QStringLiteral("Exit"), QStringLiteral("Exit1"));
 
-    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Edit1"));
     m_undo = action(edit, QStringLiteral("Undo"), QStringLiteral("Undo1"));
     m_undo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
@@ -185,7 +205,7 @@ void MainWindowActions::buildMenus()
 
     // Insert: every kind of element, added where the Insert panel adds (the first four
     // through their dialogs, the later kinds with values to edit in their options).
-    QMenu* insert = bar->addMenu(QStringLiteral("Insert"));
+    QMenu* insert = bar->addMenu(QStringLiteral("&Insert"));
     insert->setObjectName(QStringLiteral("InsertMenu"));
     for (const auto& [caption, keyword] :
          {std::pair{"Text...", "text"}, std::pair{"Button...", "button"}, std::pair{"Gumppic...", "gumppic"},
@@ -207,7 +227,7 @@ void MainWindowActions::buildMenus()
 
     // Arrange: the selected elements lined up on the first one, spread evenly, or given
     // its size; the same commands stand in a tool bar of their own.
-    QMenu* arrange = bar->addMenu(QStringLiteral("Arrange"));
+    QMenu* arrange = bar->addMenu(QStringLiteral("&Arrange"));
     arrange->setObjectName(QStringLiteral("ArrangeMenu"));
     auto* arrangeBar = new QToolBar(QStringLiteral("Arrange"), m_window);
     arrangeBar->setObjectName(QStringLiteral("ToolBarArrange"));
@@ -245,13 +265,13 @@ void MainWindowActions::buildMenus()
     }
     m_window->addToolBar(Qt::LeftToolBarArea, arrangeBar);
 
-    QMenu* sphere = bar->addMenu(QStringLiteral("Sphere"));
+    QMenu* sphere = bar->addMenu(QStringLiteral("&Sphere"));
     sphere->setObjectName(QStringLiteral("Sphere1"));
     QAction* importAction =
         action(sphere, QStringLiteral("Import (55i - 99g only)"), QStringLiteral("Import1"));
     QAction* exportAction = action(sphere, QStringLiteral("Export"), QStringLiteral("Export1"));
 
-    QMenu* helpMenu = bar->addMenu(QStringLiteral("Help"));
+    QMenu* helpMenu = bar->addMenu(QStringLiteral("&Help"));
     helpMenu->setObjectName(QStringLiteral("Help1"));
     QAction* next = action(helpMenu, QStringLiteral("Next Version"), QStringLiteral("NextVersion1"));
     next->setEnabled(false); // enabled where the windows are assembled, with the update client
@@ -324,6 +344,14 @@ void MainWindowActions::buildPopupMenus()
     m_sendToFront = action(QStringLiteral("Send Selected to Front"), QStringLiteral("SemdSelectedtoBack1"));
     for (QAction* a : {m_clone, m_remove, m_sendToBack, m_sendToFront})
         a->setEnabled(false);
+    // Their keys work whenever the window is active, not only while the menu is open.
+    m_clone->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
+    m_sendToBack->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+[")));
+    m_sendToFront->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+]")));
+    for (QAction* a : {m_clone, m_sendToBack, m_sendToFront}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        m_window->addAction(a);
+    }
     m_canvasMenu->addSeparator();
     QAction* highlight = action(QStringLiteral("Highlight Selected"), QStringLiteral("HighlightSelected1"));
     QAction* alwaysPage0 = action(QStringLiteral("Always Draw Page 0"), QStringLiteral("AlwaysDrawPage01"));

@@ -51,6 +51,8 @@ public:
     QList<QWidget*> nudgeControls() const;
     // The width the tool bars need to show all their controls.
     int toolBarsWidth() const;
+    // File > "Recent Projects", whose entries the window fills.
+    QMenu* recentProjectsMenu() const { return m_recentProjects; }
 
 Q_SIGNALS:
     void newRequested();
@@ -108,6 +110,7 @@ private:
     QToolButton* m_showButton = nullptr;     // ToolButton15
     QAction* m_undo = nullptr;
     QAction* m_redo = nullptr;
+    QMenu* m_recentProjects = nullptr;
     QMenu* m_canvasMenu = nullptr;    // PopupMenu1
     QMenu* m_showMenu = nullptr;      // PopupMenu2
     QAction* m_clone = nullptr;       // Clone1

@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -81,7 +82,12 @@ void MainWindow::startUp()
     m_session.hueList() = m_session.colourLibrary().loadHueList();
     setAutosaveBaseline();
     requestRedraw();
-    if (!m_startupProject.isEmpty())
+    guarded([this] { restorePlaces(); });
+    // Work recovered after a crash is what the user chose to continue with: a project
+    // named on the command line is then left for File > Open.
+    bool recovered = false;
+    guarded([this, &recovered] { recovered = offerRecovery(); });
+    if (!recovered && !m_startupProject.isEmpty())
         openProjectFile(m_startupProject);
 }
 
@@ -289,8 +295,12 @@ void MainWindow::openAutosave()
     if (m_questions->exec(m_autosaveList) != QDialog::Accepted)
         return;
     const QString path = m_autosaveList->chosenPath();
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        openAutosaveCopy(path);
+}
+
+void MainWindow::openAutosaveCopy(const QString& path)
+{
     const QStringList lines = project_file::readProject(path);
     checkCanBeDrawn(lines);
     endDrag();
@@ -326,6 +336,7 @@ void MainWindow::openProjectFile(const QString& path)
     setAutosaveBaseline();
     forceFullRedraw();
     m_status->setText(QStringLiteral("Project Opened"));
+    rememberRecentProject(path);
 }
 
 bool MainWindow::saveProject()
@@ -345,6 +356,7 @@ bool MainWindow::saveProjectAs()
     path = project_file::withDefaultExtension(path);
     document().saveAs(path);
     m_status->setText(QStringLiteral("Project Saved"));
+    rememberRecentProject(path);
     return true;
 }
 
@@ -467,6 +479,10 @@ void MainWindow::importFromSphere()
     };
     dialog->requestRedraw = [this] { guarded([this] { requestRedraw(); }); };
     dialog->showError = [this, dialog](const QString& message) { m_questions->showError(dialog, message); };
+    if (!m_pendingImportScript.isEmpty()) {
+        dialog->Edit1->setText(m_pendingImportScript);
+        dialog->listDialogs();
+    }
     dialog->askAddButtons = [this, dialog](const QString& question) {
         return m_questions->confirm(dialog, question, QStringLiteral("Yes"), QStringLiteral("No"));
     };

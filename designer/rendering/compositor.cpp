@@ -9,6 +9,7 @@
 #include "document/verbatim_line.h"
 #include "rendering/image_cache.h"
 #include "rendering/image_library.h"
+#include "rendering/keyed_picture.h"
 #include "rendering/picture_limits.h"
 #include "text/html_text.h"
 
@@ -16,10 +17,6 @@
 #include <QStringBuilder>
 #include <algorithm>
 #include <limits>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace morvane {
 
@@ -111,34 +108,6 @@ void outline(QImage& img, int left, int top, int right, int bottom, QRgb colour)
     }
 }
 
-// Copies a row, leaving out the pixels of the key colour; four pixels at a time where
-// the processor has SSE2 (every x86-64 does), since this loop is where a composition
-// spends most of its time.
-void keyedCopy(const QRgb* s, QRgb* d, int n, QRgb key)
-{
-    int c = 0;
-#ifdef __SSE2__
-    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
-    const __m128i k = _mm_set1_epi32(int(key & 0xFFFFFF));
-    for (; c + 4 <= n; c += 4) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + c));
-        const __m128i isKey = _mm_cmpeq_epi32(_mm_and_si128(v, rgb), k);
-        __m128i out = v;
-        // Most runs of four hold no see-through pixel: then the page is not even read.
-        if (_mm_movemask_epi8(isKey) != 0) {
-            const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + c));
-            out = _mm_or_si128(_mm_and_si128(isKey, old), _mm_andnot_si128(isKey, v));
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + c), out);
-    }
-#endif
-    for (; c < n; ++c) {
-        const QRgb v = s[c];
-        if ((v & 0xFFFFFF) != key)
-            d[c] = v;
-    }
-}
-
 // An element's picture: the whole of it, or for a large frame only the part that is
 // shown, whose top-left lies at origin within the element.
 struct ElementPicture {
@@ -220,6 +189,8 @@ private:
     void preparePage();
     // Draws a picture on the page (page coordinates).
     void draw(const QImage& picture, qint64 x, qint64 y, bool keyed, QRgb key);
+    // The same on a page already prepared.
+    void blitOnPage(const QImage& picture, qint64 x, qint64 y, bool keyed, QRgb key);
 
     const CompositionInputs& in;
     const QStringList& lines;
@@ -468,11 +439,23 @@ void Composer::preparePage()
     outline(out.page, 0, 0, out.page.width(), out.page.height(), kBlack);
 }
 
+void Composer::blitOnPage(const QImage& picture, qint64 x, qint64 y, bool keyed, QRgb key)
+{
+    // A picture straight from the cache is drawn keyed from its prepared runs, made once
+    // for all redraws.
+    if (keyed && useCache)
+        if (const KeyedPicture* prepared = in.cache->keyed(picture, key)) {
+            prepared->draw(out.page, x, y);
+            return;
+        }
+    blit(out.page, picture, x, y, keyed, key);
+}
+
 void Composer::draw(const QImage& picture, qint64 x, qint64 y, bool keyed, QRgb key)
 {
     if (pagePrepared || !useCache || picture.isNull() || out.page.isNull()) {
         preparePage();
-        blit(out.page, picture, x, y, keyed, key);
+        blitOnPage(picture, x, y, keyed, key);
         return;
     }
     // The first picture on the page: when it covers much of the page (a dialog's
@@ -486,7 +469,7 @@ void Composer::draw(const QImage& picture, qint64 x, qint64 y, bool keyed, QRgb 
                           out.page.rect();
     if (qint64(covered.width()) * covered.height() * 2 < w * h) {
         preparePage();
-        blit(out.page, picture, x, y, keyed, key);
+        blitOnPage(picture, x, y, keyed, key);
         return;
     }
     const ImageCache::FirstPicture first{out.page.size(), in.background.rgb(), picture.cacheKey(), x, y, keyed,
@@ -497,7 +480,7 @@ void Composer::draw(const QImage& picture, qint64 x, qint64 y, bool keyed, QRgb 
         return;
     }
     preparePage();
-    blit(out.page, picture, x, y, keyed, key);
+    blitOnPage(picture, x, y, keyed, key);
     in.cache->keepPageAfter(first, out.page);
 }
 
@@ -912,17 +895,13 @@ void blit(QImage& dst, const QImage& srcIn, qint64 x, qint64 y, bool keyed, QRgb
     if (srcIn.isNull() || dst.isNull())
         return;
     const QImage src = asRgb32(srcIn);
-    // In 64 bits: a position at the integer limit plus a width must not wrap around.
-    const qint64 left = qMax<qint64>(0, x);
-    const qint64 top = qMax<qint64>(0, y);
-    const qint64 right = qMin<qint64>(dst.width(), x + src.width());
-    const qint64 bottom = qMin<qint64>(dst.height(), y + src.height());
-    if (left >= right || top >= bottom)
+    const QRect covered = coveredPart(dst, src.size(), x, y);
+    if (covered.isEmpty())
         return;
-    const int x0 = int(left);
-    const int y0 = int(top);
-    const int x1 = int(right);
-    const int y1 = int(bottom);
+    const int x0 = covered.left();
+    const int y0 = covered.top();
+    const int x1 = covered.right() + 1;
+    const int y1 = covered.bottom() + 1;
     const int n = x1 - x0;
     const QRgb k = key & 0xFFFFFF;
     // One detach of the page, then plain pointer steps from row to row.

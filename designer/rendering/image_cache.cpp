@@ -5,6 +5,7 @@
 #include "document/element_list.h"
 
 #include "rendering/image_library.h"
+#include "rendering/keyed_picture.h"
 #include "rendering/picture_limits.h"
 
 #include <QPainter>
@@ -150,7 +151,18 @@ void ImageCache::release(const QImage& picture)
     if (--*it == 0) {
         m_bytes -= picture.sizeInBytes();
         m_holders.erase(it);
+        m_keyed.remove(picture.cacheKey());
     }
+}
+
+const KeyedPicture* ImageCache::keyed(const QImage& picture, QRgb key) const
+{
+    if (picture.isNull() || !m_holders.contains(picture.cacheKey()))
+        return nullptr;
+    std::shared_ptr<const KeyedPicture>& kept = m_keyed[picture.cacheKey()];
+    if (!kept || kept->key() != (key & 0xFFFFFF))
+        kept = std::make_shared<const KeyedPicture>(picture, key);
+    return kept.get();
 }
 
 void ImageCache::evict()
@@ -256,6 +268,7 @@ void ImageCache::compact(const ElementList& list)
     m_bytes = 0;
     for (const QImage& p : std::as_const(m_pictures))
         hold(p);
+    m_keyed.removeIf([this](const auto& kept) { return !m_holders.contains(kept.key()); });
     rebuildLookup();
 }
 
@@ -266,6 +279,7 @@ void ImageCache::emptyIndex()
     m_lastUse.clear();
     m_first.clear();
     m_holders.clear();
+    m_keyed.clear();
     m_bytes = 0;
     m_stripWidth = 0;
     m_stripHeight = 0;

@@ -21,10 +21,12 @@
 #include <QVector>
 
 #include <array>
+#include <memory>
 
 namespace morvane {
 
 class ElementList;
+class KeyedPicture;
 
 class ImageCache {
 public:
@@ -75,6 +77,11 @@ public:
 
     QStringList CACHEINDEX;
 
+    // A picture the cache holds, prepared for drawing with the key colour left out; it is
+    // prepared at its first use and kept while the cache holds the picture. Null for a
+    // picture the cache does not hold (one changed after it was copied out, say).
+    const KeyedPicture* keyed(const QImage& picture, QRgb key) const;
+
     // Pictures too large to keep whole (the shown part of a huge frame, or its nine
     // parts) are remembered apart from the index: the last few only, under a key naming
     // what they show. They are forgotten with the index.
@@ -124,6 +131,7 @@ private:
     mutable quint64 m_useClock = 0;
     QHash<QString, int> m_first;         // key -> first entry with it
     QHash<qint64, int> m_holders;        // picture cacheKey -> entries holding it
+    mutable QHash<qint64, std::shared_ptr<const KeyedPicture>> m_keyed; // picture cacheKey -> its keyed form
     qint64 m_bytes = 0;
     qint64 m_byteLimit = kDefaultByteLimit;
     int m_stripWidth = 0;

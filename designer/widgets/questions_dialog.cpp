@@ -43,7 +43,7 @@ void runGuarded(Questions& questions, QWidget* parent, const std::function<void(
 
 QString WidgetQuestions::startFolder(const QString& filter) const
 {
-    const QString last = m_lastFolders.value(filter);
+    const QString last = m_lastFolders.value(filter.toLower());
     if (!last.isEmpty() && QFileInfo(last).isDir())
         return last;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -52,8 +52,18 @@ QString WidgetQuestions::startFolder(const QString& filter) const
 
 void WidgetQuestions::remember(const QString& filter, const QString& chosen)
 {
-    if (!chosen.isEmpty())
-        m_lastFolders.insert(filter, QFileInfo(chosen).absolutePath());
+    if (chosen.isEmpty())
+        return;
+    const QString folder = QFileInfo(chosen).absolutePath();
+    m_lastFolders.insert(filter.toLower(), folder);
+    if (folderRemembered)
+        folderRemembered(filter, folder);
+}
+
+void WidgetQuestions::setLastFolders(const QHash<QString, QString>& folders)
+{
+    for (auto it = folders.begin(); it != folders.end(); ++it)
+        m_lastFolders.insert(it.key().toLower(), it.value());
 }
 
 QString WidgetQuestions::openFileName(QWidget* parent, const QString& filter)

@@ -63,6 +63,10 @@ public:
 
     // The folder a file dialog for this filter starts in.
     QString startFolder(const QString& filter) const;
+    // The folders last used, by filter (in any letter case), as kept between runs.
+    void setLastFolders(const QHash<QString, QString>& folders);
+    // Told the folder of every file chosen, so it can be kept for the next run.
+    std::function<void(const QString& filter, const QString& folder)> folderRemembered;
 
 private:
     void remember(const QString& filter, const QString& chosen);

@@ -117,12 +117,14 @@ TEST(OptionsButton, ASettingsFileThatCannotBeWrittenIsReportedAndTheDialogStaysO
 TEST(OptionsButton, CancelTakesBackWhatWasChanged)
 {
     Designer d;
+    // Start-up records only that the designer runs.
+    const QByteArray before = test::readBytes(d.w->settingsPath());
     d.questions.dialogs["TForm12"] = chooseInsertModeAnd("Button3");
     d.button("OPTIONSBUT")->click();
     EXPECT_TRUE(child<QGroupBox>(d.w, "Insert")->isHidden());
     EXPECT_FALSE(child<QGroupBox>(d.w, "Brush")->isHidden());
     EXPECT_EQ(d.w->settings().drawEngine, "(1.2) Real Draw");
-    EXPECT_FALSE(QFileInfo::exists(d.w->settingsPath())); // Cancel writes nothing
+    EXPECT_EQ(test::readBytes(d.w->settingsPath()), before); // Cancel writes nothing
 }
 
 TEST(OptionsButton, SkipRedrawsTheRulersAtOnce)
