@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <numeric>
@@ -755,13 +756,24 @@ void SphereImport::readEvents(const ScriptSection* section)
     };
     // A block that serves more than one id (a range, or several markers) is written back
     // once with its markers; its buttons carry them.
+    // The markers go into the button's number line, one a line, so a 0x1F in one (in its
+    // comment) is made a blank like any value's; said once for each block.
+    QSet<int> markersMadeSafe;
     const auto sharedMarkers = [&](int k) {
         QStringList markers;
         const EventsBlock& block = blocks[std::size_t(k)];
         const bool shared = block.markers.size() > 1 || block.markers.front().marker.low != block.markers.front().marker.high;
-        if (shared)
-            for (const Marker& m : block.markers)
-                markers.append(trimmedLine(FILEDATA.at(m.line)).toString());
+        if (shared) {
+            for (const Marker& m : block.markers) {
+                SafeValue safe = makeSafe(trimmedLine(FILEDATA.at(m.line)).toString());
+                if (!safe.problem.isEmpty() && !markersMadeSafe.contains(m.line)) {
+                    markersMadeSafe.insert(m.line);
+                    m_errors.append(QStringLiteral("EVENTS (") + m.marker.names + QStringLiteral(") marker") +
+                                    safe.problem);
+                }
+                markers.append(std::move(safe.text));
+            }
+        }
         return markers;
     };
 

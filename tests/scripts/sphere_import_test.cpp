@@ -831,9 +831,11 @@ TEST(SphereImport, KeywordValuesAreKeptApartFromTheStructure)
                                   "text 3 3 3 2",
                                   "button 0 0 4005 4007 0 0 1",
                                   "button 0 0 4005 4007 0 0 2",
-                                  "dtext 4 4 4 ONCLOSE"};
+                                  "dtext 4 4 4 ONCLOSE",
+                                  "button 0 0 4005 4007 0 0 5"};
     const QStringList texts = {"}EOP", "MISC", "Text\x1fwith separator"};
-    const QStringList buttons = {"ON=1", "LOCATION", "ON=2", "{BOP", "ON=0", "ONCLOSE"};
+    const QStringList buttons = {"ON=1", "LOCATION", "ON=2", "{BOP", "ON=0", "ONCLOSE",
+                                 "ON=5 6 // five\x1fsix", "five"};
     const Outcome o = importText(script(dialog(elements, texts, buttons)), "d_test", lib);
     ASSERT_EQ(o.result, ImportResult::Complete);
     // clang-format off
@@ -843,7 +845,8 @@ TEST(SphereImport, KeywordValuesAreKeptApartFromTheStructure)
                             "text", "3", "3", "3", "Text with separator",
                             "button", "0", "0", "Red gem.BMP", "0", "0", "1 1", "LOCATION ",
                             "button", "0", "0", "Red gem.BMP", "0", "0", "1 2", "{BOP ",
-                            "text", "4", "4", "4", "ONCLOSE "}) +
+                            "text", "4", "4", "4", "ONCLOSE ",
+                            "button", "0", "0", "Red gem.BMP", "0", "0", "1 5\nON=5 6 // five six", "five"}) +
                     kRecords + QStringList{"ONCLOSE", "ONCLOSE "}));
     // clang-format on
     EXPECT_TRUE(sameLines(
@@ -853,7 +856,8 @@ TEST(SphereImport, KeywordValuesAreKeptApartFromTheStructure)
                    "TEXT (line 8): the project file keyword ONCLOSE, stored with a blank after it",
                    "EVENTS (0): the project file keyword ONCLOSE, stored with a blank after it",
                    "EVENTS (1): the project file keyword LOCATION, stored with a blank after it",
-                   "EVENTS (2): the project file keyword {BOP, stored with a blank after it"}));
+                   "EVENTS (2): the project file keyword {BOP, stored with a blank after it",
+                   "EVENTS (5 6) marker: the byte 0x1F, which project files use for line breaks, stored as a blank"}));
     EXPECT_EQ(test::importStructureProblem(o.data).toStdString(), "");
 }
 
