@@ -15,10 +15,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUndoStack>
@@ -34,7 +36,14 @@ MainWindow::MainWindow(Questions* questions, QWidget* parent) : QMainWindow(pare
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(kMainWindowCaption);
     setAcceptDrops(true);
-    resize(671, 518);
+    // The designer's first size, held to the screen's free area with room for the
+    // window's title bar: at 2x scaling it would otherwise open taller than a
+    // 1,024-pixel screen.
+    constexpr int kTitleBarRoom = 40;
+    QSize firstSize(671, 518);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        firstSize = firstSize.boundedTo(screen->availableGeometry().size() - QSize(0, kTitleBarRoom));
+    resize(firstSize);
     m_session.setSettingsPath(settingsFilePath());
     m_session.setHelpPath(shippedLibraryFolder(QCoreApplication::applicationDirPath()) +
                           QStringLiteral("/Morvane.html"));

@@ -92,8 +92,12 @@ void ButtonOptionsDialog::startBlank()
 void ButtonOptionsDialog::showPageAndEventsWarning()
 {
     const bool shown = !Check1->isChecked() && CSpinEdit1->value() > 0 && !events().isEmpty();
-    if (shown)
+    if (shown) {
         pageAndEvents->setText(pageAndEventsWarning(QStringLiteral("This button"), pageToSwitchTo()));
+        // A layout that fixes the dialog's size gives a wrapped label only the height of
+        // its widest line; it is given the height of all its lines at its width.
+        pageAndEvents->setFixedHeight(pageAndEvents->heightForWidth(pageAndEvents->width()));
+    }
     pageAndEvents->setVisible(shown);
 }
 

@@ -294,6 +294,34 @@ TEST(NewUserFaults, ButtonOptionsWarnOfAPageButtonWithEvents)
     }
 }
 
+TEST(NewUserFaults, TheButtonOptionsWarningShowsAllItsLines)
+{
+    // Shown in a window, the wrapped warning gets the height of all its lines, between
+    // the events and "Ok", and the dialog grows to hold it.
+    ButtonOptionsDialog dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* warning = dialog.findChild<QLabel*>("PageAndEvents");
+    ASSERT_NE(warning, nullptr);
+    for (const int page : {2, 123456789}) {
+        SCOPED_TRACE(page);
+        dialog.CSpinEdit1->setValue(page);
+        dialog.Memo1->setPlainText("say hi");
+        QApplication::processEvents();
+        ASSERT_TRUE(warning->isVisible());
+        const QRect at = warning->geometry();
+        EXPECT_GE(at.height(), warning->heightForWidth(at.width()));
+        EXPECT_GT(at.top(), dialog.Memo1->geometry().bottom());
+        EXPECT_LT(at.bottom(), dialog.Button1->geometry().top());
+        EXPECT_TRUE(dialog.rect().contains(at));
+    }
+    // Without the warning the dialog is as small as before.
+    dialog.Memo1->clear();
+    QApplication::processEvents();
+    EXPECT_FALSE(warning->isVisible());
+    EXPECT_LT(dialog.Button1->geometry().top(), dialog.Memo1->geometry().bottom() + 20);
+}
+
 TEST(NewUserFaults, ACloneTakesTheNextFreeIdAndBecomesTheSelection)
 {
     // Ids count across the dialog: the entry on page 1 holds the highest, 12.
