@@ -345,7 +345,7 @@ void MainWindowActions::buildPopupMenus()
     for (QAction* a : {m_clone, m_remove, m_sendToBack, m_sendToFront})
         a->setEnabled(false);
     // Their keys work whenever the window is active, not only while the menu is open.
-    m_clone->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
+    m_clone->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+D")));
     m_sendToBack->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+[")));
     m_sendToFront->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+]")));
     for (QAction* a : {m_clone, m_sendToBack, m_sendToFront}) {
