@@ -1,5 +1,7 @@
 #include "app/canvas_widget.h"
 
+#include "editing/resize_handles.h"
+
 #include "app/designer_session.h"
 #include "app/main_window.h"
 #include "app/main_window_controls.h"
@@ -79,12 +81,14 @@ CanvasWidget::CanvasWidget(DesignerSession& session, MainWindow& window, QWidget
     connect(m_page, &PictureWidget::mousePressed, this, [this](QMouseEvent* event) {
         const Qt::MouseButton button = event->button();
         const QPoint at = event->position().toPoint();
-        m_window.guarded([this, button, at] { mousePress(button, at); });
+        const Qt::KeyboardModifiers modifiers = event->modifiers();
+        m_window.guarded([this, button, at, modifiers] { mousePress(button, at, modifiers); });
     });
     connect(m_page, &PictureWidget::mouseMoved, this, [this](QMouseEvent* event) {
         const Qt::MouseButtons held = event->buttons();
         const QPoint at = event->position().toPoint();
-        m_window.guarded([this, held, at] { mouseMove(held, at); });
+        const Qt::KeyboardModifiers modifiers = event->modifiers();
+        m_window.guarded([this, held, at, modifiers] { mouseMove(held, at, modifiers); });
     });
     connect(m_page, &PictureWidget::mouseDoubleClicked, this, [this](QMouseEvent* event) {
         const Qt::MouseButton button = event->button();
@@ -104,7 +108,23 @@ CanvasWidget::CanvasWidget(DesignerSession& session, MainWindow& window, QWidget
 
 void CanvasWidget::showPage(const QImage& page)
 {
-    m_page->setPicture(page);
+    // A sized element selected alone shows its resize handles over the page.
+    const QRect bounds = handleBounds();
+    if (bounds.isEmpty()) {
+        m_page->setPicture(page);
+        return;
+    }
+    QImage withHandles = page;
+    drawHandles(withHandles, bounds.translated(-scrollOffset()));
+    m_page->setPicture(withHandles);
+}
+
+QRect CanvasWidget::handleBounds() const
+{
+    const Document& document = m_session.document();
+    if (document.selectedRecords().size() != 1 || m_session.isDragging())
+        return {};
+    return m_session.editor().sizedBoundsOfFirst();
 }
 
 QImage CanvasWidget::shownPage() const

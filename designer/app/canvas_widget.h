@@ -3,6 +3,7 @@
 // marks on the rulers). Element changes go through the main window's commands.
 #pragma once
 
+#include "editing/hit_test.h"
 #include "editing/mouse_tools.h"
 #include "rendering/rulers.h"
 
@@ -44,8 +45,14 @@ public:
     void wipeRulerMarksOutside(); // MouseRemoveTimer
 
     // The mouse tools at canvas points.
-    void mousePress(Qt::MouseButton button, const QPoint& at);   // Image1MouseDown
-    void mouseMove(Qt::MouseButtons held, const QPoint& at);     // Image1MouseMove
+    // With the Select tools, Ctrl toggles the element under the pointer in the
+    // selection, Shift adds it; a press on empty canvas draws a rubber band that selects
+    // what it touches (Ctrl or Shift: added to the selection).
+    void mousePress(Qt::MouseButton button, const QPoint& at,
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier); // Image1MouseDown
+    // Shift held while a resize handle is dragged keeps the element's proportion.
+    void mouseMove(Qt::MouseButtons held, const QPoint& at,
+                   Qt::KeyboardModifiers modifiers = Qt::NoModifier); // Image1MouseMove
     void mouseRelease(Qt::MouseButton button, const QPoint& at); // Image1MouseUp
     // A double click on the selected element opens what edits it.
     void mouseDoubleClick(Qt::MouseButton button, const QPoint& at);
@@ -58,9 +65,16 @@ public:
     // The press point minus the dragged element's x and y (document points).
     QPoint grabOffset() const { return m_grabOffset; }
     bool drawingRubberBand() const { return m_rubberBand; }
+    bool drawingSelectionBand() const { return m_selectionBand; }
+    bool draggingSelection() const { return m_groupDrag; }
+    // The handle being dragged (resize_handles.h), or -1.
+    int draggedHandle() const { return m_handle; }
     // The top ruler as drawn without marks.
     const QImage& rulerTopClean() const { return m_rulerTopClean; }
     const QImage& rulerLeftClean() const { return m_rulerLeftClean; }
+
+    // The document rectangle the element at this record index is drawn in.
+    QRect elementRect(int record) const;
 
     // Controls of the canvas whose keys nudge the selected element.
     QList<QWidget*> nudgeControls() const;
@@ -83,7 +97,15 @@ private:
     bool isRectangleBrush(const QPushButton* brush) const;
     // The element under a document point among the listed ones, 0 for none.
     int elementAt(const QPoint& document);
+    // What the hit test needs, over these candidates (record indices as text).
+    HitTestInputs hitInputs(const QStringList& candidates) const;
     void startDrag(int record, const QPoint& document);
+    // Several selected elements move together: the page is composed anew at every step.
+    void moveSelection(const QPoint& document);
+    void finishSelectionBand(const QPoint& document);
+    // The rectangle whose handles are shown: a sized element selected alone; else empty.
+    QRect handleBounds() const;
+    void resizeByHandle(const QPoint& document, bool keepRatio);
     void moveDraggedElement(const QPoint& at);
     // A click without dragging makes a frame of 100 by 100, as "Add Resizepic" does.
     void finishRubberBand(const QPoint& document, bool click);
@@ -115,6 +137,13 @@ private:
     bool m_rubberBand = false;
     QPoint m_rubberBandStart; // a document point
     int m_dragNumber = 0;     // the moves of one drag share its number and merge
+    bool m_selectionBand = false; // a rubber band that selects, from m_rubberBandStart
+    bool m_bandAdds = false;      // it adds to the selection (Ctrl or Shift held)
+    bool m_groupDrag = false;     // several selected elements being dragged
+    QPoint m_groupDragAt;         // the document point the last step moved them to
+    int m_handle = -1;            // the resize handle being dragged
+    QRect m_handleStart;          // the element's rectangle when that drag began
+    QPoint m_handlePress;         // the document point it began at
 };
 
 } // namespace morvane

@@ -10,6 +10,8 @@
 #include "document/move_element_command.h"
 #include "editing/hit_test.h"
 #include "editing/later_records.h"
+#include "editing/resize_handles.h"
+#include "common/error.h"
 #include "rendering/compositor.h"
 #include "rendering/draw_cache.h"
 #include "text/text_renderer.h"
@@ -31,7 +33,7 @@ const QString kBrushMore = QStringLiteral("BrushMore");
 
 } // namespace
 
-void CanvasWidget::mousePress(Qt::MouseButton button, const QPoint& at)
+void CanvasWidget::mousePress(Qt::MouseButton button, const QPoint& at, Qt::KeyboardModifiers modifiers)
 {
     Document& document = m_session.document();
     const Settings& settings = m_session.settings();
@@ -72,11 +74,48 @@ void CanvasWidget::mousePress(Qt::MouseButton button, const QPoint& at)
     if (!m_session.isDragging() && m_window.selectionListIsStale())
         m_window.requestRedraw();
 
+    // A resize handle of the element selected alone, with the Select and Drag tool.
+    if (action == MouseAction::SelectDrag && !(modifiers & (Qt::ControlModifier | Qt::ShiftModifier))) {
+        const QRect bounds = handleBounds();
+        const int handle = bounds.isEmpty() ? -1 : handleAt(bounds, point);
+        if (handle >= 0) {
+            m_handle = handle;
+            m_handleStart = bounds;
+            m_handlePress = point;
+            ++m_dragNumber;
+            return;
+        }
+    }
+
     const int hit = elementAt(point);
+    const bool toggles = modifiers & Qt::ControlModifier;
+    const bool adds = modifiers & Qt::ShiftModifier;
+    if (action != MouseAction::Remove && !hit) {
+        // The rubber band of the Select tools.
+        m_rubberBandStart = point;
+        m_dragSnapshot = m_page->picture();
+        m_selectionBand = true;
+        m_bandAdds = toggles || adds;
+        return;
+    }
     if (!hit)
         return;
+    if (action != MouseAction::Remove && (toggles || adds)) {
+        if (toggles)
+            m_window.toggleSelected(hit);
+        else
+            m_window.addSelected(hit);
+        return;
+    }
 
     if (action == MouseAction::SelectDrag) {
+        const Document& doc = m_session.document();
+        if (doc.selectedRecords().size() > 1 && doc.isSelected(hit)) {
+            m_groupDrag = true;
+            m_groupDragAt = point;
+            ++m_dragNumber;
+            return;
+        }
         startDrag(hit, point);
         return;
     }
@@ -86,13 +125,11 @@ void CanvasWidget::mousePress(Qt::MouseButton button, const QPoint& at)
         m_window.removeSelected();
 }
 
-int CanvasWidget::elementAt(const QPoint& point)
+HitTestInputs CanvasWidget::hitInputs(const QStringList& candidates) const
 {
-    const Document& document = m_session.document();
     const Settings& settings = m_session.settings();
     HitTestInputs in;
-    in.lines = &document.lines();
-    const QStringList candidates = m_window.listedRecords();
+    in.lines = &m_session.document().lines();
     in.candidates = &candidates;
     in.transparent = settings.transparent;
     in.library = &m_session.library();
@@ -101,7 +138,19 @@ int CanvasWidget::elementAt(const QPoint& point)
     in.textSize = [renderer, perfect](const QString& text) {
         return renderer ? renderer->measure(text, perfect) : QSize();
     };
-    return hitTest(in, point.x(), point.y());
+    return in;
+}
+
+QRect CanvasWidget::elementRect(int record) const
+{
+    const QStringList candidates;
+    return elementBounds(hitInputs(candidates), record);
+}
+
+int CanvasWidget::elementAt(const QPoint& point)
+{
+    const QStringList candidates = m_window.listedRecords();
+    return hitTest(hitInputs(candidates), point.x(), point.y());
 }
 
 void CanvasWidget::mouseDoubleClick(Qt::MouseButton button, const QPoint& at)
@@ -171,7 +220,7 @@ void CanvasWidget::placeWithBrush(QPushButton* brush, const QPoint& document)
         brush->setChecked(false);
 }
 
-void CanvasWidget::mouseMove(Qt::MouseButtons held, const QPoint& at)
+void CanvasWidget::mouseMove(Qt::MouseButtons held, const QPoint& at, Qt::KeyboardModifiers modifiers)
 {
     const QPoint scroll = scrollOffset();
     const QPoint document = documentPosition(at, scroll);
@@ -185,8 +234,68 @@ void CanvasWidget::mouseMove(Qt::MouseButtons held, const QPoint& at)
         m_page->setPicture(canvas);
         return;
     }
+    if ((held & Qt::LeftButton) && m_selectionBand) {
+        QImage canvas = m_dragSnapshot;
+        const QRect band = QRect(m_rubberBandStart, document).normalized().translated(-scroll);
+        drawRubberBand(canvas, band);
+        m_page->setPicture(canvas);
+        return;
+    }
+    if ((held & Qt::LeftButton) && m_groupDrag) {
+        moveSelection(document);
+        return;
+    }
+    if ((held & Qt::LeftButton) && m_handle >= 0) {
+        resizeByHandle(document, modifiers & Qt::ShiftModifier);
+        return;
+    }
     if (m_session.isDragging())
         moveDraggedElement(at);
+}
+
+void CanvasWidget::moveSelection(const QPoint& document)
+{
+    const QPoint by = document - m_groupDragAt;
+    if (by.isNull())
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    m_window.editor().moveSelectedBy(by.x(), by.y(), MoveElementCommand::Origin::Drag, m_dragNumber);
+    m_groupDragAt = document;
+    m_window.requestRedraw();
+    m_window.showDrawTime(drawTimeText(clock.elapsed()));
+}
+
+void CanvasWidget::resizeByHandle(const QPoint& document, bool keepRatio)
+{
+    const QRect bounds = resizedByHandle(m_handleStart, m_handle, document - m_handlePress, keepRatio, QPoint(0, 0));
+    try {
+        m_window.editor().setBoundsOfFirst(bounds, m_dragNumber);
+    } catch (const Error&) {
+        // A size the designer cannot draw: the element keeps the last one it could.
+        return;
+    }
+    m_window.requestRedraw();
+}
+
+void CanvasWidget::finishSelectionBand(const QPoint& document)
+{
+    m_selectionBand = false;
+    const QRect band = QRect(m_rubberBandStart, document).normalized();
+    // A click on empty canvas selects nothing new and leaves the selection as it was.
+    if ((document - m_rubberBandStart).manhattanLength() < QApplication::startDragDistance()) {
+        m_page->setPicture(m_dragSnapshot);
+        return;
+    }
+    const Document& doc = m_session.document();
+    const QStringList candidates = m_window.listedRecords();
+    QList<int> records = m_bandAdds ? doc.selectedRecords() : QList<int>();
+    records += elementsTouching(hitInputs(candidates), band);
+    m_page->setPicture(m_dragSnapshot);
+    if (records.isEmpty())
+        m_window.selectNone();
+    else
+        m_window.selectRecords(records);
 }
 
 void CanvasWidget::moveDraggedElement(const QPoint& at)
@@ -200,11 +309,8 @@ void CanvasWidget::moveDraggedElement(const QPoint& at)
     QImage canvas = m_dragSnapshot;
     blit(canvas, m_dragPicture, place.view.x(), place.view.y(), m_dragTransparent, m_dragKeyColour);
     m_page->setPicture(canvas);
-    if (const int s = m_window.selectedRecord()) {
-        Document& document = m_session.document();
-        document.push(new MoveElementCommand(document, s, place.document.x(), place.document.y(),
-                                             MoveElementCommand::Origin::Drag, m_dragNumber));
-    }
+    m_window.editor().moveSelectedTo(place.document.x(), place.document.y(), MoveElementCommand::Origin::Drag,
+                                     m_dragNumber);
     if (m_session.settings().rulerDragCorners)
         showRulerMarks(edgeMarks(place.view, m_dragPicture.size(), m_topRuler->width()));
     m_window.showDrawTime(drawTimeText(clock.elapsed()));
@@ -213,6 +319,21 @@ void CanvasWidget::moveDraggedElement(const QPoint& at)
 void CanvasWidget::mouseRelease(Qt::MouseButton, const QPoint& at)
 {
     const QPoint document = documentPosition(at, scrollOffset());
+    if (m_selectionBand) {
+        finishSelectionBand(document);
+        return;
+    }
+    if (m_groupDrag) {
+        moveSelection(document);
+        m_groupDrag = false;
+        m_window.followSelection();
+        return;
+    }
+    if (m_handle >= 0) {
+        m_handle = -1;
+        m_window.followSelection();
+        return;
+    }
     if (m_session.isDragging()) {
         // Re-dragging the element that was already selected and not moving it leaves
         // the list as it was; the picture from before the press is then right again.

@@ -13,7 +13,6 @@
 #include "document/autosave.h"
 #include "document/autosave_list_dialog.h"
 #include "document/project_file.h"
-#include "document/set_settings_record_command.h"
 #include "editing/settings_records_dialog.h"
 #include "rendering/drawable_check.h"
 #include "rendering/drawing_settings.h"
@@ -131,6 +130,8 @@ CompositionInputs MainWindow::canvasInputs()
     in.highlightSelected = m_actions->highlightSelected();
     in.show = m_session.showFlags();
     in.selection = document().selection();
+    for (int r : document().selectedRecords().mid(1))
+        in.alsoSelected.insert(r);
     in.dragging = m_session.isDragging();
     const QPoint scroll = m_canvas->scrollOffset();
     in.scrollX = scroll.x();
@@ -386,9 +387,8 @@ void MainWindow::locationOnScreen()
         dialog->CSpinEdit2->setValue(toInt(list.line(at + 2)));
     }
     m_questions->exec(dialog);
-    document().push(new SetSettingsRecordCommand(document(), kw::LOCATION,
-                                                 QString::number(dialog->CSpinEdit1->value()),
-                                                 QString::number(dialog->CSpinEdit2->value())));
+    editor().setDialogRecord(kw::LOCATION, QString::number(dialog->CSpinEdit1->value()),
+                             QString::number(dialog->CSpinEdit2->value()));
     requestRedraw();
 }
 
@@ -405,8 +405,7 @@ void MainWindow::miscDialog()
     }
     m_questions->exec(dialog);
     auto flag = [](QCheckBox* box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
-    document().push(new SetSettingsRecordCommand(document(), kw::MISC, flag(dialog->canNotClose),
-                                                 flag(dialog->canNotMove)));
+    editor().setDialogRecord(kw::MISC, flag(dialog->canNotClose), flag(dialog->canNotMove));
     requestRedraw();
 }
 
