@@ -194,6 +194,8 @@ ElementPanelWidget::ElementPanelWidget(Document& document, QWidget* parent)
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { reportSelection(); });
     connect(m_model, &ElementTreeModel::documentEdited, this, &ElementPanelWidget::documentEdited);
+    // After the model, which reads the document first.
+    connect(&m_document, &Document::changed, this, &ElementPanelWidget::showSelection);
 
     // A fresh panel opens every page.
     m_view->expandAll();
@@ -216,7 +218,7 @@ void ElementPanelWidget::showSelection()
 {
     if (m_reporting)
         return;
-    const QList<int> records = m_document.selection() ? QList<int>{m_document.selection()} : QList<int>{};
+    const QList<int>& records = m_document.selectedRecords();
     QItemSelection rows;
     QModelIndex first;
     for (int r : records) {

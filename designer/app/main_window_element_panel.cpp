@@ -62,12 +62,17 @@ void MainWindow::chooseElements(const QList<int>& records)
 {
     if (records.isEmpty())
         return;
-    const int first = records.first();
-    const QModelIndex row = m_elementPanel->model().indexOfRecord(first);
-    showPage(row.data(ElementTreeModel::PageRole).toString());
+    ElementTreeModel& model = m_elementPanel->model();
+    const QString page = model.indexOfRecord(records.first()).data(ElementTreeModel::PageRole).toString();
+    showPage(page);
     if (selectionListIsStale())
         requestRedraw();
-    selectRecord(first);
+    // The canvas shows one page: the elements chosen on others are left out.
+    QList<int> onPage;
+    for (int r : records)
+        if (model.indexOfRecord(r).data(ElementTreeModel::PageRole).toString() == page)
+            onPage.append(r);
+    selectRecords(onPage);
 }
 
 } // namespace morvane

@@ -64,15 +64,16 @@ ElementStateCommand::ElementStateCommand(Document& document, const QList<int>& r
     }
     addDifference(lines);
 
-    const int selected = document.selection();
-    if (selected > 0) {
+    QList<int> selection;
+    for (int selected : document.selectedRecords()) {
         int moved = selected + formatShift;
         const int before = moved;
         for (const auto& [at, by] : shifts)
             if (at <= before)
                 moved += by;
-        setSelectionAfter(moved);
+        selection.append(moved);
     }
+    setSelectionAfter(selection);
     markObsoleteWhenIdle();
 }
 

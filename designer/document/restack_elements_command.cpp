@@ -92,7 +92,7 @@ RestackElementsCommand::RestackElementsCommand(Document& document, const QList<i
 
     for (int offset : offsets)
         m_moved.append(insertAt + offset);
-    setSelectionAfter(m_moved.first());
+    setSelectionAfter(m_moved);
     setPageAfter(page);
     markObsoleteWhenIdle();
 }

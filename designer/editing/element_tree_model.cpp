@@ -103,6 +103,7 @@ ElementTreeModel::ElementTreeModel(Document& document, QObject* parent)
     : QAbstractItemModel(parent), m_document(document)
 {
     m_pages = readPages();
+    connect(&m_document, &Document::changed, this, &ElementTreeModel::refresh);
 }
 
 QList<ElementTreeModel::Page> ElementTreeModel::readPages() const
@@ -348,9 +349,7 @@ bool ElementTreeModel::setData(const QModelIndex& index, const QVariant& value, 
         hidden = !checked;
     else
         locked = checked;
-    auto* command = new ElementStateCommand(m_document, {r}, hidden, locked);
-    m_document.push(command);
-    refresh();
+    m_document.push(new ElementStateCommand(m_document, {r}, hidden, locked));
     Q_EMIT documentEdited();
     return true;
 }
@@ -427,7 +426,6 @@ bool ElementTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action
     auto* command = new RestackElementsCommand(m_document, droppedRecords(data), dropTarget(row, parent));
     const bool changes = !command->isObsolete();
     m_document.push(command);
-    refresh();
     if (changes)
         Q_EMIT documentEdited();
     return changes;

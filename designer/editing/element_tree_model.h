@@ -25,7 +25,7 @@ public:
 
     explicit ElementTreeModel(Document& document, QObject* parent = nullptr);
 
-    // Reads the document again. When its pages and their element counts are as before,
+    // Reads the document again (each change of the document does). When its pages and their element counts are as before,
     // the rows stay and only their contents change (so a view keeps what it showed);
     // otherwise the model is reset.
     void refresh();

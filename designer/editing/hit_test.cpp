@@ -141,7 +141,7 @@ QList<int> elementsTouching(const HitTestInputs& in, const QRect& area)
         return found;
     for (const QString& candidate : *in.candidates) {
         const auto r = tryToInt(candidate);
-        if (r && elementBounds(in, *r).intersects(area))
+        if (r && isPickable(*in.lines, *r) && elementBounds(in, *r).intersects(area))
             found.append(*r);
     }
     return found;

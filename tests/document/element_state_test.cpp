@@ -78,7 +78,7 @@ TEST(ElementState, TheStateTravelsWithItsElementAndTooltips)
     EXPECT_EQ(list.lines(), project().mid(0, kT) + project().mid(kTipLine + 3));
     list = ElementList(project(kHidden));
     list.moveToBlockEnd(kG, "0");
-    EXPECT_EQ(list.lines().mid(3, 11), kText + kTip + kFrame);
+    EXPECT_EQ(list.lines().mid(3, 14), kText + kTip + kFrame);
     EXPECT_EQ(list.lines().mid(17, 7), kGump + kHidden);
     list = ElementList(project(kHidden));
     list.copyToPage(kG, "1", true);
@@ -87,29 +87,30 @@ TEST(ElementState, TheStateTravelsWithItsElementAndTooltips)
 
 TEST(ElementState, OldProjectsReadAsBeforeAndGetTheFormatLineWhenAStateIsSet)
 {
-    // Without the format line the word is a plain value (a text may read so).
-    QStringList old = project({}, {}, false);
-    old[kT - 1 + 4] = "ELEMENTSTATE"; // the text itself
-    EXPECT_EQ(elementStateOf(old, kG - 1), ElementState{});
-    EXPECT_EQ(elementSpanIn(old, kG - 1), 4);
-    // Such a project cannot take the state: its text would turn into a record.
+    // A project of the first four kinds: the picture (2), the text (6), the frame (11).
+    const QStringList plain = QStringList{"{BOP", "0"} + kGump + kText + kFrame + QStringList{"}EOP"};
+    // Without the format line the word is a plain line, even where a state would stand.
+    const QStringList old = plain.mid(0, 6) + kBoth + plain.mid(6);
+    EXPECT_EQ(elementStateOf(old, 2), ElementState{});
+    EXPECT_EQ(elementSpanIn(old, 2), 4);
+    // Such a project cannot take the state: its lines would turn into a record.
     Document clash;
     clash.reset(old);
-    EXPECT_THROW(ElementStateCommand(clash, {kG - 1}, true, std::nullopt), Error);
+    EXPECT_THROW(ElementStateCommand(clash, {2}, true, std::nullopt), Error);
     EXPECT_TRUE(isKeyword("ELEMENTSTATE")) << "and no value can be typed so";
 
     // A plain old project gets the format line in the same step; the selection keeps
     // naming the same elements, and undo gives back the old file line for line.
     Document document;
-    document.reset(project({}, {}, false));
-    document.setSelection(kF - 1);
-    document.push(new ElementStateCommand(document, {kG - 1}, true, std::nullopt));
-    EXPECT_EQ(document.lines(), project(kHidden));
-    EXPECT_EQ(document.selection(), kF + 3);
+    document.reset(plain);
+    document.setSelectedRecords({11, 6});
+    document.push(new ElementStateCommand(document, {2}, true, std::nullopt));
+    EXPECT_EQ(document.lines(), QStringList{kw::FORMAT2} + plain.mid(0, 6) + kHidden + plain.mid(6));
+    EXPECT_EQ(document.selectedRecords(), QList<int>({15, 10}));
     EXPECT_EQ(document.history().count(), 1);
     document.undo();
-    EXPECT_EQ(document.lines(), project({}, {}, false));
-    EXPECT_EQ(document.selection(), kF - 1);
+    EXPECT_EQ(document.lines(), plain);
+    EXPECT_EQ(document.selectedRecords(), QList<int>({11, 6}));
 }
 
 TEST(ElementStateCommand, SetsWhatIsGivenAsOneStep)
