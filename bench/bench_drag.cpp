@@ -126,6 +126,27 @@ void BM_GroupDragMove(benchmark::State& state)
 }
 BENCHMARK(BM_GroupDragMove)->Args({1000, 200})->Unit(benchmark::kMillisecond);
 
+// A redraw of the canvas at a zoom: the page is composed for the view's share of the
+// document and enlarged, so 800 % costs about what 100 % does, not 64 times as much.
+// The page spreads 500 pictures over 1,000 by 1,000 pixels.
+void BM_ZoomedRedraw(benchmark::State& state)
+{
+    CrowdedPage page(0);
+    MainWindow* w = page.w;
+    QStringList lines = {QStringLiteral("{BOP"), QStringLiteral("0")};
+    for (int i = 0; i < 500; ++i)
+        lines << QStringLiteral("gumppic") << QString::number(i % 25 * 40) << QString::number(i / 25 * 50)
+              << QStringLiteral("100.bmp");
+    lines << QStringLiteral("}EOP");
+    w->document().reset(lines);
+    w->canvas().setZoomPercent(int(state.range(0)));
+    w->forceFullRedraw();
+    for (auto _ : state)
+        w->forceFullRedraw();
+    state.counters["zoom"] = double(state.range(0));
+}
+BENCHMARK(BM_ZoomedRedraw)->Arg(100)->Arg(800)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
+#include <optional>
 
 class QPushButton;
 class QScrollBar;
@@ -28,10 +29,23 @@ class CanvasWidget : public QWidget {
 public:
     CanvasWidget(DesignerSession& session, MainWindow& window, QWidget* parent = nullptr);
 
-    // The page as drawn on the canvas, and the canvas's size.
+    // The page as drawn on the canvas (document pixels, before the zoom enlarges it), and
+    // the canvas's size in document pixels: at 200 % a 600-pixel canvas shows 300.
     void showPage(const QImage& page);
     QImage shownPage() const;
     QSize pageSize() const;
+
+    // The zoom, 100 to 800 percent in whole steps. A change keeps the document point under
+    // `anchor` (a point of the page widget) in place, or the view's top left corner.
+    int zoomPercent() const { return m_zoom * 100; }
+    void setZoomPercent(int percent, std::optional<QPoint> anchor = std::nullopt);
+    // Snapping: when on, the grid's dots show on the canvas and a drag draws the dragged
+    // elements to the grid and to the other elements' edges and centres (Alt: not).
+    void setSnapping(bool on, int gridSize);
+    bool snapping() const { return m_snap; }
+    // The guide lines of the last snapped drag step, in document points.
+    const QList<int>& verticalGuides() const { return m_guidesX; }
+    const QList<int>& horizontalGuides() const { return m_guidesY; }
     // The document point at the canvas's top left corner.
     QPoint scrollOffset() const;
     // The picture of the element being dragged, as the last composition handed it over.
@@ -80,8 +94,10 @@ public:
     QList<QWidget*> nudgeControls() const;
 
 Q_SIGNALS:
-    // The view scrolled: the page is to be composed anew.
+    // The view scrolled or zoomed: the page is to be composed anew.
     void viewChanged();
+    // Ctrl with the wheel asks for one zoom step in (+1) or out (-1) at a page point.
+    void zoomChanged(int percent);
     // The canvas changed size.
     void resized();
 
@@ -92,6 +108,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Shows a view of document pixels: the grid and guides over it, enlarged by the zoom.
+    void present(const QImage& view);
+    // The view point (document pixels from the scroll offset) under a page widget point.
+    QPoint viewPoint(QPointF widgetPoint) const;
+    // The rectangles of the page's elements outside the selection, taken as a drag begins.
+    void takeSnapTargets();
+    // Where the rectangle `moving` snaps to, guides kept for the next present; nothing
+    // when snapping is off or Alt is held.
+    QPoint snapOffset(const QRect& moving, Qt::KeyboardModifiers modifiers);
     void placeWithBrush(QPushButton* brush, const QPoint& document);
     // Whether the brush draws a rectangle (a frame, or a later kind with a size).
     bool isRectangleBrush(const QPushButton* brush) const;
@@ -101,12 +126,12 @@ private:
     HitTestInputs hitInputs(const QStringList& candidates) const;
     void startDrag(int record, const QPoint& document);
     // Several selected elements move together: the page is composed anew at every step.
-    void moveSelection(const QPoint& document);
+    void moveSelection(const QPoint& document, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void finishSelectionBand(const QPoint& document);
     // The rectangle whose handles are shown: a sized element selected alone; else empty.
     QRect handleBounds() const;
     void resizeByHandle(const QPoint& document, bool keepRatio);
-    void moveDraggedElement(const QPoint& at);
+    void moveDraggedElement(const QPoint& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // A click without dragging makes a frame of 100 by 100, as "Add Resizepic" does.
     void finishRubberBand(const QPoint& document, bool click);
     // Puts the clean rulers back and draws the marks over them.
@@ -144,6 +169,17 @@ private:
     int m_handle = -1;            // the resize handle being dragged
     QRect m_handleStart;          // the element's rectangle when that drag began
     QPoint m_handlePress;         // the document point it began at
+    QRect m_groupBounds;          // the dragged selection's bounds at its last step
+    QPoint m_groupGrab;           // the press point minus those bounds' top left
+
+    int m_zoom = 1;               // document pixels become m_zoom by m_zoom squares
+    QImage m_shown;               // the view last presented, in document pixels
+    bool m_snap = false;
+    int m_gridSize = 10;
+    QList<QRect> m_snapOthers;    // what a drag snaps to
+    QList<int> m_guidesX;
+    QList<int> m_guidesY;
+    Qt::KeyboardModifiers m_dragModifiers; // the keys held at the last move
 };
 
 } // namespace morvane

@@ -11,6 +11,7 @@
 #include "editing/hit_test.h"
 #include "editing/later_records.h"
 #include "editing/resize_handles.h"
+#include "editing/snapping.h"
 #include "common/error.h"
 #include "rendering/compositor.h"
 #include "rendering/draw_cache.h"
@@ -55,7 +56,7 @@ void CanvasWidget::mousePress(Qt::MouseButton button, const QPoint& at, Qt::Keyb
         action = mouseActionOf(settings.mouseRight);
     switch (action) {
     case MouseAction::Menu:
-        m_window.popupMenuAt(m_page->mapToGlobal(at));
+        m_window.popupMenuAt(m_page->mapToGlobal(at * m_zoom));
         return;
     case MouseAction::AutoSave:
         m_window.autosaveNow();
@@ -93,7 +94,7 @@ void CanvasWidget::mousePress(Qt::MouseButton button, const QPoint& at, Qt::Keyb
     if (action != MouseAction::Remove && !hit) {
         // The rubber band of the Select tools.
         m_rubberBandStart = point;
-        m_dragSnapshot = m_page->picture();
+        m_dragSnapshot = m_shown;
         m_selectionBand = true;
         m_bandAdds = toggles || adds;
         return;
@@ -113,7 +114,12 @@ void CanvasWidget::mousePress(Qt::MouseButton button, const QPoint& at, Qt::Keyb
         if (doc.selectedRecords().size() > 1 && doc.isSelected(hit)) {
             m_groupDrag = true;
             m_groupDragAt = point;
+            m_groupBounds = QRect();
+            for (int record : doc.selectedRecords())
+                m_groupBounds |= elementRect(record);
+            m_groupGrab = point - m_groupBounds.topLeft();
             ++m_dragNumber;
+            takeSnapTargets();
             return;
         }
         startDrag(hit, point);
@@ -181,12 +187,13 @@ void CanvasWidget::startDrag(int record, const QPoint& document)
             m_window.endDrag();
             return;
         }
-        m_dragSnapshot = m_page->picture();
+        m_dragSnapshot = m_shown;
+        takeSnapTargets();
         m_window.pausePanelRefresh();
         QImage canvas = m_dragSnapshot;
         const QPoint view = place - scrollOffset();
         blit(canvas, m_dragPicture, view.x(), view.y(), m_dragTransparent, m_dragKeyColour);
-        m_page->setPicture(canvas);
+        present(canvas);
     } catch (...) {
         // A drag whose page could not be composed has no snapshot to move over.
         m_window.endDrag();
@@ -201,7 +208,7 @@ void CanvasWidget::placeWithBrush(QPushButton* brush, const QPoint& document)
         // The frame is made on release; until then its rectangle follows the pointer
         // over the page as it stands now.
         m_rubberBandStart = document;
-        m_dragSnapshot = m_page->picture();
+        m_dragSnapshot = m_shown;
         m_rubberBand = true;
         m_window.endDrag();
         return;
@@ -224,25 +231,26 @@ void CanvasWidget::mouseMove(Qt::MouseButtons held, const QPoint& at, Qt::Keyboa
 {
     const QPoint scroll = scrollOffset();
     const QPoint document = documentPosition(at, scroll);
+    m_dragModifiers = modifiers;
     m_window.showPointerText(pointerText(document));
     if (!m_session.isDragging() && m_session.settings().rulerMousePosition)
-        showRulerMarks(pointerMarks(at, m_topRuler->width()));
+        showRulerMarks(pointerMarks(at * m_zoom, m_topRuler->width()));
     if ((held & Qt::LeftButton) && m_rubberBand) {
         QImage canvas = m_dragSnapshot;
         if (const auto band = rubberBandRect(m_rubberBandStart, document, scroll))
             drawRubberBand(canvas, *band);
-        m_page->setPicture(canvas);
+        present(canvas);
         return;
     }
     if ((held & Qt::LeftButton) && m_selectionBand) {
         QImage canvas = m_dragSnapshot;
         const QRect band = QRect(m_rubberBandStart, document).normalized().translated(-scroll);
         drawRubberBand(canvas, band);
-        m_page->setPicture(canvas);
+        present(canvas);
         return;
     }
     if ((held & Qt::LeftButton) && m_groupDrag) {
-        moveSelection(document);
+        moveSelection(document, modifiers);
         return;
     }
     if ((held & Qt::LeftButton) && m_handle >= 0) {
@@ -250,17 +258,55 @@ void CanvasWidget::mouseMove(Qt::MouseButtons held, const QPoint& at, Qt::Keyboa
         return;
     }
     if (m_session.isDragging())
-        moveDraggedElement(at);
+        moveDraggedElement(at, modifiers);
 }
 
-void CanvasWidget::moveSelection(const QPoint& document)
+void CanvasWidget::takeSnapTargets()
 {
-    const QPoint by = document - m_groupDragAt;
-    if (by.isNull())
+    m_snapOthers.clear();
+    m_guidesX.clear();
+    m_guidesY.clear();
+    if (!m_snap)
         return;
+    const Document& doc = m_session.document();
+    for (const QString& text : m_window.listedRecords()) {
+        const int record = text.toInt();
+        if (record > 0 && !doc.isSelected(record))
+            m_snapOthers.append(elementRect(record));
+    }
+}
+
+QPoint CanvasWidget::snapOffset(const QRect& moving, Qt::KeyboardModifiers modifiers)
+{
+    m_guidesX.clear();
+    m_guidesY.clear();
+    if (!m_snap || (modifiers & Qt::AltModifier))
+        return QPoint(0, 0);
+    SnapTargets targets;
+    targets.gridSize = m_gridSize;
+    targets.others = m_snapOthers;
+    const Snapped snapped = snapRectangle(moving, targets);
+    m_guidesX = snapped.verticalGuides;
+    m_guidesY = snapped.horizontalGuides;
+    return snapped.by;
+}
+
+void CanvasWidget::moveSelection(const QPoint& document, Qt::KeyboardModifiers modifiers)
+{
+    // The selection's bounds follow the pointer, then snap; the elements never leave
+    // the document's top or left edge.
+    QRect wanted(document - m_groupGrab, m_groupBounds.size());
+    wanted.translate(snapOffset(wanted, modifiers));
+    wanted.moveTopLeft(QPoint(std::max(0, wanted.left()), std::max(0, wanted.top())));
+    const QPoint by = wanted.topLeft() - m_groupBounds.topLeft();
+    if (by.isNull()) {
+        present(m_shown);
+        return;
+    }
     QElapsedTimer clock;
     clock.start();
     m_window.editor().moveSelectedBy(by.x(), by.y(), MoveElementCommand::Origin::Drag, m_dragNumber);
+    m_groupBounds = wanted;
     m_groupDragAt = document;
     m_window.requestRedraw();
     m_window.showDrawTime(drawTimeText(clock.elapsed()));
@@ -284,35 +330,39 @@ void CanvasWidget::finishSelectionBand(const QPoint& document)
     const QRect band = QRect(m_rubberBandStart, document).normalized();
     // A click on empty canvas selects nothing new and leaves the selection as it was.
     if ((document - m_rubberBandStart).manhattanLength() < QApplication::startDragDistance()) {
-        m_page->setPicture(m_dragSnapshot);
+        present(m_dragSnapshot);
         return;
     }
     const Document& doc = m_session.document();
     const QStringList candidates = m_window.listedRecords();
     QList<int> records = m_bandAdds ? doc.selectedRecords() : QList<int>();
     records += elementsTouching(hitInputs(candidates), band);
-    m_page->setPicture(m_dragSnapshot);
+    present(m_dragSnapshot);
     if (records.isEmpty())
         m_window.selectNone();
     else
         m_window.selectRecords(records);
 }
 
-void CanvasWidget::moveDraggedElement(const QPoint& at)
+void CanvasWidget::moveDraggedElement(const QPoint& at, Qt::KeyboardModifiers modifiers)
 {
     QElapsedTimer clock;
     clock.start();
     m_window.pausePanelRefresh();
     // Only the snapshot and the element's own picture are drawn: the page is not
     // composed again until the button goes up.
-    const DragPlace place = dragPlace(at, m_grabOffset, scrollOffset());
+    DragPlace place = dragPlace(at, m_grabOffset, scrollOffset());
+    QPoint snap = snapOffset(QRect(place.document, m_dragPicture.size()), modifiers);
+    snap = QPoint(std::max(snap.x(), -place.document.x()), std::max(snap.y(), -place.document.y()));
+    place.document += snap;
+    place.view += snap;
     QImage canvas = m_dragSnapshot;
     blit(canvas, m_dragPicture, place.view.x(), place.view.y(), m_dragTransparent, m_dragKeyColour);
-    m_page->setPicture(canvas);
+    present(canvas);
     m_window.editor().moveSelectedTo(place.document.x(), place.document.y(), MoveElementCommand::Origin::Drag,
                                      m_dragNumber);
     if (m_session.settings().rulerDragCorners)
-        showRulerMarks(edgeMarks(place.view, m_dragPicture.size(), m_topRuler->width()));
+        showRulerMarks(edgeMarks(place.view * m_zoom, m_dragPicture.size() * m_zoom, m_topRuler->width()));
     m_window.showDrawTime(drawTimeText(clock.elapsed()));
 }
 
@@ -323,9 +373,17 @@ void CanvasWidget::mouseRelease(Qt::MouseButton, const QPoint& at)
         finishSelectionBand(document);
         return;
     }
+    m_guidesX.clear();
+    m_guidesY.clear();
     if (m_groupDrag) {
-        moveSelection(document);
+        moveSelection(document, m_dragModifiers);
         m_groupDrag = false;
+        // The guides go with the drag.
+        if (!m_guidesX.isEmpty() || !m_guidesY.isEmpty()) {
+            m_guidesX.clear();
+            m_guidesY.clear();
+            present(m_shown);
+        }
         m_window.followSelection();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "app/canvas_widget.h"
 #include "app/main_window_actions.h"
+#include "app/main_window_view.h"
 #include "app/main_window_controls.h"
 #include "app/side_panel_widget.h"
 #include "common/app_info.h"
@@ -71,6 +72,7 @@ MainWindow::MainWindow(Questions* questions, QWidget* parent) : QMainWindow(pare
         if (!m_session.isDragging())
             guarded([this] { refreshPanel(true); });
     });
+    m_view = new CanvasViewControls(this, m_canvas, [this] { return settingsPath(); });
     connectActions();
     connectPanel();
     connectNudge();

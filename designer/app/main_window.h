@@ -30,6 +30,7 @@ class ExportWindow;
 class ImportDialog;
 class LocationDialog;
 class MainWindowActions;
+class CanvasViewControls;
 class MiscDialog;
 class OptionsDialog;
 class Autosave;
@@ -339,6 +340,7 @@ private:
     std::unique_ptr<Questions> m_ownQuestions;
     MainWindowPeers m_peers;
     MainWindowActions* m_actions = nullptr;
+    CanvasViewControls* m_view = nullptr;
     SidePanelWidget* m_panel = nullptr;
     CanvasWidget* m_canvas = nullptr;
     ElementPanelWidget* m_elementPanel = nullptr;

@@ -1,6 +1,7 @@
 // The main window's handlers: start-up, the redraw, the view, the file commands, the
 // export and the dialog-wide settings records.
 #include "app/main_window.h"
+#include "app/main_window_view.h"
 
 #include "app/canvas_widget.h"
 #include "app/help_window.h"
@@ -83,6 +84,7 @@ void MainWindow::startUp()
     setAutosaveBaseline();
     requestRedraw();
     guarded([this] { restorePlaces(); });
+    guarded([this] { m_view->restore(); });
     // Work recovered after a crash is what the user chose to continue with: a project
     // named on the command line is then left for File > Open.
     bool recovered = false;

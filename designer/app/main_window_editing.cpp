@@ -1,6 +1,7 @@
 // The main window's editing commands: the selection list and the Modify panel, the
 // element commands, the add commands with their dialogs and the keyboard nudge.
 #include "app/main_window.h"
+#include "app/main_window_view.h"
 
 #include "app/canvas_widget.h"
 #include "app/main_window_actions.h"
@@ -75,6 +76,7 @@ void MainWindow::setPeers(const MainWindowPeers& peers)
         options->showError = [this, options](const QString& message) {
             m_questions->showError(options, message);
         };
+        m_view->addOptionsPage(options);
         auto* page = new GameClientPageWidget;
         options->addPage(page, QStringLiteral("Game Client"),
                          [this, page] { page->setFolder(settings().gameClientFolder); });
