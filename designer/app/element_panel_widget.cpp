@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QTreeView>
@@ -160,19 +161,23 @@ ElementPanelWidget::ElementPanelWidget(Document& document, QWidget* parent)
     header->setSectionResizeMode(ElementTreeModel::ContentColumn, QHeaderView::Stretch);
     header->setSectionResizeMode(ElementTreeModel::ShownColumn, QHeaderView::Fixed);
     header->setSectionResizeMode(ElementTreeModel::LockedColumn, QHeaderView::Fixed);
-    header->resizeSection(ElementTreeModel::KindColumn, 110);
-    header->resizeSection(ElementTreeModel::PlaceColumn, 64);
+    header->resizeSection(ElementTreeModel::KindColumn, 96);
+    header->resizeSection(ElementTreeModel::PlaceColumn, 60);
     header->resizeSection(ElementTreeModel::ShownColumn, 22);
     header->resizeSection(ElementTreeModel::LockedColumn, 22);
     column->addWidget(m_view, 1);
     setWidget(body);
 
     connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_proxy->setFilterFixedString(text);
-        // What the filter keeps is shown, on every page; an empty filter shows the pages
-        // as they were opened.
-        if (!text.isEmpty())
-            m_view->expandAll();
+        {
+            // Rows the filter hides leave the view's selection, not the canvas's.
+            const QScopedValueRollback<bool> showing(m_showing, true);
+            m_proxy->setFilterFixedString(text);
+            // What the filter keeps is shown, on every page; an empty filter shows the
+            // pages as they were opened.
+            if (!text.isEmpty())
+                m_view->expandAll();
+        }
         showSelection();
     });
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
@@ -193,6 +198,12 @@ ElementPanelWidget::ElementPanelWidget(Document& document, QWidget* parent)
     });
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { reportSelection(); });
+    // A click on a row the view already has selected changes no rows, but may still
+    // choose less than the canvas has (elements the filter hides).
+    connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.column() != ElementTreeModel::ShownColumn && index.column() != ElementTreeModel::LockedColumn)
+            reportSelection();
+    });
     connect(m_model, &ElementTreeModel::documentEdited, this, &ElementPanelWidget::documentEdited);
     // After the model, which reads the document first.
     connect(&m_document, &Document::changed, this, &ElementPanelWidget::showSelection);
@@ -208,9 +219,6 @@ QModelIndex ElementPanelWidget::viewIndexOf(int record) const
 
 void ElementPanelWidget::followDocument()
 {
-    if (m_reporting)
-        return;
-    m_model->refresh();
     showSelection();
 }
 
@@ -242,7 +250,9 @@ void ElementPanelWidget::showSelection()
 
 void ElementPanelWidget::reportSelection()
 {
-    if (m_showing)
+    // Only the user's choice is reported: not the rows the panel selects itself, nor a
+    // selection that moves with rows the model or the filter adds and takes away.
+    if (m_showing || m_reporting || m_model->isRefreshing())
         return;
     QList<int> records;
     QString page;

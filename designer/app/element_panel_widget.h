@@ -26,9 +26,8 @@ public:
     QTreeView* view() const { return m_view; }
     QLineEdit* filter() const { return m_filter; }
 
-    // The rows show the document as it is now: the model reads it again and the rows of
-    // the selected elements become the selected rows (the first one current and in
-    // view). Nothing is reported back while it does.
+    // The rows of the document's selected elements become the selected rows (the first
+    // one current and in view). Nothing is reported back while it does.
     void followDocument();
 
 Q_SIGNALS:

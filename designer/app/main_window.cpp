@@ -64,7 +64,6 @@ MainWindow::MainWindow(Questions* questions, QWidget* parent) : QMainWindow(pare
     setCentralWidget(central);
 
     editor().checkDrawable = [this](const QStringList& lines) { checkCanBeDrawn(lines); };
-    buildElementPanel();
     buildTimers();
     // The Modify panel shows the selected element's place as every change leaves it
     // (a command, an undo, a new selection); a drag updates it once it ends.
@@ -73,6 +72,7 @@ MainWindow::MainWindow(Questions* questions, QWidget* parent) : QMainWindow(pare
             guarded([this] { refreshPanel(true); });
     });
     m_view = new CanvasViewControls(this, m_canvas, [this] { return settingsPath(); });
+    buildElementPanel(); // its entry goes into the View menu
     connectActions();
     connectPanel();
     connectNudge();

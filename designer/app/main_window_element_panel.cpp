@@ -34,14 +34,22 @@ void MainWindow::buildElementPanel()
     QAction* toggle = m_elementPanel->toggleViewAction();
     toggle->setObjectName(QStringLiteral("ViewElementPanel"));
     toggle->setText(QStringLiteral("&Element Panel"));
-    QMenu* view = new QMenu(QStringLiteral("&View"), menuBar());
-    view->setObjectName(QStringLiteral("ViewMenu"));
-    view->addAction(toggle);
-    QAction* help = nullptr;
-    for (QAction* entry : menuBar()->actions())
-        if (entry->menu() && entry->text().remove(QLatin1Char('&')) == QLatin1String("Help"))
-            help = entry;
-    menuBar()->insertMenu(help, view);
+    auto menuNamed = [this](const char* title) -> QAction* {
+        for (QAction* entry : menuBar()->actions())
+            if (entry->menu() && entry->text().remove(QLatin1Char('&')) == QLatin1String(title))
+                return entry;
+        return nullptr;
+    };
+    if (QAction* view = menuNamed("View")) {
+        view->menu()->addSeparator();
+        view->menu()->addAction(toggle);
+    } else {
+        QMenu* menu = new QMenu(QStringLiteral("&View"), menuBar());
+        menu->addAction(toggle);
+        menuBar()->insertMenu(menuNamed("Help"), menu);
+    }
+    // Wide enough for a text or an art number beside the kind and the place.
+    resizeDocks({m_elementPanel}, {300}, Qt::Horizontal);
 }
 
 ElementPanelWidget& MainWindow::elementPanel()

@@ -11,6 +11,7 @@
 
 #include <QBrush>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QStringBuilder>
 
 namespace morvane {
@@ -148,6 +149,7 @@ QList<ElementTreeModel::Page> ElementTreeModel::readPages() const
 
 void ElementTreeModel::refresh()
 {
+    const QScopedValueRollback<bool> refreshing(m_refreshing, true);
     QList<Page> pages = readPages();
     bool sameShape = pages.size() == m_pages.size();
     for (int p = 0; sameShape && p < pages.size(); ++p)

@@ -29,6 +29,9 @@ public:
     // the rows stay and only their contents change (so a view keeps what it showed);
     // otherwise the model is reset.
     void refresh();
+    // Whether refresh() is under way: a view's selection that moves with the rows then
+    // is no choice of the user's.
+    bool isRefreshing() const { return m_refreshing; }
 
     // The index of the element row for this record (column 0), or an invalid index.
     QModelIndex indexOfRecord(int record, int column = KindColumn) const;
@@ -79,6 +82,7 @@ private:
 
     Document& m_document;
     QList<Page> m_pages;
+    bool m_refreshing = false;
 };
 
 } // namespace morvane

@@ -10,6 +10,7 @@
 
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSortFilterProxyModel>
@@ -178,7 +179,10 @@ TEST(ElementPanel, TheFilterNarrowsTheRowsAndADropReordersThePage)
     Designer d(writePictures);
     d.load(kTwoPages);
     auto* proxy = tree(d)->model();
+    clickCell(d, rowOf(d, kUpper));
+    clickCell(d, rowOf(d, kLower), Qt::ControlModifier);
     QTest::keyClicks(child<QLineEdit>(d.w, "ElementFilter"), "256");
+    EXPECT_EQ(selectedElements(d), QList<int>({kLower, kUpper})) << "the filter hides rows, not the choice";
     // Page 0 with the lower picture, page 1 with its own.
     ASSERT_EQ(proxy->rowCount(), 2);
     ASSERT_EQ(proxy->rowCount(proxy->index(0, 0)), 1);
@@ -197,8 +201,13 @@ TEST(ElementPanel, TheFilterNarrowsTheRowsAndADropReordersThePage)
     EXPECT_EQ(d.lines(), kTwoPages);
     EXPECT_EQ(canvasPixel(d, {45, 35}), kGreen);
 
+    // A row chosen under the filter, then the filter cleared: every row is back.
+    clickCell(d, rowOf(d, kLower));
     child<QLineEdit>(d.w, "ElementFilter")->clear();
     EXPECT_EQ(proxy->rowCount(proxy->index(0, 0)), 2);
+    EXPECT_EQ(proxy->rowCount(proxy->index(1, 0)), 1);
+    EXPECT_EQ(selectedRows(d), QList<int>{kLower});
+    EXPECT_EQ(selectedElements(d), QList<int>{kLower});
 }
 
 TEST(ElementPanel, TheDockKeepsItsPlaceBetweenRuns)
@@ -217,7 +226,12 @@ TEST(ElementPanel, TheDockKeepsItsPlaceBetweenRuns)
     }
     Designer d([&](Designer& d) { test::writeBytes(d.base() + "Kestrin.INI", settings); });
     EXPECT_EQ(d.w->dockWidgetArea(d.find<QDockWidget>("ElementPanel")), Qt::LeftDockWidgetArea);
-    // Closed, it comes back from the View menu.
+    // Closed, it comes back from the View menu, the one menu of that name.
+    int viewMenus = 0;
+    for (QAction* entry : d.w->menuBar()->actions())
+        viewMenus += entry->text().remove('&') == "View";
+    EXPECT_EQ(viewMenus, 1);
+    EXPECT_TRUE(d.find<QMenu>("ViewMenu")->actions().contains(d.action("ViewElementPanel")));
     d.find<QDockWidget>("ElementPanel")->close();
     EXPECT_FALSE(d.action("ViewElementPanel")->isChecked());
     d.action("ViewElementPanel")->trigger();
