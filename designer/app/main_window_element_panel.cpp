@@ -48,8 +48,6 @@ void MainWindow::buildElementPanel()
         menu->addAction(toggle);
         menuBar()->insertMenu(menuNamed("Help"), menu);
     }
-    // Wide enough for a text or an art number beside the kind and the place.
-    resizeDocks({m_elementPanel}, {300}, Qt::Horizontal);
 }
 
 ElementPanelWidget& MainWindow::elementPanel()
