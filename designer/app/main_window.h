@@ -15,7 +15,6 @@
 class QLabel;
 class QDragEnterEvent;
 class QDropEvent;
-class QProgressBar;
 class QTimer;
 
 namespace morvane {
@@ -25,6 +24,7 @@ class ElementPropertiesDialog;
 class HelpWindow;
 struct CompositionInputs;
 class CanvasWidget;
+class DrawMeterWidget;
 class ExportWindow;
 class ImportDialog;
 class LocationDialog;
@@ -265,7 +265,6 @@ private:
     void connectActions();
     void connectPanel();
     void connectNudge();
-    void setProgress(int position);
     bool isNudgeReceiver(QObject* watched) const;
     // After an undo or a redo: the page spin edit, the selection and the picture
     // follow the document.
@@ -304,7 +303,7 @@ private:
     CanvasWidget* m_canvas = nullptr;
     QLabel* m_status = nullptr;          // Label8
     QLabel* m_drawTime = nullptr;        // Label9
-    QProgressBar* m_drawMeter = nullptr; // DrawMeter
+    DrawMeterWidget* m_drawMeter = nullptr; // DrawMeter
     QLabel* m_documentStatus = nullptr;  // DocumentName
     QTimer* m_startUp = nullptr;         // BOOT
     QTimer* m_panelRefresh = nullptr;    // Timer1
@@ -318,7 +317,6 @@ private:
     QString m_startupProject;
     QString m_pendingImportScript; // the script the next Import dialog opens on
     bool m_dialogCancelled = false;
-    int m_progressStep = 1;
     QStringList m_listedLines; // the element list the selection list was built from
     // The entries the selection list holds, and their records.
     QStringList m_listedLabels;
