@@ -94,6 +94,59 @@ void BM_DragStartComposition(benchmark::State& state)
 }
 BENCHMARK(BM_DragStartComposition)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 
+// One step of dragging a selection of `selected` elements on a page of `elements`: the
+// selection moves as one step (merged into the drag's) and the page is composed anew.
+void BM_GroupDragMove(benchmark::State& state)
+{
+    CrowdedPage page(int(state.range(0)));
+    MainWindow* w = page.w;
+    const QStringList& lines = w->document().lines();
+    QList<int> records;
+    const int elements = int(state.range(0));
+    for (int i = elements - int(state.range(1)); i < elements; ++i)
+        records.append(2 + 4 * i);
+    w->selectRecords(records);
+    // Every 240th element stands at 0, 0; the one on top there is selected.
+    const QPoint grab(2, 2);
+    w->canvas().mousePress(Qt::LeftButton, grab);
+    if (!w->canvas().draggingSelection()) {
+        state.SkipWithError("the press started no drag of the selection");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        w->canvas().mouseMove(Qt::LeftButton, QPoint(2 + step % 2, 2 + step % 3));
+    }
+    w->canvas().mouseRelease(Qt::LeftButton, QPoint(12, 12));
+    if (w->document().history().count() != 1 || lines.size() != 2 + 4 * elements + 1)
+        state.SkipWithError("the drag was not one step");
+    state.counters["elements"] = double(state.range(0));
+    state.counters["selected"] = double(state.range(1));
+}
+BENCHMARK(BM_GroupDragMove)->Args({1000, 200})->Unit(benchmark::kMillisecond);
+
+// A redraw of the canvas at a zoom: the page is composed for the view's share of the
+// document and enlarged, so 800 % costs about what 100 % does, not 64 times as much.
+// The page spreads 500 pictures over 1,000 by 1,000 pixels.
+void BM_ZoomedRedraw(benchmark::State& state)
+{
+    CrowdedPage page(0);
+    MainWindow* w = page.w;
+    QStringList lines = {QStringLiteral("{BOP"), QStringLiteral("0")};
+    for (int i = 0; i < 500; ++i)
+        lines << QStringLiteral("gumppic") << QString::number(i % 25 * 40) << QString::number(i / 25 * 50)
+              << QStringLiteral("100.bmp");
+    lines << QStringLiteral("}EOP");
+    w->document().reset(lines);
+    w->canvas().setZoomPercent(int(state.range(0)));
+    w->forceFullRedraw();
+    for (auto _ : state)
+        w->forceFullRedraw();
+    state.counters["zoom"] = double(state.range(0));
+}
+BENCHMARK(BM_ZoomedRedraw)->Arg(100)->Arg(800)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -1,10 +1,14 @@
 #include "app/canvas_widget.h"
 
+#include "editing/resize_handles.h"
+
 #include "app/designer_session.h"
 #include "app/main_window.h"
 #include "app/main_window_controls.h"
 #include "rendering/compositor.h"
 #include "rendering/rulers.h"
+#include "rendering/zoomed_view.h"
+#include "settings/canvas_view_settings.h"
 #include "widgets/picture_widget.h"
 #include "widgets/wheel_scroll_widget.h"
 
@@ -16,6 +20,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace morvane {
 
@@ -78,22 +84,24 @@ CanvasWidget::CanvasWidget(DesignerSession& session, MainWindow& window, QWidget
     connect(m_page, &PictureWidget::resized, this, &CanvasWidget::resized);
     connect(m_page, &PictureWidget::mousePressed, this, [this](QMouseEvent* event) {
         const Qt::MouseButton button = event->button();
-        const QPoint at = event->position().toPoint();
-        m_window.guarded([this, button, at] { mousePress(button, at); });
+        const QPoint at = viewPoint(event->position());
+        const Qt::KeyboardModifiers modifiers = event->modifiers();
+        m_window.guarded([this, button, at, modifiers] { mousePress(button, at, modifiers); });
     });
     connect(m_page, &PictureWidget::mouseMoved, this, [this](QMouseEvent* event) {
         const Qt::MouseButtons held = event->buttons();
-        const QPoint at = event->position().toPoint();
-        m_window.guarded([this, held, at] { mouseMove(held, at); });
+        const QPoint at = viewPoint(event->position());
+        const Qt::KeyboardModifiers modifiers = event->modifiers();
+        m_window.guarded([this, held, at, modifiers] { mouseMove(held, at, modifiers); });
     });
     connect(m_page, &PictureWidget::mouseDoubleClicked, this, [this](QMouseEvent* event) {
         const Qt::MouseButton button = event->button();
-        const QPoint at = event->position().toPoint();
+        const QPoint at = viewPoint(event->position());
         m_window.guarded([this, button, at] { mouseDoubleClick(button, at); });
     });
     connect(m_page, &PictureWidget::mouseReleased, this, [this](QMouseEvent* event) {
         const Qt::MouseButton button = event->button();
-        const QPoint at = event->position().toPoint();
+        const QPoint at = viewPoint(event->position());
         m_window.guarded([this, button, at] { mouseRelease(button, at); });
     });
     m_markWiper = namedTimer(this, QStringLiteral("MouseRemove"), 1000);
@@ -104,17 +112,81 @@ CanvasWidget::CanvasWidget(DesignerSession& session, MainWindow& window, QWidget
 
 void CanvasWidget::showPage(const QImage& page)
 {
-    m_page->setPicture(page);
+    // A sized element selected alone shows its resize handles over the page.
+    const QRect bounds = handleBounds();
+    if (bounds.isEmpty()) {
+        present(page);
+        return;
+    }
+    QImage withHandles = page;
+    drawHandles(withHandles, bounds.translated(-scrollOffset()));
+    present(withHandles);
+}
+
+QRect CanvasWidget::handleBounds() const
+{
+    const Document& document = m_session.document();
+    if (document.selectedRecords().size() != 1 || m_session.isDragging())
+        return {};
+    return m_session.editor().sizedBoundsOfFirst();
 }
 
 QImage CanvasWidget::shownPage() const
 {
-    return m_page->picture();
+    return m_shown;
 }
 
 QSize CanvasWidget::pageSize() const
 {
-    return m_page->size();
+    const QSize widget = m_page->size();
+    return QSize((widget.width() + m_zoom - 1) / m_zoom, (widget.height() + m_zoom - 1) / m_zoom);
+}
+
+void CanvasWidget::present(const QImage& view)
+{
+    m_shown = view;
+    QImage shown = view;
+    if (m_snap)
+        drawGridDots(shown, scrollOffset(), m_gridSize, QColor(128, 128, 128));
+    if (!m_guidesX.isEmpty() || !m_guidesY.isEmpty())
+        drawGuideLines(shown, scrollOffset(), m_guidesX, m_guidesY, QColor(255, 0, 255));
+    m_page->setPicture(enlargedByWholeFactor(shown, m_zoom));
+}
+
+QPoint CanvasWidget::viewPoint(QPointF widgetPoint) const
+{
+    return QPoint(int(std::floor(widgetPoint.x() / m_zoom)), int(std::floor(widgetPoint.y() / m_zoom)));
+}
+
+void CanvasWidget::setZoomPercent(int percent, std::optional<QPoint> anchor)
+{
+    const int zoom = validZoomPercent(percent) / 100;
+    if (zoom == m_zoom)
+        return;
+    // The document point under the anchor stays under it.
+    const QPoint widgetAnchor = anchor.value_or(QPoint(0, 0));
+    const QPoint document = scrollOffset() + viewPoint(widgetAnchor);
+    m_zoom = zoom;
+    const QPoint scroll = document - viewPoint(widgetAnchor);
+    m_suppressScroll = true;
+    for (auto [bar, value] : {std::pair{m_horizontal, scroll.x()}, std::pair{m_vertical, scroll.y()}}) {
+        bar->setMaximum(std::max(bar->maximum(), value));
+        bar->setValue(std::max(0, value));
+    }
+    m_suppressScroll = false;
+    drawRulers();
+    Q_EMIT zoomChanged(zoomPercent());
+    m_window.forceFullRedraw();
+}
+
+void CanvasWidget::setSnapping(bool on, int gridSize)
+{
+    if (on == m_snap && gridSize == m_gridSize)
+        return;
+    m_snap = on;
+    m_gridSize = gridSize;
+    if (!m_shown.isNull())
+        present(m_shown);
 }
 
 QPoint CanvasWidget::scrollOffset() const
@@ -140,6 +212,8 @@ void CanvasWidget::drawRulers()
     style.smallTicks = colourToQColor(settings.rulerSmallTicks);
     style.largeTicks = colourToQColor(settings.rulerLargeTicks);
     style.background = colourToQColor(settings.rulerBackground);
+    // Ticks count document pixels at every zoom.
+    style.skip = std::max(1, style.skip) * m_zoom;
     // Every redraw wipes the rulers' marks; the rulers are drawn anew only when their
     // style or length changed.
     if (m_rulerCornerClean.isNull() || style != m_rulerStyle || m_rulerTopClean.width() != m_topRuler->width() ||
@@ -187,7 +261,15 @@ QList<QWidget*> CanvasWidget::nudgeControls() const
 void CanvasWidget::wheelEvent(QWheelEvent* event)
 {
     if (event->modifiers() & Qt::ControlModifier) {
-        event->ignore();
+        // Ctrl with the wheel zooms about the pointer, a step per notch.
+        event->accept();
+        const int notch = event->angleDelta().y();
+        if (notch == 0 || m_session.isDragging() || m_rubberBand)
+            return;
+        const QPoint pointer = m_page->mapFromGlobal(event->globalPosition().toPoint());
+        const bool overPage = m_page->rect().contains(pointer);
+        setZoomPercent(zoomPercent() + (notch > 0 ? kZoomStepPercent : -kZoomStepPercent),
+                       overPage ? std::optional<QPoint>(pointer) : std::nullopt);
         return;
     }
     event->accept();
@@ -214,7 +296,7 @@ void CanvasWidget::fitScrollRange(const QRect& drawnBounds)
     // Room beyond the farthest element, so its edge can be brought well into view.
     constexpr int kMinimumReach = 400;
     constexpr int kMargin = 50;
-    const QSize view = m_page->size();
+    const QSize view = pageSize();
     const QPoint farthest = drawnBounds.isEmpty() ? QPoint(0, 0) : drawnBounds.bottomRight();
     m_suppressScroll = true;
     m_horizontal->setMaximum(

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/document.h"
+#include "editing/document_editor.h"
 #include "hues/colour_library.h"
 #include "rendering/compositor.h"
 #include "rendering/draw_cache.h"
@@ -30,6 +31,9 @@ public:
     // The element list, file, current page, selection and undo history.
     Document& document() { return m_document; }
     const Document& document() const { return m_document; }
+    // The document commands over the document and its selection.
+    DocumentEditor& editor() { return m_editor; }
+    const DocumentEditor& editor() const { return m_editor; }
 
     // The live settings and the file they are read from and written to.
     Settings& settings() { return m_settings; }
@@ -90,6 +94,7 @@ public:
 
 private:
     Document m_document;
+    DocumentEditor m_editor{m_document};
     Settings m_settings;
     QString m_settingsPath;
     QString m_helpPath;

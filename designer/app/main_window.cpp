@@ -2,6 +2,7 @@
 
 #include "app/canvas_widget.h"
 #include "app/main_window_actions.h"
+#include "app/main_window_view.h"
 #include "app/main_window_controls.h"
 #include "app/side_panel_widget.h"
 #include "common/app_info.h"
@@ -62,7 +63,15 @@ MainWindow::MainWindow(Questions* questions, QWidget* parent) : QMainWindow(pare
     row->addWidget(m_canvas, 1);
     setCentralWidget(central);
 
+    editor().checkDrawable = [this](const QStringList& lines) { checkCanBeDrawn(lines); };
     buildTimers();
+    // The Modify panel shows the selected element's place as every change leaves it
+    // (a command, an undo, a new selection); a drag updates it once it ends.
+    connect(&document(), &Document::changed, this, [this] {
+        if (!m_session.isDragging())
+            guarded([this] { refreshPanel(true); });
+    });
+    m_view = new CanvasViewControls(this, m_canvas, [this] { return settingsPath(); });
     connectActions();
     connectPanel();
     connectNudge();
@@ -128,6 +137,14 @@ void MainWindow::connectActions()
     connect(a, &MainWindowActions::undoRequested, this, run(&MainWindow::undo));
     connect(a, &MainWindowActions::redoRequested, this, run(&MainWindow::redo));
     connect(a, &MainWindowActions::deleteRequested, this, run(&MainWindow::removeSelected));
+    connect(a, &MainWindowActions::selectAllRequested, this, run(&MainWindow::selectAll));
+    connect(a, &MainWindowActions::selectNoneRequested, this, run(&MainWindow::selectNone));
+    connect(a, &MainWindowActions::arrangeRequested, this,
+            [this](const QString& command) { guarded([this, command] { arrange(command); }); });
+    connect(a, &MainWindowActions::copyRequested, this, run(&MainWindow::copySelected));
+    connect(a, &MainWindowActions::cutRequested, this, run(&MainWindow::cutSelected));
+    connect(a, &MainWindowActions::pasteRequested, this, run(&MainWindow::pasteClipboard));
+    connect(a, &MainWindowActions::duplicateRequested, this, run(&MainWindow::duplicateSelected));
     connect(a, &MainWindowActions::importRequested, this, run(&MainWindow::importFromSphere));
     connect(a, &MainWindowActions::exportRequested, this, run(&MainWindow::exportToSphere));
     connect(a, &MainWindowActions::insertRequested, this,

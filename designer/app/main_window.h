@@ -29,6 +29,7 @@ class ExportWindow;
 class ImportDialog;
 class LocationDialog;
 class MainWindowActions;
+class CanvasViewControls;
 class MiscDialog;
 class OptionsDialog;
 class Autosave;
@@ -80,6 +81,7 @@ public:
     const DesignerSession& session() const { return m_session; }
     Document& document() { return m_session.document(); }
     const Document& document() const { return m_session.document(); }
+    DocumentEditor& editor() { return m_session.editor(); }
     Settings& settings() { return m_session.settings(); }
     const Settings& settings() const { return m_session.settings(); }
     // The settings file the designer reads at start-up.
@@ -177,8 +179,17 @@ public:
     // Selection 0, the list showing no entry, the selection's commands disabled and
     // the size controls hidden (page switch, Send Selected to Back/Front).
     void releaseSelection();
-    // The selection list, Modify panel and highlight show the document's selection.
+    // The selection list, Modify panel and highlight show the document's selection:
+    // the list and the panel its first element, the canvas outlines every one.
     void followSelection();
+    // Several elements at once. Ctrl+click: the element leaves or joins the selection;
+    // Shift+click: it joins it; a rubber band or Ctrl+A: these elements.
+    void toggleSelected(int recordIndex);
+    void addSelected(int recordIndex);
+    void selectRecords(const QList<int>& records);
+    // Ctrl+A: every element of the selection list; Escape: none.
+    void selectAll();
+    void selectNone();
     // The record indices the selection list offers, in its order.
     QStringList listedRecords() const;
     // Whether the selection list was built from another element list than the
@@ -186,7 +197,8 @@ public:
     bool selectionListIsStale() const;
     // Timer1: copies the selected record's position (and a frame's size) into the
     // Modify panel every 100 ms. A drag stops it while it lasts.
-    void refreshPanel();
+    // A change of the document shows the place without writing anything (`following`).
+    void refreshPanel(bool following = false);
     void pausePanelRefresh();
     void resumePanelRefresh();
     // The keyboard nudge: arrows move the selected element by the X Y rate; every key
@@ -196,6 +208,20 @@ public:
     // A place or size field of the Modify panel changed (offsets as the panel gives
     // them).
     void writeCoordinate(int offset, int value);
+
+    // --- the clipboard ---
+    // Copy: the selected elements go to the clipboard as the designer's records and as
+    // Sphere script text. Cut: copied, then removed as one step.
+    void copySelected();
+    void cutSelected();
+    // Paste: the clipboard's records, or the elements of its script text (with the
+    // import's messages), onto the current page as one step; they become the selection.
+    void pasteClipboard();
+    // Duplicate: the selected elements pasted again, the clipboard left as it is.
+    void duplicateSelected();
+
+    // An Arrange command by its action's objectName: align, distribute, same size.
+    void arrange(const QString& command);
 
     // --- element commands ---
     void removeSelected();
@@ -269,6 +295,10 @@ private:
     // After an undo or a redo: the page spin edit, the selection and the picture
     // follow the document.
     void showHistoryStep();
+    // Shows the entry at `position` of the selection list as the chosen one (the
+    // document's selection is set by the caller).
+    void showChosenEntry(int position);
+    void pasteRecords(const QList<QStringList>& records, const QString& text);
     void updateDocumentStatus();
     ElementPropertiesDialog* propertiesDialog();
     // Change Image of a later kind: a picture through the picker, the other art
@@ -299,6 +329,7 @@ private:
     std::unique_ptr<Questions> m_ownQuestions;
     MainWindowPeers m_peers;
     MainWindowActions* m_actions = nullptr;
+    CanvasViewControls* m_view = nullptr;
     SidePanelWidget* m_panel = nullptr;
     CanvasWidget* m_canvas = nullptr;
     QLabel* m_status = nullptr;          // Label8

@@ -178,6 +178,28 @@ void MainWindowActions::buildMenus()
     connect(m_undo, &QAction::triggered, this, &MainWindowActions::undoRequested);
     connect(m_redo, &QAction::triggered, this, &MainWindowActions::redoRequested);
     connect(deleteAction, &QAction::triggered, this, &MainWindowActions::deleteRequested);
+    // The clipboard; a focused text field keeps these keys for its own text.
+    edit->addSeparator();
+    QAction* cut = action(edit, QStringLiteral("Cut"), QStringLiteral("Cut1"));
+    cut->setShortcut(QKeySequence::Cut);
+    QAction* copy = action(edit, QStringLiteral("Copy"), QStringLiteral("Copy1"));
+    copy->setShortcut(QKeySequence::Copy);
+    QAction* paste = action(edit, QStringLiteral("Paste"), QStringLiteral("Paste1"));
+    paste->setShortcut(QKeySequence::Paste);
+    QAction* duplicate = action(edit, QStringLiteral("Duplicate"), QStringLiteral("Duplicate1"));
+    duplicate->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
+    connect(cut, &QAction::triggered, this, &MainWindowActions::cutRequested);
+    connect(copy, &QAction::triggered, this, &MainWindowActions::copyRequested);
+    connect(paste, &QAction::triggered, this, &MainWindowActions::pasteRequested);
+    connect(duplicate, &QAction::triggered, this, &MainWindowActions::duplicateRequested);
+    edit->addSeparator();
+    // Every element of the page, and none: a focused field keeps Ctrl+A for its text.
+    QAction* selectAll = action(edit, QStringLiteral("Select All"), QStringLiteral("SelectAll1"));
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    QAction* selectNone = action(edit, QStringLiteral("Select None"), QStringLiteral("SelectNone1"));
+    selectNone->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(selectAll, &QAction::triggered, this, &MainWindowActions::selectAllRequested);
+    connect(selectNone, &QAction::triggered, this, &MainWindowActions::selectNoneRequested);
     m_undo->setEnabled(false);
     m_redo->setEnabled(false);
 
@@ -202,6 +224,46 @@ void MainWindowActions::buildMenus()
         QAction* a = action(insert, caption, QStringLiteral("Insert") + word.left(1).toUpper() + word.mid(1));
         connect(a, &QAction::triggered, this, [this, word] { Q_EMIT insertRequested(word); });
     }
+
+    // Arrange: the selected elements lined up on the first one, spread evenly, or given
+    // its size; the same commands stand in a tool bar of their own.
+    QMenu* arrange = bar->addMenu(QStringLiteral("&Arrange"));
+    arrange->setObjectName(QStringLiteral("ArrangeMenu"));
+    auto* arrangeBar = new QToolBar(QStringLiteral("Arrange"), m_window);
+    arrangeBar->setObjectName(QStringLiteral("ToolBarArrange"));
+    arrangeBar->setMovable(false);
+    arrangeBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const struct {
+        const char* caption;
+        const char* shortCaption;
+        const char* name;
+    } arrangeCommands[] = {
+        {"Align Left", "L", "AlignLeft1"},
+        {"Align Right", "R", "AlignRight1"},
+        {"Align Top", "T", "AlignTop1"},
+        {"Align Bottom", "B", "AlignBottom1"},
+        {"Align Centres Across", "C", "AlignCentres1"},
+        {"Align Centres Down", "M", "AlignMiddles1"},
+        {"Distribute Horizontally", "H", "DistributeAcross1"},
+        {"Distribute Vertically", "V", "DistributeDown1"},
+        {"Same Width", "W", "SameWidth1"},
+        {"Same Height", "E", "SameHeight1"},
+    };
+    for (const auto& c : arrangeCommands) {
+        const QString name = QString::fromLatin1(c.name);
+        QAction* a = action(arrange, QString::fromLatin1(c.caption), name);
+        connect(a, &QAction::triggered, this, [this, name] { Q_EMIT arrangeRequested(name); });
+        QAction* tool = arrangeBar->addAction(QString::fromLatin1(c.shortCaption));
+        tool->setObjectName(QStringLiteral("Tool") + name);
+        tool->setToolTip(QString::fromLatin1(c.caption));
+        connect(tool, &QAction::triggered, this, [this, name] { Q_EMIT arrangeRequested(name); });
+        if (QString::fromLatin1(c.name) == QLatin1String("AlignMiddles1") ||
+            QString::fromLatin1(c.name) == QLatin1String("DistributeDown1")) {
+            arrange->addSeparator();
+            arrangeBar->addSeparator();
+        }
+    }
+    m_window->addToolBar(Qt::LeftToolBarArea, arrangeBar);
 
     QMenu* sphere = bar->addMenu(QStringLiteral("&Sphere"));
     sphere->setObjectName(QStringLiteral("Sphere1"));
@@ -283,7 +345,7 @@ void MainWindowActions::buildPopupMenus()
     for (QAction* a : {m_clone, m_remove, m_sendToBack, m_sendToFront})
         a->setEnabled(false);
     // Their keys work whenever the window is active, not only while the menu is open.
-    m_clone->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
+    m_clone->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+D")));
     m_sendToBack->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+[")));
     m_sendToFront->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+]")));
     for (QAction* a : {m_clone, m_sendToBack, m_sendToFront}) {

@@ -64,6 +64,14 @@ Q_SIGNALS:
     void undoRequested();
     void redoRequested();
     void deleteRequested();
+    void selectAllRequested();
+    // An Arrange command, by its action's objectName ("AlignLeft1", "SameWidth1", ...).
+    void arrangeRequested(const QString& command);
+    void copyRequested();
+    void cutRequested();
+    void pasteRequested();
+    void duplicateRequested();
+    void selectNoneRequested();
     void importRequested();
     void exportRequested();
     // An Insert menu entry: the keyword of the kind to add.

@@ -1,6 +1,7 @@
 // The main window's handlers: start-up, the redraw, the view, the file commands, the
 // export and the dialog-wide settings records.
 #include "app/main_window.h"
+#include "app/main_window_view.h"
 
 #include "app/canvas_widget.h"
 #include "app/help_window.h"
@@ -13,7 +14,6 @@
 #include "document/autosave.h"
 #include "document/autosave_list_dialog.h"
 #include "document/project_file.h"
-#include "document/set_settings_record_command.h"
 #include "editing/settings_records_dialog.h"
 #include "rendering/drawable_check.h"
 #include "rendering/drawing_settings.h"
@@ -84,6 +84,7 @@ void MainWindow::startUp()
     setAutosaveBaseline();
     requestRedraw();
     guarded([this] { restorePlaces(); });
+    guarded([this] { m_view->restore(); });
     // Work recovered after a crash is what the user chose to continue with: a project
     // named on the command line is then left for File > Open.
     bool recovered = false;
@@ -131,6 +132,8 @@ CompositionInputs MainWindow::canvasInputs()
     in.highlightSelected = m_actions->highlightSelected();
     in.show = m_session.showFlags();
     in.selection = document().selection();
+    for (int r : document().selectedRecords().mid(1))
+        in.alsoSelected.insert(r);
     in.dragging = m_session.isDragging();
     const QPoint scroll = m_canvas->scrollOffset();
     in.scrollX = scroll.x();
@@ -391,9 +394,8 @@ void MainWindow::locationOnScreen()
         dialog->CSpinEdit2->setValue(toInt(list.line(at + 2)));
     }
     m_questions->exec(dialog);
-    document().push(new SetSettingsRecordCommand(document(), kw::LOCATION,
-                                                 QString::number(dialog->CSpinEdit1->value()),
-                                                 QString::number(dialog->CSpinEdit2->value())));
+    editor().setDialogRecord(kw::LOCATION, QString::number(dialog->CSpinEdit1->value()),
+                             QString::number(dialog->CSpinEdit2->value()));
     requestRedraw();
 }
 
@@ -410,8 +412,7 @@ void MainWindow::miscDialog()
     }
     m_questions->exec(dialog);
     auto flag = [](QCheckBox* box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
-    document().push(new SetSettingsRecordCommand(document(), kw::MISC, flag(dialog->canNotClose),
-                                                 flag(dialog->canNotMove)));
+    editor().setDialogRecord(kw::MISC, flag(dialog->canNotClose), flag(dialog->canNotMove));
     requestRedraw();
 }
 

@@ -1,6 +1,7 @@
 // The main window's editing commands: the selection list and the Modify panel, the
 // element commands, the add commands with their dialogs and the keyboard nudge.
 #include "app/main_window.h"
+#include "app/main_window_view.h"
 
 #include "app/canvas_widget.h"
 #include "app/main_window_actions.h"
@@ -8,17 +9,8 @@
 #include "client/game_client_page_widget.h"
 
 #include "common/numbers.h"
-#include "document/add_element_command.h"
-#include "document/add_page_block_command.h"
-#include "document/change_button_options_command.h"
-#include "document/change_picture_command.h"
-#include "document/change_text_command.h"
-#include "document/clone_element_command.h"
 #include "document/element_kinds.h"
 #include "document/move_element_command.h"
-#include "document/remove_element_command.h"
-#include "document/reorder_element_command.h"
-#include "document/resize_frame_command.h"
 #include "editing/button_options_dialog.h"
 #include "editing/element_records.h"
 #include "editing/later_records.h"
@@ -42,6 +34,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -83,6 +76,7 @@ void MainWindow::setPeers(const MainWindowPeers& peers)
         options->showError = [this, options](const QString& message) {
             m_questions->showError(options, message);
         };
+        m_view->addOptionsPage(options);
         auto* page = new GameClientPageWidget;
         options->addPage(page, QStringLiteral("Game Client"),
                          [this, page] { page->setFolder(settings().gameClientFolder); });
@@ -121,10 +115,7 @@ bool MainWindow::nudgeKey(int key)
         }
         if (!by.isNull() && kindControls(document().list().line(s)).place) {
             by *= m_panel->rate();
-            const ElementList& list = document().list();
-            const int x = toInt(list.line(s + 1)) + by.x();
-            const int y = toInt(list.line(s + 2)) + by.y();
-            document().push(new MoveElementCommand(document(), s, x, y, MoveElementCommand::Origin::Nudge));
+            editor().moveSelectedBy(by.x(), by.y(), MoveElementCommand::Origin::Nudge);
             nudged = true;
         }
     }
@@ -148,13 +139,10 @@ bool MainWindow::selectionListIsStale() const
 
 int MainWindow::selectedRecord() const
 {
-    const int selection = document().selection();
-    if (selection <= 0 || selection >= document().list().count())
+    const int s = m_session.editor().first();
+    if (!s || !kindShown(document().list().line(s), m_session.showFlags()))
         return 0;
-    const QStringList& lines = document().list().lines();
-    if (!isKindAt(lines, selection) || !kindShown(lines[selection], m_session.showFlags()))
-        return 0;
-    return selection;
+    return s;
 }
 
 void MainWindow::chooseEntry(int position)
@@ -162,6 +150,11 @@ void MainWindow::chooseEntry(int position)
     if (position < 0 || position >= m_actions->selectionRecords()->count())
         return;
     document().setSelection(toInt(m_actions->selectionRecords()->itemText(position)));
+    showChosenEntry(position);
+}
+
+void MainWindow::showChosenEntry(int position)
+{
     m_actions->selectionRecords()->setCurrentIndex(position);
     forceFullRedraw();
     m_actions->enableSelectionCommands(true, true);
@@ -190,9 +183,58 @@ bool MainWindow::selectRecord(int recordIndex)
 
 void MainWindow::followSelection()
 {
-    const int s = document().selection();
-    if (!s || !selectRecord(s))
+    // Only elements the selection list offers stay selected.
+    const QStringList listed = listedRecords();
+    const QSet<QString> offered(listed.cbegin(), listed.cend());
+    QList<int> records;
+    for (int r : editor().selection())
+        if (offered.contains(QString::number(r)))
+            records.append(r);
+    if (records.isEmpty()) {
         releaseSelection();
+        return;
+    }
+    document().setSelectedRecords(records);
+    const int position = int(listed.indexOf(QString::number(records.first())));
+    {
+        const QSignalBlocker block(m_actions->selectionList());
+        m_actions->selectionList()->setCurrentIndex(position);
+    }
+    showChosenEntry(position);
+}
+
+void MainWindow::toggleSelected(int recordIndex)
+{
+    editor().toggle(recordIndex);
+    followSelection();
+}
+
+void MainWindow::addSelected(int recordIndex)
+{
+    editor().add(recordIndex);
+    followSelection();
+}
+
+void MainWindow::selectRecords(const QList<int>& records)
+{
+    editor().selectRecords(records);
+    followSelection();
+}
+
+void MainWindow::selectAll()
+{
+    if (selectionListIsStale())
+        requestRedraw();
+    QList<int> records;
+    for (const QString& r : listedRecords())
+        records.append(toInt(r));
+    selectRecords(records);
+}
+
+void MainWindow::selectNone()
+{
+    releaseSelection();
+    forceFullRedraw();
 }
 
 void MainWindow::releaseSelection()
@@ -204,12 +246,12 @@ void MainWindow::releaseSelection()
     m_panel->releaseElement();
 }
 
-void MainWindow::refreshPanel()
+void MainWindow::refreshPanel(bool following)
 {
     if (m_actions->selectionList()->currentIndex() < 0)
         return;
     if (const int s = selectedRecord())
-        m_panel->showPlace(document().list(), s);
+        m_panel->showPlace(document().list(), s, following);
 }
 
 void MainWindow::writeCoordinate(int offset, int value)
@@ -218,19 +260,13 @@ void MainWindow::writeCoordinate(int offset, int value)
     if (!s)
         return;
     const ElementList& list = document().list();
-    const QString& kind = list.line(s);
-    if (!kindControls(kind).place)
+    if (!kindControls(list.line(s)).place)
         return; // a tooltip: its lines are no place
-    // Width and height belong to frames and to the later kinds that have a box; another
-    // kind's lines there are not sizes. The panel's offsets 4 and 5 are a frame's; a later
-    // kind keeps its size where its fields say.
-    int widthAt = 4;
-    if (offset >= 4) {
-        if (hasLaterFormat(list.lines()) && laterKindHasSize(kind))
-            widthAt = fieldOffset(kind, QStringLiteral("width"));
-        else if (kind != kw::RESIZEPIC)
-            return;
-    }
+    // The panel's offsets 4 and 5 are a size: a frame's, or a later kind's where its
+    // fields say; another kind's lines there are not sizes.
+    const int widthAt = offset >= 4 ? DocumentEditor::sizeOffset(list.lines(), s) : 0;
+    if (offset >= 4 && !widthAt)
+        return;
     const int line = offset <= 2 ? s + offset : s + widthAt + (offset - 4);
     if (line >= list.count())
         return;
@@ -240,19 +276,13 @@ void MainWindow::writeCoordinate(int offset, int value)
     if (offset <= 2) {
         const int x = offset == 1 ? value : toInt(list.line(s + 1));
         const int y = offset == 2 ? value : toInt(list.line(s + 2));
-        document().push(new MoveElementCommand(document(), s, x, y, MoveElementCommand::Origin::Panel));
+        editor().moveSelectedTo(x, y, MoveElementCommand::Origin::Panel);
     } else {
         if (s + widthAt + 1 >= list.count())
             return;
         const int width = offset == 4 ? value : toInt(list.line(s + widthAt));
         const int height = offset == 5 ? value : toInt(list.line(s + widthAt + 1));
-        // A size the designer cannot draw is refused before it is written: the record
-        // keeps its size, and the panel's refresh shows it again.
-        QStringList after = list.lines();
-        after[s + widthAt] = QString::number(width);
-        after[s + widthAt + 1] = QString::number(height);
-        checkCanBeDrawn(after);
-        document().push(new ResizeFrameCommand(document(), s, width, height, widthAt));
+        editor().resizeFirst(width, height);
     }
     requestRedraw();
 }
@@ -271,10 +301,7 @@ void MainWindow::switchPage()
 {
     m_actions->selectionList()->setFocus();
     endDrag();
-    const QString page = QString::number(m_actions->pageEdit()->value());
-    if (document().list().findPageLine(page) < 0)
-        document().push(new AddPageBlockCommand(document(), page));
-    document().setCurrentPage(page);
+    editor().switchPage(QString::number(m_actions->pageEdit()->value()));
     releaseSelection();
     forceFullRedraw();
 }
@@ -291,7 +318,7 @@ void MainWindow::removeSelected()
     const int s = selectedRecord();
     if (!s)
         return;
-    document().push(new RemoveElementCommand(document(), s));
+    editor().removeSelected();
     endDrag();
     m_actions->selectionList()->setCurrentIndex(-1);
     m_actions->selectionRecords()->setCurrentIndex(-1);
@@ -305,7 +332,8 @@ void MainWindow::cloneSelected()
     const int s = selectedRecord();
     if (!s)
         return;
-    document().push(new CloneElementCommand(document(), s, currentPage(), settings().offsetClone));
+    editor().offsetClone = settings().offsetClone;
+    editor().cloneSelected();
     requestRedraw();
     followSelection();
 }
@@ -315,8 +343,7 @@ void MainWindow::sendSelectedToBack()
     const int s = selectedRecord();
     if (!s)
         return;
-    document().push(
-        new ReorderElementCommand(document(), s, currentPage(), ReorderElementCommand::Placement::Back));
+    editor().sendSelectedToBack();
     releaseSelection();
     endDrag();
     requestRedraw();
@@ -327,8 +354,7 @@ void MainWindow::sendSelectedToFront()
     const int s = selectedRecord();
     if (!s)
         return;
-    document().push(
-        new ReorderElementCommand(document(), s, currentPage(), ReorderElementCommand::Placement::Front));
+    editor().sendSelectedToFront();
     releaseSelection();
     endDrag();
     requestRedraw();
@@ -369,7 +395,7 @@ void MainWindow::changeImage()
         return;
     m_dialogCancelled = false;
     if (const auto chosen = pickPicture(*kind, document().list().line(s + 3)))
-        document().push(new ChangePictureCommand(document(), s, *chosen));
+        editor().changePicture(*chosen);
     requestRedraw();
     endDrag();
 }
@@ -391,8 +417,7 @@ bool MainWindow::addText(int x, int y)
     }
     const QString text = entry->Edit1->text();
     checkValueIsNoKeyword(text);
-    document().push(new AddElementCommand(document(), currentPage(),
-                                          textRecord(x, y, QString::number(colours->pickedHue()), text)));
+    editor().insert(textRecord(x, y, QString::number(colours->pickedHue()), text));
     requestRedraw();
     followSelection();
     return true;
@@ -410,9 +435,7 @@ bool MainWindow::addButton(int x, int y)
     m_questions->exec(options);
     const QString events = options->events();
     checkValueIsNoKeyword(events);
-    document().push(new AddElementCommand(
-        document(), currentPage(),
-        buttonRecord(x, y, *picture, options->Check1->isChecked(), options->pageToSwitchTo(), events)));
+    editor().insert(buttonRecord(x, y, *picture, options->Check1->isChecked(), options->pageToSwitchTo(), events));
     requestRedraw();
     followSelection();
     return true;
@@ -425,7 +448,7 @@ bool MainWindow::addGumppic(int x, int y)
     const auto picture = pickPicture(LibraryKind::Gumppic);
     if (!picture)
         return false;
-    document().push(new AddElementCommand(document(), currentPage(), gumppicRecord(x, y, *picture)));
+    editor().insert(gumppicRecord(x, y, *picture));
     requestRedraw();
     followSelection();
     return true;
@@ -438,8 +461,7 @@ bool MainWindow::addResizepic(int x, int y, int width, int height)
     const auto frame = pickPicture(LibraryKind::Resizepic);
     if (!frame)
         return false;
-    document().push(
-        new AddElementCommand(document(), currentPage(), resizepicRecord(x, y, *frame, width, height)));
+    editor().insert(resizepicRecord(x, y, *frame, width, height));
     requestRedraw();
     followSelection();
     return true;
@@ -485,9 +507,9 @@ void MainWindow::editOptions()
         const QString text = typed ? entry->Edit1->text() : list.line(s + 4);
         // A refused text keeps the hue picked before it was typed, as one step.
         try {
-            document().push(new ChangeTextCommand(document(), s, hue, text));
+            editor().changeText(hue, text);
         } catch (...) {
-            document().push(new ChangeTextCommand(document(), s, hue, list.line(s + 4)));
+            editor().changeText(hue, list.line(s + 4));
             throw;
         }
     } else if (kind == kw::BUTTON && m_peers.buttonOptions) {
@@ -498,8 +520,7 @@ void MainWindow::editOptions()
         options->CSpinEdit1->setValue(page);
         options->Memo1->setPlainText(events);
         m_questions->exec(options);
-        document().push(new ChangeButtonOptionsCommand(document(), s, options->closeOnClick(),
-                                                       options->pageToSwitchTo(), options->events()));
+        editor().changeButtonOptions(options->closeOnClick(), options->pageToSwitchTo(), options->events());
     }
     endDrag();
     requestRedraw();

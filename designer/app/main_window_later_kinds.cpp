@@ -4,8 +4,6 @@
 
 #include "app/main_window_actions.h"
 #include "common/error.h"
-#include "document/add_element_command.h"
-#include "document/change_fields_command.h"
 #include "document/element_kinds.h"
 #include "editing/element_properties_dialog.h"
 #include "editing/element_records.h"
@@ -57,7 +55,7 @@ bool MainWindow::addLaterKind(const QString& keyword, int x, int y, QSize size)
                     nextFreeId(document().lines()));
     // A tooltip belongs to the element before it: the selected one, when there is one.
     const int after = keyword == kw::TOOLTIP ? selectedRecord() : 0;
-    document().push(new AddElementCommand(document(), currentPage(), record, after));
+    editor().insert(record, after);
     requestRedraw();
     followSelection();
     return true;
@@ -105,7 +103,7 @@ void MainWindow::editProperties()
     const int result = m_questions->exec(dialog);
     endDrag();
     if (result == QDialog::Accepted && selectedRecord() == s)
-        document().push(new ChangeFieldsCommand(document(), s, dialog->values()));
+        editor().changeFields(dialog->values());
     requestRedraw();
 }
 
@@ -122,7 +120,7 @@ void MainWindow::changeLaterImage(int s)
     QStringList values = document().list().recordAt(s).mid(1);
     if (const auto chosen = pickPicture(LibraryKind::Gumppic, values.value(at - 1))) {
         values[at - 1] = *chosen;
-        document().push(new ChangeFieldsCommand(document(), s, values));
+        editor().changeFields(values);
     }
     requestRedraw();
     endDrag();

@@ -359,17 +359,27 @@ void SidePanelWidget::hideElement()
         w->setVisible(false);
 }
 
-void SidePanelWidget::showPlace(const ElementList& list, int record)
+void SidePanelWidget::showPlace(const ElementList& list, int record, bool following)
 {
     // A field that holds no number is left for the commands that use it to report;
     // the refresh runs ten times a second and must not raise a message each time.
-    auto copy = [&list](QSpinBox* edit, int line) {
+    auto copy = [&list, following](QSpinBox* edit, int line) {
         if (line >= list.count())
             return;
         const auto value = tryToInt(list.line(line));
         // The same value is not set again: that would rewrite a text being typed.
-        if (value && (*value != edit->value() || *value < 0))
+        if (!value || (*value == edit->value() && *value >= 0))
+            return;
+        if (following) {
+            const QSignalBlocker quiet(edit);
             edit->setValue(*value);
+        } else if (*value < 0 && edit->value() == qMax(*value, edit->minimum())) {
+            // The field shows the value already (a change was followed): the refresh
+            // writes it back all the same, as 0.
+            Q_EMIT edit->valueChanged(edit->value());
+        } else {
+            edit->setValue(*value);
+        }
     };
     copy(m_xEdit, record + 1);
     copy(m_yEdit, record + 2);

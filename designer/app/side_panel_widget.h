@@ -45,8 +45,10 @@ public:
     // A new document: no element, and nothing of the last one left in the fields.
     void clearElement();
     // Copies the place (and a frame's size) of the record at `record` into "Modify";
-    // a field that holds no number is left as it is.
-    void showPlace(const ElementList& list, int record);
+    // a field that holds no number is left as it is. The refresh (`following` false)
+    // writes a negative place back as the 0 its field shows; following a change only
+    // shows it, so a nudge past the edge stays until the refresh.
+    void showPlace(const ElementList& list, int record, bool following = false);
 
     // The controls whose keys nudge the selected element.
     QList<QWidget*> nudgeControls() const;

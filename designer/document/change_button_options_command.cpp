@@ -19,7 +19,6 @@ ChangeButtonOptionsCommand::ChangeButtonOptionsCommand(Document& document, int r
         number.markers.clear();
     number.hasEvents = !events.isEmpty();
     addLineChange(record + 4, {closeOnClick, pageToSwitchTo, buttonNumberLine(number), events});
-    setSelectionAfter(record);
     markObsoleteWhenIdle();
 }
 

@@ -17,7 +17,6 @@ ChangeFieldsCommand::ChangeFieldsCommand(Document& document, int record, const Q
     if (fields < 0 || values.size() > fields)
         throw Error(QStringLiteral("The element's fields changed while its properties were edited"));
     addLineChange(record + 1, values);
-    setSelectionAfter(record);
     markObsoleteWhenIdle();
 }
 

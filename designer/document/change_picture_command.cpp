@@ -8,7 +8,6 @@ ChangePictureCommand::ChangePictureCommand(Document& document, int record, const
     : ElementCommand(document, QStringLiteral("Change Image"))
 {
     addLineChange(record + 3, {picture});
-    setSelectionAfter(record);
     markObsoleteWhenIdle();
 }
 

@@ -9,7 +9,6 @@ ChangeTextCommand::ChangeTextCommand(Document& document, int record, const QStri
 {
     checkValueIsNoKeyword(text);
     addLineChange(record + 3, {hue, text});
-    setSelectionAfter(record);
     markObsoleteWhenIdle();
 }
 

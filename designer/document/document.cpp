@@ -4,6 +4,7 @@
 #include "document/project_file.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 namespace morvane {
 
@@ -33,7 +34,23 @@ void Document::setCurrentPage(const QString& page)
 
 void Document::setSelection(int recordIndex)
 {
-    m_selection = recordIndex;
+    setSelectedRecords(recordIndex > 0 ? QList<int>{recordIndex} : QList<int>{});
+}
+
+void Document::setSelectedRecords(const QList<int>& records)
+{
+    QList<int> unique;
+    unique.reserve(records.size());
+    QSet<int> seen;
+    for (int r : records)
+        if (r > 0 && !seen.contains(r)) {
+            seen.insert(r);
+            unique.append(r);
+        }
+    if (unique == m_selection)
+        return;
+    m_selection = unique;
+    Q_EMIT changed();
 }
 
 void Document::reset(const QStringList& lines, const QString& path)
@@ -41,14 +58,16 @@ void Document::reset(const QStringList& lines, const QString& path)
     m_history.clear();
     m_list.setLines(lines);
     m_currentPage = QStringLiteral("0");
-    m_selection = 0;
+    m_selection.clear();
     setFilePath(path);
     m_history.setClean();
+    Q_EMIT changed();
 }
 
 void Document::push(ElementCommand* command)
 {
     m_history.push(command);
+    Q_EMIT changed();
 }
 
 void Document::undo()
@@ -57,6 +76,7 @@ void Document::undo()
         return;
     m_history.undo();
     Q_EMIT historyStepped();
+    Q_EMIT changed();
 }
 
 void Document::redo()
@@ -65,6 +85,7 @@ void Document::redo()
         return;
     m_history.redo();
     Q_EMIT historyStepped();
+    Q_EMIT changed();
 }
 
 void Document::save()

@@ -5,6 +5,7 @@
 
 #include "document/element_list.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QUndoStack>
@@ -31,9 +32,15 @@ public:
     QString currentPage() const { return m_currentPage; }
     void setCurrentPage(const QString& page);
 
-    // Record index of the selected element, 0 for none.
-    int selection() const { return m_selection; }
+    // Record index of the first selected element (the one the Modify panel shows), 0
+    // for none.
+    int selection() const { return m_selection.isEmpty() ? 0 : m_selection.first(); }
+    // One element selected (0: none).
     void setSelection(int recordIndex);
+    // Every selected element by record index, the first one first, each once.
+    const QList<int>& selectedRecords() const { return m_selection; }
+    void setSelectedRecords(const QList<int>& records);
+    bool isSelected(int recordIndex) const { return m_selection.contains(recordIndex); }
 
     // Starts over with these lines and this file, on page 0, nothing selected and an
     // empty, clean history (New and Open).
@@ -57,6 +64,9 @@ public:
 Q_SIGNALS:
     // The list, page or selection was changed by an undo or a redo.
     void historyStepped();
+    // The list, the page or the selection changed, by a command, an undo or a redo, a
+    // reset or a new selection: what shows the document follows this.
+    void changed();
     void modifiedChanged(bool modified);
     void filePathChanged(const QString& path);
 
@@ -66,7 +76,7 @@ private:
     ElementList m_list;
     QString m_filePath;
     QString m_currentPage = QStringLiteral("0");
-    int m_selection = 0;
+    QList<int> m_selection;
     QUndoStack m_history;
 };
 

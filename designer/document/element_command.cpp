@@ -5,8 +5,8 @@
 namespace morvane {
 
 ElementCommand::ElementCommand(Document& document, const QString& text)
-    : QUndoCommand(text), m_document(document), m_selectionBefore(document.selection()),
-      m_selectionAfter(document.selection()), m_pageBefore(document.currentPage()),
+    : QUndoCommand(text), m_document(document), m_selectionBefore(document.selectedRecords()),
+      m_selectionAfter(document.selectedRecords()), m_pageBefore(document.currentPage()),
       m_pageAfter(document.currentPage())
 {
 }

@@ -18,8 +18,9 @@ public:
     void redo() override;
     void undo() override;
 
-    // The element selected once the command is applied, 0 for none.
-    int selectionAfter() const { return m_selectionAfter; }
+    // The (first) element selected once the command is applied, 0 for none.
+    int selectionAfter() const { return m_selectionAfter.isEmpty() ? 0 : m_selectionAfter.first(); }
+    const QList<int>& selectedAfter() const { return m_selectionAfter; }
     // How many lines the step keeps (replaced and replacing): what it costs to hold.
     int storedLines() const;
 
@@ -40,7 +41,11 @@ protected:
     // The one edit that turns the list as it is into `after`: the lines between their
     // common start and common end.
     void addDifference(const QStringList& after);
-    void setSelectionAfter(int recordIndex) { m_selectionAfter = recordIndex; }
+    void setSelectionAfter(int recordIndex)
+    {
+        m_selectionAfter = recordIndex > 0 ? QList<int>{recordIndex} : QList<int>{};
+    }
+    void setSelectionAfter(const QList<int>& records) { m_selectionAfter = records; }
     void setPageAfter(const QString& page) { m_pageAfter = page; }
 
     QList<Splice>& splices() { return m_splices; }
@@ -54,8 +59,8 @@ protected:
 private:
     Document& m_document;
     QList<Splice> m_splices;
-    int m_selectionBefore = 0;
-    int m_selectionAfter = 0;
+    QList<int> m_selectionBefore;
+    QList<int> m_selectionAfter;
     QString m_pageBefore;
     QString m_pageAfter;
 };

@@ -8,7 +8,6 @@ ResizeFrameCommand::ResizeFrameCommand(Document& document, int record, int width
     : ElementCommand(document, QStringLiteral("Resize")), m_record(record)
 {
     addLineChange(record + widthOffset, {QString::number(width), QString::number(height)});
-    setSelectionAfter(record);
     markObsoleteWhenIdle();
 }
 

@@ -83,7 +83,68 @@ bool hitsLater(const QStringList& lines, int r, int x, int y, qint64 px, qint64 
     return hitsPicture(image, x, y, px, py, in.transparent);
 }
 
+// The size the element at r is drawn in.
+QSize drawnSize(const HitTestInputs& in, const QStringList& lines, int r)
+{
+    auto field = [&](int index) -> const QString& {
+        if (index < 0 || index >= lines.size())
+            throw Error(listIndexOutOfBounds(index));
+        return lines[index];
+    };
+    const QString& kind = lines[r];
+    if (kind == kw::GUMPPIC || kind == kw::BUTTON) {
+        const LibraryKind libraryKind = kind == kw::GUMPPIC ? LibraryKind::Gumppic : LibraryKind::Button;
+        return in.library ? in.library->load(libraryKind, field(r + 3)).size() : QSize();
+    }
+    if (kind == kw::TEXT)
+        return in.textSize ? in.textSize(field(r + 4)) : QSize();
+    if (kind == kw::RESIZEPIC)
+        return QSize(toInt(field(r + 4)), toInt(field(r + 5)));
+    if (!hasLaterFormat(lines) || !laterKind(kind))
+        return QSize();
+    auto named = [&](const char* name) -> const QString& {
+        return field(r + fieldOffset(kind, QLatin1String(name)));
+    };
+    if (fieldOffset(kind, QStringLiteral("width")) > 0)
+        return QSize(toInt(named("width")), toInt(named("height")));
+    QString picture;
+    if (kind == kw::GUMPPICHUE) {
+        picture = named("picture");
+    } else if (kind == kw::CHECKBOX || kind == kw::RADIO) {
+        picture = gumpPictureName(toInt(named(named("checked") != QLatin1String("0") ? "on" : "off")));
+    } else {
+        const GameClient* client = in.library ? in.library->client().get() : nullptr;
+        const QImage item = client ? client->items().picture(toInt(named("item"))) : QImage();
+        return item.isNull() ? QSize(44, 44) : item.size();
+    }
+    return in.library ? in.library->load(LibraryKind::Gumppic, picture).size() : QSize();
+}
+
 } // namespace
+
+QRect elementBounds(const HitTestInputs& in, int r)
+{
+    if (!in.lines || r <= 0 || r + 2 >= in.lines->size())
+        return {};
+    const QStringList& lines = *in.lines;
+    const QSize size = drawnSize(in, lines, r);
+    if (size.width() <= 0 || size.height() <= 0)
+        return {};
+    return QRect(QPoint(toInt(lines[r + 1]), toInt(lines[r + 2])), size);
+}
+
+QList<int> elementsTouching(const HitTestInputs& in, const QRect& area)
+{
+    QList<int> found;
+    if (!in.candidates)
+        return found;
+    for (const QString& candidate : *in.candidates) {
+        const auto r = tryToInt(candidate);
+        if (r && elementBounds(in, *r).intersects(area))
+            found.append(*r);
+    }
+    return found;
+}
 
 int hitTest(const HitTestInputs& in, int px, int py)
 {

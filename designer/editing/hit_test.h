@@ -3,6 +3,8 @@
 // on top wins.
 #pragma once
 
+#include <QList>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -25,5 +27,12 @@ struct HitTestInputs {
 // integer value". A picture that cannot be loaded is drawn as nothing and so is never
 // hit; the search goes on with the element beneath it.
 int hitTest(const HitTestInputs& in, int px, int py);
+
+// The document rectangle the element at r covers (its picture, text, box or marker);
+// empty when it draws nothing (a picture that cannot be loaded).
+QRect elementBounds(const HitTestInputs& in, int r);
+
+// The candidates whose rectangles touch `area` (a rubber band), in selection list order.
+QList<int> elementsTouching(const HitTestInputs& in, const QRect& area);
 
 } // namespace morvane

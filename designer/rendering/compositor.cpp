@@ -422,6 +422,9 @@ void Composer::place(int r, ElementPicture element, bool isText, int x, int y)
             picture.detach();
             highlightAt(picture, QRect(-element.origin, element.full), in.selectionColour, in.blackColorBlack);
         }
+    } else if (in.highlightSelected && !picture.isNull() && in.alsoSelected.contains(r)) {
+        picture.detach();
+        highlightAt(picture, QRect(-element.origin, element.full), in.selectionColour, in.blackColorBlack);
     }
     draw(picture, qint64(x) + element.origin.x() - in.scrollX, qint64(y) + element.origin.y() - in.scrollY,
          isText || in.transparent, key);
@@ -604,7 +607,7 @@ void Composer::placeLater(int r, const QString& kind, int x, int y)
                 row[px] = blend(row[px]);
         }
         QImage outlineOnly;
-        if (r == in.selection && fitsPictureLimits(box.width(), box.height())) {
+        if ((r == in.selection || in.alsoSelected.contains(r)) && fitsPictureLimits(box.width(), box.height())) {
             outlineOnly = QImage(box, QImage::Format_RGB32);
             outlineOnly.fill(kBlack);
         }

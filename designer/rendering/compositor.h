@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,8 @@ struct CompositionInputs {
     bool highlightSelected = true; // tool button "Highlight Selected"
     ShowFlags show;
     int selection = 0; // record index of the selected element, 0 = none
+    // The other selected elements: outlined like it, never handed over for a drag.
+    QSet<int> alsoSelected;
     bool dragging = false;
     int scrollX = 0;
     int scrollY = 0;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QSpinBox>
 
@@ -157,6 +158,24 @@ TEST(UndoRedo, ShortcutsOfTheEditAndFileMenus)
     EXPECT_EQ(d.action("Save1")->shortcut(), QKeySequence("Ctrl+S"));
     EXPECT_TRUE(d.action("Save1")->isVisible());
     EXPECT_EQ(d.action("Undo1")->text(), "Undo");
+}
+
+// Two actions of one window on the same key make Qt treat the key as ambiguous: neither runs.
+TEST(UndoRedo, NoTwoActionsOfTheWindowShareAKey)
+{
+    Designer d;
+    QMap<QString, QString> owner;
+    for (QAction* a : d.w->findChildren<QAction*>()) {
+        for (const QKeySequence& key : a->shortcuts()) {
+            const QString text = key.toString();
+            EXPECT_FALSE(owner.contains(text))
+                << text.toStdString() << " is on " << owner.value(text).toStdString() << " and "
+                << a->objectName().toStdString();
+            owner.insert(text, a->objectName());
+        }
+    }
+    EXPECT_EQ(d.action("Duplicate1")->shortcut(), QKeySequence("Ctrl+D"));
+    EXPECT_EQ(d.action("Clone1")->shortcut(), QKeySequence("Ctrl+Shift+D"));
 }
 
 TEST(UndoRedo, PageSwitchAndUndoAcrossPages)
