@@ -107,7 +107,8 @@ void MainWindowActions::buildToolBars()
     m_highlight->setCheckable(true);
     m_highlight->setChecked(true);
     row2->addWidget(bigLabel(QStringLiteral("Page"), row2));
-    m_pageEdit = spinEdit(QStringLiteral("CSpinEdit3"), QStringLiteral("Current page being edited"), row2);
+    m_pageEdit = spinEdit(QStringLiteral("CSpinEdit3"), QStringLiteral("Current page being edited"), row2,
+                          new NumberEdit(row2));
     m_pageEdit->setFixedWidth(52);
     // A page can be typed as well as spun to; it is switched to once the number is
     // committed (Enter, leaving the field, the arrows), not at every digit.

@@ -40,9 +40,9 @@ QPushButton* panelButton(const QString& caption, const QString& name, const QStr
     return b;
 }
 
-QSpinBox* spinEdit(const QString& name, const QString& hint, QWidget* parent)
+QSpinBox* spinEdit(const QString& name, const QString& hint, QWidget* parent, QSpinBox* made)
 {
-    auto* s = new QSpinBox(parent);
+    QSpinBox* s = made ? made : new QSpinBox(parent);
     s->setObjectName(name);
     s->setToolTip(hint);
     s->setRange(0, std::numeric_limits<int>::max());

@@ -7,6 +7,7 @@
 #include "document/element_kinds.h"
 #include "editing/element_properties_dialog.h"
 #include "editing/element_records.h"
+#include "editing/item_picker_dialog.h"
 #include "editing/later_records.h"
 #include "hues/text_colour_dialog.h"
 #include "widgets/questions_dialog.h"
@@ -70,6 +71,15 @@ ElementPropertiesDialog* MainWindow::propertiesDialog()
     m_properties->pickPicture = [this](const QString& current) {
         m_dialogCancelled = false;
         return pickPicture(LibraryKind::Gumppic, current);
+    };
+    auto* items = new ItemPickerDialog(m_properties);
+    items->setQuestions(m_questions);
+    m_properties->pickItem = [this, items](int current) -> std::optional<int> {
+        items->setClient(session().gameClient());
+        items->choose(current);
+        if (m_questions->exec(items) != QDialog::Accepted)
+            return std::nullopt;
+        return items->chosenItem();
     };
     m_properties->pickHue = [this](const QString& current) -> std::optional<QString> {
         TextColourDialog* colours = m_peers.textColours;

@@ -90,4 +90,14 @@ int toIntDefault(const QString& text, int fallback)
     return v ? *v : fallback;
 }
 
+std::optional<int> tryToServerNumber(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    const int sign = trimmed.startsWith(QLatin1Char('-')) || trimmed.startsWith(QLatin1Char('+')) ? 1 : 0;
+    const QStringView digits = QStringView(trimmed).mid(sign);
+    if (digits.size() > 1 && digits[0] == QLatin1Char('0') && hexDigit(digits[1].unicode()) >= 0)
+        return tryToInt(trimmed.left(sign) + QLatin1String("0x") + digits.mid(1).toString());
+    return tryToInt(trimmed);
+}
+
 } // namespace morvane

@@ -20,4 +20,9 @@ int toInt(const QString& text);
 // tryToInt with a fallback for texts that are no number.
 int toIntDefault(const QString& text, int fallback);
 
+// An art or hue number as the game server reads it from a script: as tryToInt, and a
+// leading 0 followed by more digits makes it hexadecimal too ("0480" is 1152, "013BE"
+// is 5054); "0" alone is 0.
+std::optional<int> tryToServerNumber(const QString& text);
+
 } // namespace morvane

@@ -2,6 +2,7 @@
 
 #include "document/element_list.h"
 #include "scripts/sphere_export.h"
+#include "widgets/number_edit_widget.h"
 #include "widgets/questions_dialog.h"
 
 #include <QCheckBox>
@@ -23,7 +24,7 @@ ButtonOptionsDialog::ButtonOptionsDialog(QWidget* parent) : QDialog(parent)
 
     Check1 = new QCheckBox(QStringLiteral("Close on Click"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    CSpinEdit1 = new QSpinBox(this);
+    CSpinEdit1 = new NumberEdit(this);
     CSpinEdit1->setObjectName(QStringLiteral("CSpinEdit1"));
     // Values of 0 or below become 0.
     CSpinEdit1->setRange(0, std::numeric_limits<int>::max());

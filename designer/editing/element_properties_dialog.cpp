@@ -89,11 +89,23 @@ QString editorName(const QString& field)
     return QStringLiteral("Field") + field.left(1).toUpper() + field.mid(1);
 }
 
+// Art numbers show in hexadecimal, hues in decimal; both read a leading 0 as the server
+// does.
+NumberEdit::Kind numberKindOf(const QString& field)
+{
+    if (field == QLatin1String("hue"))
+        return NumberEdit::Kind::Hue;
+    if (field == QLatin1String("off") || field == QLatin1String("on") || field == QLatin1String("up") ||
+        field == QLatin1String("down") || field == QLatin1String("item"))
+        return NumberEdit::Kind::Art;
+    return NumberEdit::Kind::Plain;
+}
+
 bool hasPicker(const QString& field)
 {
     return field == QLatin1String("picture") || field == QLatin1String("hue") ||
            field == QLatin1String("off") || field == QLatin1String("on") || field == QLatin1String("up") ||
-           field == QLatin1String("down");
+           field == QLatin1String("down") || field == QLatin1String("item");
 }
 
 } // namespace
@@ -211,7 +223,7 @@ QWidget* ElementPropertiesDialog::makeEditor(const QString& field, const QString
     case FieldType::Number:
         break;
     }
-    auto* edit = new NumberEdit(m_form);
+    auto* edit = new NumberEdit(m_form, numberKindOf(field));
     edit->setRange(0, std::numeric_limits<int>::max());
     // A value that holds no number shows 0; it is kept as it was unless edited.
     edit->setValue(qMax(0, toIntDefault(value, 0)));
@@ -230,9 +242,15 @@ void ElementPropertiesDialog::pick(const QString& field)
         return;
     }
     auto* number = static_cast<NumberEdit*>(editor);
+    if (field == QLatin1String("item")) {
+        if (pickItem)
+            if (const auto item = pickItem(number->typedValue().value_or(number->value())))
+                number->setValue(*item);
+        return;
+    }
     if (field == QLatin1String("hue")) {
         if (pickHue)
-            if (const auto hue = pickHue(QString::number(number->value())))
+            if (const auto hue = pickHue(QString::number(number->typedValue().value_or(number->value()))))
                 number->setValue(toInt(*hue));
         return;
     }
@@ -240,7 +258,7 @@ void ElementPropertiesDialog::pick(const QString& field)
     // number.
     if (!pickPicture)
         return;
-    const QString current = gumpPictureName(number->value());
+    const QString current = gumpPictureName(number->typedValue().value_or(number->value()));
     const auto chosen = pickPicture(current);
     if (!chosen)
         return;
@@ -287,7 +305,7 @@ QStringList ElementPropertiesDialog::values() const
             continue;
         }
         if (auto* number = qobject_cast<NumberEdit*>(editor))
-            now = QString::number(toIntDefault(number->text(), number->value()));
+            now = QString::number(number->typedValue().value_or(number->value()));
         else if (qobject_cast<QPlainTextEdit*>(editor) && typeOf(m_kind, m_fields[i]) == FieldType::Events)
             // Events keep their lines, as a button's do.
             now.replace(QLatin1String("\r\n"), QLatin1String("\n"));

@@ -32,6 +32,9 @@ public:
     // A gump picture's file name from the picture picker, opened on `current`; nothing
     // when it was cancelled.
     std::function<std::optional<QString>(const QString& current)> pickPicture;
+    // An item number from the item picker, opened on `current`; nothing when it was
+    // cancelled.
+    std::function<std::optional<int>(int current)> pickItem;
     // A hue from the colour picker, opened on `current`.
     std::function<std::optional<QString>(const QString& current)> pickHue;
     // Refuses values that cannot stand in the document (throws morvane::Error with the

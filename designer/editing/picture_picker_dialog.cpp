@@ -2,7 +2,7 @@
 
 #include "client/game_client.h"
 #include "common/error.h"
-#include "editing/client_gumps_widget.h"
+#include "editing/client_art_widget.h"
 #include "widgets/picture_widget.h"
 #include "widgets/questions_dialog.h"
 
@@ -43,7 +43,7 @@ PicturePickerDialog::PicturePickerDialog(QWidget* parent) : QDialog(parent)
     Button5 = new QPushButton(QStringLiteral("Add to library"), this);
     Button5->setObjectName(QStringLiteral("Button5"));
     Button5->setVisible(false);
-    ClientView = new ClientGumpsWidget(this);
+    ClientView = new ClientArtWidget(ClientArtModel::Source::Gumps, this);
     ClientView->setObjectName(QStringLiteral("ClientView"));
 
     auto* column = new QVBoxLayout(this);
@@ -78,7 +78,7 @@ PicturePickerDialog::PicturePickerDialog(QWidget* parent) : QDialog(parent)
     connect(Button4, &QPushButton::toggled, this,
             [this](bool on) { guarded([this, on] { showClient(on); }); });
     connect(Button5, &QPushButton::clicked, this, [this] { guarded([this] { addToLibraryClick(); }); });
-    connect(ClientView, &ClientGumpsWidget::activated, this, [this] { guarded([this] { okClick(); }); });
+    connect(ClientView, &ClientArtWidget::activated, this, [this] { guarded([this] { okClick(); }); });
 }
 
 void PicturePickerDialog::showClient(bool on)
@@ -143,7 +143,7 @@ QString PicturePickerDialog::addClientGump(int gump)
 
 void PicturePickerDialog::addToLibraryClick()
 {
-    const int gump = ClientView->chosenGump();
+    const int gump = ClientView->chosenNumber();
     if (gump < 0) {
         if (m_questions)
             m_questions->warning(this, QStringLiteral("Select an image please"));
@@ -218,7 +218,7 @@ void PicturePickerDialog::reloadList()
 QString PicturePickerDialog::chosenFile() const
 {
     if (showingClient())
-        return !m_clientChoice.isEmpty() ? m_clientChoice : clientName(ClientView->chosenGump());
+        return !m_clientChoice.isEmpty() ? m_clientChoice : clientName(ClientView->chosenNumber());
     const QListWidgetItem* item = FileListBox1->currentItem();
     return item && item->isSelected() ? item->text() : QString();
 }
@@ -244,7 +244,7 @@ void PicturePickerDialog::okClick()
     }
     // A client gump is used by its number; only a button needs a library entry first.
     if (showingClient() && m_folder == LibraryKind::Button)
-        m_clientChoice = addClientGump(ClientView->chosenGump());
+        m_clientChoice = addClientGump(ClientView->chosenNumber());
     accept();
 }
 

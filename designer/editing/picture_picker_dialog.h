@@ -14,7 +14,7 @@ class QStackedWidget;
 
 namespace morvane {
 
-class ClientGumpsWidget;
+class ClientArtWidget;
 class PictureWidget;
 class Questions;
 
@@ -56,7 +56,7 @@ public:
     QPushButton* Button3;  // "Add other Uo Gump"
     QPushButton* Button4;  // "Game client": the client view on or off
     QPushButton* Button5;  // "Add to library": copies the highlighted gump into DATA/
-    ClientGumpsWidget* ClientView;
+    ClientArtWidget* ClientView;
 
     void okClick();
     void addOtherClick();

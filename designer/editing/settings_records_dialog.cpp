@@ -1,5 +1,7 @@
 #include "editing/settings_records_dialog.h"
 
+#include "widgets/number_edit_widget.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -23,7 +25,7 @@ void fixedDialog(QDialog* dialog, const QString& objectName, const QString& capt
 
 QSpinBox* coordinateEdit(QWidget* parent, const QString& name)
 {
-    auto* edit = new QSpinBox(parent);
+    auto* edit = new NumberEdit(parent);
     edit->setObjectName(name);
     // Values of 0 or below become 0.
     edit->setRange(0, std::numeric_limits<int>::max());

@@ -20,6 +20,7 @@ namespace morvane {
 
 namespace {
 constexpr int kRowPitch = 28;
+constexpr int kHueColumn = 48;
 const QString kDefaultPickedHue = QStringLiteral("95");
 } // namespace
 
@@ -41,7 +42,8 @@ TextColourDialog::TextColourDialog(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Color of text"));
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(202, 313);
+    // Wide enough for each row's hue number right of its name.
+    setFixedSize(202 + kHueColumn, 313);
 
     ScrollBar1 = new QScrollBar(Qt::Vertical, this);
     ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
@@ -64,8 +66,14 @@ TextColourDialog::TextColourDialog(QWidget* parent) : QDialog(parent)
         row->setGeometry(40, r * kRowPitch, 161, 21);
         row->setTransparentWhite(true);
         Rows[r] = row;
+        auto* hue = new QLabel(this);
+        hue->setObjectName(QStringLiteral("HueNumber%1").arg(r + 1));
+        hue->setGeometry(204, r * kRowPitch, kHueColumn - 6, 21);
+        hue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        HueNumbers[r] = hue;
         radio->installEventFilter(this);
         row->installEventFilter(this);
+        hue->installEventFilter(this);
     }
     RadioButton[0]->setChecked(true);
 
@@ -74,7 +82,7 @@ TextColourDialog::TextColourDialog(QWidget* parent) : QDialog(parent)
     Button3->setGeometry(0, 276, 81, 17);
     Button1 = new QPushButton(QStringLiteral("Add new Color"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(120, 276, 81, 17);
+    Button1->setGeometry(120 + kHueColumn, 276, 81, 17);
     // The entries can be corrected or taken out where they are picked.
     editButton = new QPushButton(QStringLiteral("Edit"), this);
     editButton->setObjectName(QStringLiteral("EditColor"));
@@ -83,7 +91,7 @@ TextColourDialog::TextColourDialog(QWidget* parent) : QDialog(parent)
     removeButton = new QPushButton(QStringLiteral("Remove"), this);
     removeButton->setObjectName(QStringLiteral("RemoveColor"));
     removeButton->setToolTip(QStringLiteral("Remove the selected entry from the color library"));
-    removeButton->setGeometry(120, 295, 81, 17);
+    removeButton->setGeometry(120 + kHueColumn, 295, 81, 17);
     // The buttons are small: their captions take a font that fits them.
     for (QPushButton* b : {Button3, Button1, editButton, removeButton}) {
         QFont f = b->font();
@@ -185,6 +193,12 @@ void TextColourDialog::refresh()
         if (m_context.textColour)
             *m_context.textColour = colour;
         const QString name = library.entryName(entry);
+        // The hue as a script writes it, in decimal; a row past the library's end has none.
+        const QString sphere = library.entrySphere(entry, kDefaultPickedHue);
+        const std::optional<int> hue = tryToInt(sphere);
+        HueNumbers[r - 1]->setText(entry < 1 || entry > library.entryCount() ? QString()
+                                   : hue                                     ? QString::number(*hue)
+                                                                             : sphere);
         Rows[r - 1]->setPicture(m_context.renderer ? m_context.renderer->render(name, colour, perfect)
                                                    : QImage());
     }

@@ -59,6 +59,7 @@ public:
     QScrollBar* ScrollBar1;
     std::array<QRadioButton*, kRows> RadioButton{};
     std::array<PictureWidget*, kRows> Rows{}; // Image11, Image2 ... Image10
+    std::array<QLabel*, kRows> HueNumbers{};  // HueNumber1 ... HueNumber10: each row's hue
     QPushButton* Button3;                     // "Ok"
     QPushButton* Button1;                     // "Add new Color"
     QPushButton* editButton;                  // EditColor, "Edit"

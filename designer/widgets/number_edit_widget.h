@@ -1,9 +1,13 @@
-// The Modify panel's number fields (X, Y, X2, Y2): wide enough for five digits and a
-// sign, a value reported only when the user commits it (Enter, leaving the field, the
-// arrows), so "-5" can be typed whole, and a word for every key they refuse.
+// The designer's number field: takes a number as the scripts write it (decimal, or
+// hexadecimal after "0x"; for an art or hue number a leading 0 means hexadecimal too, as
+// the server reads it), shows art numbers in hexadecimal and everything else in decimal,
+// is wide enough for five digits and a sign, reports a value only when the user commits
+// it (Enter, leaving the field, the arrows), so "-5" can be typed whole, and has a word
+// for every key it refuses.
 #pragma once
 
 #include <QSpinBox>
+#include <optional>
 
 namespace morvane {
 
@@ -15,7 +19,23 @@ void leaveUndoToWindow(QAbstractSpinBox* field);
 class NumberEdit : public QSpinBox {
     Q_OBJECT
 public:
-    explicit NumberEdit(QWidget* parent = nullptr);
+    // What the field holds, which decides how it reads and shows numbers.
+    enum class Kind {
+        Plain, // places, sizes, ids, pages: decimal shown; "0x" read as hexadecimal
+        Art,   // a gump or item number: shown as "0x13BE"; a leading 0 is hexadecimal
+        Hue,   // a hue: shown in decimal; a leading 0 is hexadecimal
+    };
+
+    explicit NumberEdit(QWidget* parent = nullptr, Kind kind = Kind::Plain);
+
+    Kind kind() const { return m_kind; }
+    void setKind(Kind kind);
+
+    // The number the field's text stands for when it is one in range; nothing otherwise.
+    // Unlike value(), it follows the text before the user commits it.
+    std::optional<int> typedValue() const;
+    // The number a text stands for in a field of this kind, in range or not.
+    static std::optional<int> read(const QString& text, Kind kind);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -29,9 +49,14 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    QValidator::State validate(QString& text, int& pos) const override;
+    int valueFromText(const QString& text) const override;
+    QString textFromValue(int value) const override;
 
 private:
     QSize sizeFor(const QString& widest) const;
+
+    Kind m_kind;
 };
 
 } // namespace morvane

@@ -1,7 +1,7 @@
 #include "client/game_client.h"
 #include "client/gump_rows.h"
 #include "client_files.h"
-#include "editing/client_gumps_widget.h"
+#include "editing/client_art_widget.h"
 #include "editing/picture_picker_dialog.h"
 #include "scripted_questions.h"
 #include "test_support.h"
@@ -52,7 +52,7 @@ TEST(PickerClientView, ChoosingAGumpUsesItsNumber)
     fx.picker.Button4->click();
     ASSERT_TRUE(fx.picker.showingClient());
     EXPECT_FALSE(fx.picker.Button3->isVisible() && fx.picker.isVisible());
-    ClientGumpsWidget* view = fx.picker.ClientView;
+    ClientArtWidget* view = fx.picker.ClientView;
     EXPECT_EQ(view->model()->rowCount(), 40);
 
     // Typing a number filters the grid to the gumps it starts.
@@ -60,7 +60,7 @@ TEST(PickerClientView, ChoosingAGumpUsesItsNumber)
     EXPECT_EQ(view->model()->rowCount(), 8); // 0x1020 .. 0x1027
     EXPECT_EQ(view->model()->data(view->model()->index(0), Qt::DisplayRole).toString(), "1020");
     view->choose(0x1023);
-    EXPECT_EQ(view->chosenGump(), 0x1023);
+    EXPECT_EQ(view->chosenNumber(), 0x1023);
     EXPECT_EQ(fx.picker.chosenFile(), "1023.bmp");
     fx.picker.okClick();
     EXPECT_EQ(fx.picker.result(), int(QDialog::Accepted));
