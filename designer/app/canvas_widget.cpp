@@ -5,6 +5,7 @@
 #include "app/designer_session.h"
 #include "app/main_window.h"
 #include "app/main_window_controls.h"
+#include "document/element_state.h"
 #include "rendering/compositor.h"
 #include "rendering/rulers.h"
 #include "rendering/zoomed_view.h"
@@ -126,8 +127,9 @@ void CanvasWidget::showPage(const QImage& page)
 QRect CanvasWidget::handleBounds() const
 {
     const Document& document = m_session.document();
-    if (document.selectedRecords().size() != 1 || m_session.isDragging())
-        return {};
+    if (document.selectedRecords().size() != 1 || m_session.isDragging() ||
+        !isPickable(document.lines(), document.selection()))
+        return {}; // a hidden or locked element is not resized on the page either
     return m_session.editor().sizedBoundsOfFirst();
 }
 

@@ -64,6 +64,7 @@ MainWindow::MainWindow(Questions* questions, QWidget* parent) : QMainWindow(pare
     setCentralWidget(central);
 
     editor().checkDrawable = [this](const QStringList& lines) { checkCanBeDrawn(lines); };
+    buildElementPanel();
     buildTimers();
     // The Modify panel shows the selected element's place as every change leaves it
     // (a command, an undo, a new selection); a drag updates it once it ends.

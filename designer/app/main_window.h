@@ -21,6 +21,7 @@ class QTimer;
 namespace morvane {
 
 class ButtonOptionsDialog;
+class ElementPanelWidget;
 class ElementPropertiesDialog;
 class HelpWindow;
 struct CompositionInputs;
@@ -94,6 +95,8 @@ public:
     void setShuttingDown() { m_session.setShuttingDown(); }
 
     CanvasWidget& canvas() { return *m_canvas; }
+    // The element panel, docked beside the canvas.
+    ElementPanelWidget& elementPanel();
     SidePanelWidget& sidePanel() { return *m_panel; }
     MainWindowActions& actions() { return *m_actions; }
     // The text renderer of the renderer window, when there is one.
@@ -261,6 +264,12 @@ public:
     // Whether the last dialog of an add or change command was cancelled.
     bool dialogCancelled() const { return m_dialogCancelled; }
 
+    // Elements chosen in the element panel: the page of the first becomes the current
+    // page, and it the selection.
+    void chooseElements(const QList<int>& records);
+    // A page chosen in the element panel becomes the current page.
+    void showPage(const QString& page);
+
     // The canvas pop-up menu at a screen point.
     void popupMenuAt(const QPoint& globalPos);
 
@@ -291,6 +300,7 @@ private:
     void connectActions();
     void connectPanel();
     void connectNudge();
+    void buildElementPanel();
     void setProgress(int position);
     bool isNudgeReceiver(QObject* watched) const;
     // After an undo or a redo: the page spin edit, the selection and the picture
@@ -333,6 +343,7 @@ private:
     CanvasViewControls* m_view = nullptr;
     SidePanelWidget* m_panel = nullptr;
     CanvasWidget* m_canvas = nullptr;
+    ElementPanelWidget* m_elementPanel = nullptr;
     QLabel* m_status = nullptr;          // Label8
     QLabel* m_drawTime = nullptr;        // Label9
     QProgressBar* m_drawMeter = nullptr; // DrawMeter

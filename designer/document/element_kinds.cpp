@@ -79,11 +79,21 @@ int elementSpanIn(const QStringList& lines, int i)
     if (length <= 0 || lines[i] == kw::TOOLTIP)
         return length;
     int span = length;
-    while (i + span < lines.size() && lines[i + span] == kw::TOOLTIP) {
-        const int tip = recordLengthIn(lines, i + span);
-        if (tip <= 0)
+    bool stateSeen = false;
+    while (i + span < lines.size()) {
+        const QString& next = lines[i + span];
+        if (next == kw::TOOLTIP) {
+            const int tip = recordLengthIn(lines, i + span);
+            if (tip <= 0)
+                break;
+            span += tip;
+        } else if (next == kw::ELEMENTSTATE && !stateSeen && hasLaterFormat(lines) &&
+                   i + span + kStateRecordLength <= lines.size()) {
+            stateSeen = true;
+            span += kStateRecordLength;
+        } else {
             break;
-        span += tip;
+        }
     }
     return span;
 }
@@ -123,7 +133,7 @@ void switchOnLaterFormat(QStringList& lines)
         return;
     QStringList clashes;
     for (int i = 0; i < lines.size(); ++i)
-        if (laterKind(lines[i]) || lines[i] == kw::FORMAT2)
+        if (laterKind(lines[i]) || lines[i] == kw::FORMAT2 || lines[i] == kw::ELEMENTSTATE)
             clashes.append(QStringLiteral("line %1 '%2'").arg(i + 1).arg(lines[i]));
     if (!clashes.isEmpty())
         throw Error(QStringLiteral("The project holds values equal to words the new element kinds "

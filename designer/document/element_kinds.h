@@ -38,7 +38,13 @@ inline const QString XMFHTMLGUMPCOLOR = QStringLiteral("xmfhtmlgumpcolor");
 inline const QString XMFHTMLTOK = QStringLiteral("xmfhtmltok");
 inline const QString BUTTONTILEART = QStringLiteral("buttontileart");
 inline const QString TOOLTIP = QStringLiteral("tooltip");
+// Whether an element is hidden or locked in the designer (document/element_state.h): the
+// keyword, then "1" or "0" for hidden, then for locked. It stands among the records that
+// follow the element (with its tooltips) and is no kind of its own.
+inline const QString ELEMENTSTATE = QStringLiteral("ELEMENTSTATE");
 } // namespace kw
+
+inline constexpr int kStateRecordLength = 3;
 
 // One later kind: its keyword, the names of the fields after the keyword line (the
 // record is 1 + fields.size() lines), and whether the "48e - 51a" dialect has it.
@@ -80,9 +86,9 @@ bool hasLaterFormat(const QStringList& lines);
 int recordLengthIn(const QStringList& lines, int i);
 bool isKindAt(const QStringList& lines, int i);
 
-// The number of lines from the record at i to the end of the tooltips that follow it: an
-// element and its tooltips move, are copied and are removed together. A tooltip itself
-// spans only its own record.
+// The number of lines from the record at i to the end of the tooltips and the state record
+// that follow it: an element, its tooltips and its state move, are copied and are
+// removed together. A tooltip itself spans only its own record.
 int elementSpanIn(const QStringList& lines, int i);
 
 // Index of a field by name in the record at i (0 is the keyword line), or -1.

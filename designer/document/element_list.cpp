@@ -17,7 +17,8 @@ const QString kNoPage = QStringLiteral("-1");
 bool isKeyword(const QString& line)
 {
     return line == kw::BOP || line == kw::EOP || isKindKeyword(line) || line == kw::LOCATION ||
-           line == kw::MISC || line == kw::ONCLOSE || line == kw::EVENTBLOCKS || line == kw::FORMAT2 || laterKind(line) != nullptr;
+           line == kw::MISC || line == kw::ONCLOSE || line == kw::EVENTBLOCKS || line == kw::FORMAT2 ||
+           line == kw::ELEMENTSTATE || laterKind(line) != nullptr;
 }
 
 bool isKindKeyword(const QString& line)

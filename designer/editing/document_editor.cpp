@@ -12,6 +12,7 @@
 #include "document/document.h"
 #include "document/edit_records_command.h"
 #include "document/element_kinds.h"
+#include "document/element_state.h"
 #include "document/remove_element_command.h"
 #include "document/reorder_element_command.h"
 #include "document/replace_list_command.h"
@@ -310,7 +311,11 @@ void DocumentEditor::paste(const QList<QStringList>& records, const QString& tex
 
 void DocumentEditor::moveSelectedBy(int dx, int dy, MoveElementCommand::Origin origin, int drag)
 {
-    const QList<int> records = placedSelection();
+    QList<int> records = placedSelection();
+    // A drag takes along only what the pointer could pick: hidden and locked elements
+    // chosen in the element panel stay where they are.
+    if (origin == MoveElementCommand::Origin::Drag)
+        records.removeIf([this](int r) { return !isPickable(m_document.lines(), r); });
     if (records.isEmpty())
         return;
     const ElementList& list = m_document.list();

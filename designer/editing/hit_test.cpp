@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "document/element_kinds.h"
+#include "document/element_state.h"
 #include "document/verbatim_line.h"
 #include "document/element_list.h"
 #include "rendering/image_library.h"
@@ -140,7 +141,7 @@ QList<int> elementsTouching(const HitTestInputs& in, const QRect& area)
         return found;
     for (const QString& candidate : *in.candidates) {
         const auto r = tryToInt(candidate);
-        if (r && elementBounds(in, *r).intersects(area))
+        if (r && isPickable(*in.lines, *r) && elementBounds(in, *r).intersects(area))
             found.append(*r);
     }
     return found;
@@ -163,6 +164,8 @@ int hitTest(const HitTestInputs& in, int px, int py)
         const QString& kind = lines[*r];
         if (kind == kw::TOOLTIP && hasLaterFormat(lines))
             continue; // listed, but nowhere on the page
+        if (!isPickable(lines, *r))
+            continue; // hidden or locked: the pointer reaches what lies beneath
         const int x = toInt(field(*r + 1));
         const int y = toInt(field(*r + 2));
         if (x > px || y > py)

@@ -6,6 +6,7 @@
 #include "common/error.h"
 #include "common/numbers.h"
 #include "document/element_kinds.h"
+#include "document/element_state.h"
 #include "document/verbatim_line.h"
 #include "rendering/image_cache.h"
 #include "rendering/image_library.h"
@@ -694,6 +695,7 @@ CompositionResult Composer::run()
         in.progressMaximum(count - 1);
     QString drawn = kNoPage;
     const QString& current = in.currentPage;
+    const bool laterFormat = hasLaterFormat(lines);
     int i = 0;
     while (i <= count - 1) {
         if (in.progress)
@@ -729,7 +731,7 @@ CompositionResult Composer::run()
             kind = LibraryKind::Button;
         } else if (in.show.text && line == kw::TEXT) {
             consumed = 5;
-        } else if (const LaterKind* later = hasLaterFormat(lines) ? laterKind(line) : nullptr) {
+        } else if (const LaterKind* later = laterFormat ? laterKind(line) : nullptr) {
             if (laterKindShown(line, in.show))
                 consumed = 1 + int(later->fields.size());
         }
@@ -741,9 +743,10 @@ CompositionResult Composer::run()
             out.labels.append(selectionLabel(lines, i));
             out.indices.append(QString::number(i));
         }
-        if (line == kw::TOOLTIP) {
-            // Listed so it can be chosen and edited; the game shows it only under the
-            // pointer, over the element before it.
+        if (line == kw::TOOLTIP || (laterFormat && elementStateOf(lines, i).hidden)) {
+            // Listed so it can be chosen and edited; the game shows a tooltip only under
+            // the pointer, over the element before it, and a hidden element not at all
+            // while it is designed.
             i += consumed;
             continue;
         }
