@@ -3,6 +3,7 @@
 // complete records it holds) and renders any text, in either mode, into an image exactly
 // as wide as the measure says and one line high; never a crash, a sanitizer report or an
 // image past the width limit.
+#include "fuzz_support.h"
 #include "text/text_renderer.h"
 
 #include <cstdio>

@@ -40,14 +40,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     const QString base = fuzz::smallLibrary();
-    const QString target = base + QLatin1String(kTargets[data[0] % 4]);
-    const QByteArray original = [&] {
-        QFile f(target);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    // The library's files as made, read once; each input changes one and puts it back.
+    static const QList<QByteArray> originals = [&] {
+        QList<QByteArray> bytes;
+        for (const char* t : kTargets) {
+            QFile f(base + QLatin1String(t));
+            bytes.append(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        }
+        return bytes;
     }();
+    const int which = data[0] % 4;
+    const QString target = base + QLatin1String(kTargets[which]);
     fuzz::put(target, QByteArray(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1)));
 
-    ImageLibrary library(base);
+    // One library for the whole run: the names in its folders never change, only the
+    // bytes of one file, which every load reads afresh.
+    static ImageLibrary library(base);
     checkPicture(library.load(LibraryKind::Gumppic, QStringLiteral("13BE.bmp")));
     checkPicture(library.load(LibraryKind::Button, QStringLiteral("B.bmp")));
     checkPicture(library.loadFramePart(QStringLiteral("F.bmp"), 4));
@@ -76,6 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         exporter.run(list, sphere::kDialect55i, QStringLiteral("d"), library, memo);
     } catch (const Error&) {
     }
-    fuzz::put(target, original);
+    fuzz::put(target, originals[which]);
     return 0;
 }

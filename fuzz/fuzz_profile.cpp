@@ -62,11 +62,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ProfileFile file(path);
 
     // Read as settings: never throws, and what is read writes out and reads back the same.
+    // Writing and reading back depends on the values alone, so values just tried (most
+    // inputs hold no settings at all and read as the defaults) are not tried again.
     const Settings settings = Settings::read(file);
-    const QString written = settingsText(settings);
-    const Settings again = Settings::read(ProfileFile(fuzz::scratch() + QStringLiteral("settings-copy.INI")));
-    if (again != settings)
-        fail("settings changed on a write and read back", written);
+    static Settings lastTried;
+    static bool triedAny = false;
+    if (!triedAny || settings != lastTried) {
+        const QString written = settingsText(settings);
+        const Settings again = Settings::read(ProfileFile(fuzz::scratch() + QStringLiteral("settings-copy.INI")));
+        if (again != settings)
+            fail("settings changed on a write and read back", written);
+        lastTried = settings;
+        triedAny = true;
+    }
 
     // Read as a colour library: colours may hold no number and say so.
     const ColourLibrary library(base);

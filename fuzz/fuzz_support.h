@@ -77,6 +77,14 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libfontconfig\n";
 }
 
+// Every allocation records where it was made; two frames name the function that
+// allocated and its caller, enough to find a fault, and unwinding no deeper spares most
+// of the sanitizer's cost per allocation. ASAN_OPTIONS still overrides it.
+extern "C" const char* __asan_default_options()
+{
+    return "malloc_context_size=2";
+}
+
 namespace morvane::fuzz {
 
 // A library folder with one gump picture (13BE.bmp), one button (B.bmp with B.CS) and

@@ -56,6 +56,7 @@ void forEachLine(const QByteArray& bytes, Visit visit)
 QList<Line> splitLines(const QByteArray& bytes)
 {
     QList<Line> lines;
+    lines.reserve(bytes.count('\n') + bytes.count('\r') + 1); // no more lines than breaks, plus one
     forEachLine(bytes, [&](const Line& line) { lines.append(line); });
     return lines;
 }

@@ -6,10 +6,14 @@
 #include "widgets/picture_widget.h"
 #include "widgets/questions_dialog.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -66,6 +70,10 @@ PicturePickerDialog::PicturePickerDialog(QWidget* parent) : QDialog(parent)
     buttons->addWidget(Button3);
     column->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(683, 483)));
+
+    // Pictures dropped from a file manager are offered to the library.
+    setAcceptDrops(true);
+    FileListBox1->setAcceptDrops(false);
 
     connect(FileListBox1, &QListWidget::itemSelectionChanged, this,
             [this] { guarded([this] { showPreview(); }); });
@@ -135,7 +143,8 @@ QString PicturePickerDialog::addClientGump(int gump)
     // The library's own picture of that number is written over only when the user says
     // so; otherwise it is the one picked.
     const QStringList existing = m_library->existingEntry(LibraryKind::Gumppic, hex);
-    const bool replace = !existing.isEmpty() && m_questions && m_questions->askReplace(this, entryExistsMessage(existing));
+    const bool replace =
+        !existing.isEmpty() && m_questions && m_questions->askReplace(this, entryExistsMessage(existing));
     if (existing.isEmpty() || replace)
         m_library->writeGumpEntry(hex, picture, replace);
     return hex + QStringLiteral(".bmp");
@@ -159,6 +168,48 @@ void PicturePickerDialog::addToLibraryClick()
     const auto found = FileListBox1->findItems(name, Qt::MatchFixedString);
     if (!found.isEmpty())
         FileListBox1->setCurrentItem(found.first());
+}
+
+namespace {
+
+// The picture file a drag carries: one local .bmp or .png; empty for anything else.
+QString droppedPicture(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1)
+        return QString();
+    const QUrl url = data->urls().first();
+    if (!url.isLocalFile())
+        return QString();
+    const QString path = url.toLocalFile();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("bmp") || suffix == QLatin1String("png") ? path : QString();
+}
+
+} // namespace
+
+void PicturePickerDialog::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedPicture(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void PicturePickerDialog::dropEvent(QDropEvent* event)
+{
+    const QString path = droppedPicture(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    guarded([this, path] { offerPicture(path); });
+}
+
+void PicturePickerDialog::offerPicture(const QString& path)
+{
+    QDialog* entry = m_mode == LibraryKind::Button    ? m_createButton
+                     : m_mode == LibraryKind::Gumppic ? m_createGumpPic
+                                                      : nullptr;
+    if (entry)
+        entry->setProperty("picturePath", path);
+    addOtherClick();
 }
 
 void PicturePickerDialog::setEntryDialogs(QDialog* createButton, QDialog* createGumpPic)

@@ -1,7 +1,8 @@
 // The picture picker "Select Image for Pic" (TForm2): lists the "*.bmp" files of one
 // library folder, previews the highlighted one and hands the chosen name back. Its mode
 // decides what "Add other Uo Gump" does. With a game client set, its "Game client" view
-// browses the client's gumps, and "Add to library" copies one into DATA/.
+// browses the client's gumps, and "Add to library" copies one into DATA/. A picture file
+// dropped on it is offered to the library through the dialog "Add other Uo Gump" opens.
 #pragma once
 
 #include "rendering/image_library.h"
@@ -62,6 +63,13 @@ public:
     void addOtherClick();
     void showPreview();
     void addToLibraryClick();
+    // Opens the library entry dialog of the mode with the picture's path filled in, as
+    // "Add other Uo Gump" does; in frame mode says that frames cannot be added.
+    void offerPicture(const QString& path);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void guarded(const std::function<void()>& command);

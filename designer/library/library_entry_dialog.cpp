@@ -107,6 +107,16 @@ void LibraryEntryDialog::guarded(const std::function<void()>& command)
         command();
 }
 
+QString LibraryEntryDialog::picturePath() const
+{
+    return m_picturePath->text();
+}
+
+void LibraryEntryDialog::setPicturePath(const QString& path)
+{
+    m_picturePath->setText(path);
+}
+
 void LibraryEntryDialog::browseClick()
 {
     if (!m_questions)

@@ -18,6 +18,9 @@ class Questions;
 
 class LibraryEntryDialog : public QDialog {
     Q_OBJECT
+    // The path of the picture to add (Edit1), so the picture picker can fill it in
+    // for a picture dropped on it.
+    Q_PROPERTY(QString picturePath READ picturePath WRITE setPicturePath)
 public:
     // kind: LibraryKind::Button makes "Create New Button", anything else "Create New
     // GumpPic".
@@ -29,6 +32,8 @@ public:
     void setQuestions(Questions* questions) { m_questions = questions; }
 
     LibraryKind kind() const { return m_kind; }
+    QString picturePath() const;
+    void setPicturePath(const QString& path);
 
     // "Browse": the picture path from the file dialog. "Add to Libary": loads the
     // picture and writes the entry; the fields stay as they are, so several entries

@@ -70,6 +70,33 @@ std::optional<std::filesystem::file_time_type> folderStamp(const QString& folder
     return t;
 }
 
+// The size a file's header claims: Qt's reading of it, or for a bitmap that Qt gives no
+// size for (one asking for more than Qt allocates, or stored top-down, with a negative
+// height) the bitmap header's own numbers. An invalid size when neither says.
+QSize claimedSize(QIODevice& file, QImageReader& reader)
+{
+    // Looked at before Qt reads, without moving the file's position.
+    const QByteArray head = file.peek(26);
+    const QSize size = reader.size();
+    if (size.isValid())
+        return size;
+    if (head.size() < 26 || !head.startsWith("BM"))
+        return QSize();
+    const auto* h = reinterpret_cast<const uchar*>(head.constData());
+    qint64 w = 0;
+    qint64 hgt = 0;
+    if (qFromLittleEndian<quint32>(h + 14) == 12) { // the old core header
+        w = qFromLittleEndian<quint16>(h + 18);
+        hgt = qFromLittleEndian<quint16>(h + 20);
+    } else {
+        w = qFromLittleEndian<qint32>(h + 18);
+        hgt = qAbs(qint64(qFromLittleEndian<qint32>(h + 22))); // negative: stored top-down
+    }
+    if (w <= 0 || hgt <= 0 || w > std::numeric_limits<int>::max() || hgt > std::numeric_limits<int>::max())
+        return QSize();
+    return QSize(int(w), int(hgt));
+}
+
 } // namespace
 
 ImageLibrary::ImageLibrary(QString base) : m_base(std::move(base)) {}
@@ -196,11 +223,11 @@ QImage ImageLibrary::loadFile(const QString& path)
     reader.setDecideFormatFromContent(true);
     // The size in the file's header is checked before any pixel is read, so an absurd
     // header never makes us allocate for it.
-    const QSize size = reader.size();
+    const QSize size = claimedSize(file, reader);
     if (size.isValid() && !fitsPictureLimits(size.width(), size.height()))
         return QImage();
     QImage image = reader.read();
-    if (image.isNull())
+    if (image.isNull() || !fitsPictureLimits(image.width(), image.height()))
         return QImage();
     if (image.format() != QImage::Format_RGB32)
         image = image.convertToFormat(QImage::Format_RGB32);
@@ -232,29 +259,7 @@ QSize ImageLibrary::pictureSize(const QString& path)
         return QSize();
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
-    const QSize size = reader.size();
-    if (size.isValid())
-        return size;
-    // Qt refuses a bitmap whose header asks for more than it will allocate without
-    // saying how large it claims to be; the header says it.
-    if (!file.seek(0))
-        return QSize();
-    const QByteArray head = file.read(26);
-    if (head.size() < 26 || !head.startsWith("BM"))
-        return QSize();
-    const auto* h = reinterpret_cast<const uchar*>(head.constData());
-    qint64 w = 0;
-    qint64 hgt = 0;
-    if (qFromLittleEndian<quint32>(h + 14) == 12) { // the old core header
-        w = qFromLittleEndian<quint16>(h + 18);
-        hgt = qFromLittleEndian<quint16>(h + 20);
-    } else {
-        w = qFromLittleEndian<qint32>(h + 18);
-        hgt = qAbs(qint64(qFromLittleEndian<qint32>(h + 22))); // negative: stored top-down
-    }
-    if (w <= 0 || hgt <= 0 || w > std::numeric_limits<int>::max() || hgt > std::numeric_limits<int>::max())
-        return QSize();
-    return QSize(int(w), int(hgt));
+    return claimedSize(file, reader);
 }
 
 QImage ImageLibrary::loadFramePart(const QString& frameField, int part) const

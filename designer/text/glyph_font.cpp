@@ -67,7 +67,8 @@ void GlyphFont::clear()
     m_names.clear();
     m_advanceTexts.clear();
     m_advanceValues.clear();
-    buildLookup();
+    m_byFoldedName.clear();
+    m_byLatin1Char.fill(-1); // no glyphs: no character has one
 }
 
 // A white strip, made in the memory of the last one when nothing else holds it: a font
@@ -184,8 +185,16 @@ void GlyphFont::buildLookup()
         if (!m_byFoldedName.contains(key))
             m_byFoldedName.insert(key, k); // the first matching line wins
     }
-    for (int c = 0; c < static_cast<int>(m_byLatin1Char.size()); ++c)
-        m_byLatin1Char[c] = findGlyph(glyphName(QChar(c)));
+    // The names of the single-byte characters are made once: a font is loaded again
+    // whenever its file changes, and the names never do.
+    static const std::array<QString, 256> foldedNames = [] {
+        std::array<QString, 256> names;
+        for (int c = 0; c < 256; ++c)
+            names[c] = glyphName(QChar(c)).toCaseFolded();
+        return names;
+    }();
+    for (int c = 0; c < 256; ++c)
+        m_byLatin1Char[c] = m_byFoldedName.value(foldedNames[c], -1);
 }
 
 int GlyphFont::findGlyph(const QString& name) const

@@ -228,30 +228,43 @@ TEST(Extremes, RememberedViewsOfAHugeFrameMatchFreshOnes)
 TEST(Extremes, OversizedPicturesAndPagesAreRefusedNamingThem)
 {
     Library lib;
-    // A bitmap header claiming 20000 by 20000 pixels, with no pixels behind it.
-    QByteArray bmp(54, '\0');
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    qToLittleEndian<quint32>(54, bmp.data() + 10);
-    qToLittleEndian<quint32>(40, bmp.data() + 14);
-    qToLittleEndian<qint32>(20000, bmp.data() + 18);
-    qToLittleEndian<qint32>(20000, bmp.data() + 22);
-    qToLittleEndian<quint16>(1, bmp.data() + 26);
-    qToLittleEndian<quint16>(24, bmp.data() + 28);
-    test::writeBytes(lib.base + "DATA/B16.bmp", bmp);
-    EXPECT_TRUE(lib.library.load(LibraryKind::Gumppic, "B16.bmp").isNull());
+    // Bitmap headers claiming more pixels than the designer draws, with one row of pixels
+    // behind them (Qt reads a picture cut short); a negative height is a picture stored
+    // top-down.
+    const struct {
+        qint32 width;
+        qint32 height;
+        const char* size;
+    } headers[] = {{20000, 20000, "20000 x 20000"}, {3, -65281, "3 x 65281"}, {16385, -1, "16385 x 1"}};
+    for (const auto& h : headers) {
+        SCOPED_TRACE(h.size);
+        QByteArray bmp(54 + 4 * 3, '\0');
+        bmp[0] = 'B';
+        bmp[1] = 'M';
+        qToLittleEndian<quint32>(54, bmp.data() + 10);
+        qToLittleEndian<quint32>(40, bmp.data() + 14);
+        qToLittleEndian<qint32>(h.width, bmp.data() + 18);
+        qToLittleEndian<qint32>(h.height, bmp.data() + 22);
+        qToLittleEndian<quint16>(1, bmp.data() + 26);
+        qToLittleEndian<quint16>(32, bmp.data() + 28);
+        test::writeBytes(lib.base + "DATA/B16.bmp", bmp);
+        test::writeBytes(lib.base + "DATA/resizepic/4F.bm", bmp);
+        EXPECT_TRUE(lib.library.load(LibraryKind::Gumppic, "B16.bmp").isNull());
+        EXPECT_TRUE(lib.library.loadFramePart("F.bmp", 4).isNull());
 
-    const ElementList list(QStringList{"{BOP", "0", "gumppic", "3", "4", "B16.bmp", "}EOP"});
-    for (const bool cached : {false, true}) {
-        CompositionInputs in = lib.inputs(list);
-        in.cacheImages = cached;
-        try {
-            compose(in);
-            ADD_FAILURE() << "composed";
-        } catch (const Error& e) {
-            EXPECT_EQ(e.message().toStdString(),
-                      "Gumppic at 3 4 Useing 2838: a picture of 20000 x 20000 pixels is too large; the designer "
-                      "draws pictures of at most 16384 x 16384 pixels and 256 MB");
+        const ElementList list(QStringList{"{BOP", "0", "gumppic", "3", "4", "B16.bmp", "}EOP"});
+        for (const bool cached : {false, true}) {
+            CompositionInputs in = lib.inputs(list);
+            in.cacheImages = cached;
+            try {
+                compose(in);
+                ADD_FAILURE() << "composed";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.message().toStdString(),
+                          std::string("Gumppic at 3 4 Useing 2838: a picture of ") + h.size +
+                              " pixels is too large; the designer draws pictures of at most 16384 x 16384 pixels "
+                              "and 256 MB");
+            }
         }
     }
 
