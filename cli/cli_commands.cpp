@@ -1,5 +1,6 @@
 #include "cli_commands.h"
 
+#include "cli_arrange.h"
 #include "cli_export.h"
 #include "cli_import.h"
 #include "cli_library.h"
@@ -11,7 +12,7 @@ namespace morvane::cli {
 const std::vector<Command>& commands()
 {
     static const std::vector<Command> table = {exportCommand(),      importCommand(),      renderCommand(),
-                                               roundtripCommand(),   addButtonCommand(),   addGumppicCommand(),
+                                               roundtripCommand(),   arrangeCommand(),     addButtonCommand(),   addGumppicCommand(),
                                                addColorCommand()};
     return table;
 }

@@ -10,6 +10,7 @@
 #include "common/install_layout.h"
 #include "document/autosave.h"
 #include "text/renderer_host_window.h"
+#include "widgets/draw_meter_widget.h"
 #include "widgets/questions_dialog.h"
 
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -248,7 +248,7 @@ void MainWindow::buildStatusLine()
     m_drawTime = new QLabel(bar);
     m_drawTime->setObjectName(QStringLiteral("Label9"));
     m_drawTime->setFixedWidth(117);
-    m_drawMeter = new QProgressBar(bar);
+    m_drawMeter = new DrawMeterWidget(bar);
     m_drawMeter->setObjectName(QStringLiteral("DrawMeter"));
     m_drawMeter->setRange(0, 100);
     m_drawMeter->setValue(0);
@@ -280,14 +280,6 @@ void MainWindow::showPointerText(const QString& text)
 void MainWindow::showDrawTime(const QString& text)
 {
     m_drawTime->setText(text);
-}
-
-void MainWindow::setProgress(int position)
-{
-    // The meter moves in about fifty steps: repainting it at every line would cost more
-    // than the drawing it reports on.
-    if (position % m_progressStep == 0 || position == m_drawMeter->maximum())
-        m_drawMeter->setValue(position);
 }
 
 void MainWindow::popupMenuAt(const QPoint& globalPos)

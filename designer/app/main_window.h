@@ -15,7 +15,6 @@
 class QLabel;
 class QDragEnterEvent;
 class QDropEvent;
-class QProgressBar;
 class QTimer;
 
 namespace morvane {
@@ -26,6 +25,7 @@ class ElementPropertiesDialog;
 class HelpWindow;
 struct CompositionInputs;
 class CanvasWidget;
+class DrawMeterWidget;
 class ExportWindow;
 class ImportDialog;
 class LocationDialog;
@@ -301,7 +301,6 @@ private:
     void connectPanel();
     void connectNudge();
     void buildElementPanel();
-    void setProgress(int position);
     bool isNudgeReceiver(QObject* watched) const;
     // After an undo or a redo: the page spin edit, the selection and the picture
     // follow the document.
@@ -346,7 +345,7 @@ private:
     ElementPanelWidget* m_elementPanel = nullptr;
     QLabel* m_status = nullptr;          // Label8
     QLabel* m_drawTime = nullptr;        // Label9
-    QProgressBar* m_drawMeter = nullptr; // DrawMeter
+    DrawMeterWidget* m_drawMeter = nullptr; // DrawMeter
     QLabel* m_documentStatus = nullptr;  // DocumentName
     QTimer* m_startUp = nullptr;         // BOOT
     QTimer* m_panelRefresh = nullptr;    // Timer1
@@ -360,7 +359,6 @@ private:
     QString m_startupProject;
     QString m_pendingImportScript; // the script the next Import dialog opens on
     bool m_dialogCancelled = false;
-    int m_progressStep = 1;
     QStringList m_listedLines; // the element list the selection list was built from
     // The entries the selection list holds, and their records.
     QStringList m_listedLabels;

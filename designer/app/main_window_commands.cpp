@@ -21,6 +21,7 @@
 #include "scripts/import_dialog.h"
 #include "settings/options_dialog.h"
 #include "text/renderer_host_window.h"
+#include "widgets/draw_meter_widget.h"
 #include "widgets/questions_dialog.h"
 
 #include <QCheckBox>
@@ -30,7 +31,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -158,14 +158,19 @@ void MainWindow::checkCanBeDrawn(const QStringList& lines)
 QImage MainWindow::composePage()
 {
     CompositionInputs in = canvasInputs();
-    if (settings().showDrawGauge) {
-        in.progressMaximum = [this](int maximum) {
-            m_drawMeter->setRange(0, qMax(0, maximum));
-            m_drawMeter->setValue(0);
-            m_progressStep = qMax(1, maximum / 50);
-        };
-        in.progress = [this](int position) { setProgress(position); };
+    DrawMeterWidget* meter = settings().showDrawGauge ? m_drawMeter : nullptr;
+    if (meter) {
+        in.progressMaximum = [meter](int maximum) { meter->begin(maximum); };
+        in.progress = [meter](int position) { meter->advance(position); };
     }
+    struct MeterEnd {
+        DrawMeterWidget* meter;
+        ~MeterEnd()
+        {
+            if (meter)
+                meter->end();
+        }
+    } meterEnd{meter};
 
     CompositionResult result = compose(in);
     // Damaged client art draws as nothing; the status line names each piece once.

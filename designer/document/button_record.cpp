@@ -1,5 +1,7 @@
 #include "document/button_record.h"
 
+#include <charconv>
+
 namespace morvane {
 
 namespace {
@@ -37,12 +39,21 @@ ButtonNumber readButtonNumber(const QString& line)
 
 QString buttonNumberLine(const ButtonNumber& number)
 {
-    QString line = number.hasEvents ? QStringLiteral("1") : QStringLiteral("0");
     if (!number.id)
-        return line;
-    line += QLatin1Char(' ') + QString::number(*number.id);
+        return number.hasEvents ? QStringLiteral("1") : QStringLiteral("0");
+    // Made in one piece: an import writes this line for every button of a dialog.
+    char head[16] = {number.hasEvents ? '1' : '0', ' '};
+    const char* end = std::to_chars(head + 2, head + sizeof head, *number.id).ptr;
+    qsizetype length = end - head;
     for (const QString& marker : number.markers)
-        line += QLatin1Char('\n') + marker;
+        length += 1 + marker.size();
+    QString line;
+    line.reserve(length);
+    line += QLatin1String(head, end - head);
+    for (const QString& marker : number.markers) {
+        line += QLatin1Char('\n');
+        line += marker;
+    }
     return line;
 }
 

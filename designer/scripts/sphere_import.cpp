@@ -424,7 +424,10 @@ void SphereImport::addToCurrentPage(QStringList record)
 void SphereImport::readLayout(const ScriptSection& section)
 {
     m_currentPage = 0;
-    m_blocks.push_back({0, {}});
+    // Page 0's block grows into the whole list (see assemble): it starts with the lines
+    // that open the list, the format line first, which goes again when no later kind
+    // was read.
+    m_blocks.push_back({0, {kw::FORMAT2, kw::BOP, QStringLiteral("0")}});
     m_blockOfPage.insert(0, 0);
     QHash<int, SafeValue> safeTexts;
     m_group = 0;
@@ -736,11 +739,11 @@ void SphereImport::readEvents(const ScriptSection* section)
 
     // Buttons of the same number share their events text (QString shares its data), so
     // memory stays within the size of the script however many buttons name one block.
-    QHash<int, QString> eventsOfBlock;
+    std::vector<QString> eventsOfBlock(blocks.size());
+    std::vector<bool> eventsRead(blocks.size(), false);
     const auto events = [&](int k) -> const QString& {
-        auto found = eventsOfBlock.find(k);
-        if (found != eventsOfBlock.end())
-            return *found;
+        if (eventsRead[std::size_t(k)])
+            return eventsOfBlock[std::size_t(k)];
         Memo1.clear();
         for (int i = blocks[std::size_t(k)].markers.back().line + 1; i < blocks[std::size_t(k)].end; ++i)
             Memo1.append(FILEDATA.at(i));
@@ -752,7 +755,8 @@ void SphereImport::readEvents(const ScriptSection* section)
         if (!safe.problem.isEmpty())
             m_errors.append(QStringLiteral("EVENTS (") + blocks[std::size_t(k)].markers.front().marker.names +
                             QStringLiteral(")") + safe.problem);
-        return *eventsOfBlock.insert(k, safe.text);
+        eventsRead[std::size_t(k)] = true;
+        return eventsOfBlock[std::size_t(k)] = safe.text;
     };
     // A block that serves more than one id (a range, or several markers) is written back
     // once with its markers; its buttons carry them.
@@ -807,16 +811,17 @@ void SphereImport::readEvents(const ScriptSection* section)
 void SphereImport::assemble()
 {
     // The lines are moved, not copied: a copy touches every string's shared data, which
-    // for a dialog of a million lines is a walk all over memory.
-    qsizetype size = 9;
-    for (const Block& block : m_blocks)
-        size += block.lines.size() + 3;
-    QStringList lines;
-    lines.reserve(size);
-    for (Block& block : m_blocks) {
+    // for a dialog of a million lines is a walk all over memory. Page 0's block already
+    // holds the head of the list and most often nearly all of it, so it becomes the list
+    // and the other blocks follow it.
+    // The list grows as it is appended to: reserving room in a list that holds lines
+    // would copy every one of them.
+    QStringList lines = std::move(m_blocks.front().lines);
+    lines.append(kw::EOP);
+    for (std::size_t k = 1; k < m_blocks.size(); ++k) {
         lines.append(kw::BOP);
-        lines.append(QString::number(block.page));
-        for (QString& line : block.lines)
+        lines.append(QString::number(m_blocks[k].page));
+        for (QString& line : m_blocks[k].lines)
             lines.append(std::move(line));
         lines.append(kw::EOP);
     }
@@ -832,8 +837,8 @@ void SphereImport::assemble()
         lines << kw::EVENTBLOCKS << m_otherEvents;
     // The later kinds are only read as such below the format line; the values above were
     // all made safe, so none of them can be taken for one.
-    if (m_laterKinds)
-        lines.prepend(kw::FORMAT2);
+    if (!m_laterKinds)
+        lines.removeFirst();
     DATA.setLines(lines);
 }
 
