@@ -85,7 +85,13 @@ MainWindow::MainWindow(Questions* questions, QWidget* parent) : QMainWindow(pare
     m_startUp->start();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The element panel's view reads the document while it is taken down: it goes
+    // first, while the document it shows still stands.
+    delete m_elementPanel;
+    m_elementPanel = nullptr;
+}
 
 void MainWindow::guarded(const std::function<void()>& command)
 {
