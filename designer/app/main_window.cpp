@@ -87,10 +87,9 @@ MainWindow::MainWindow(Questions* questions, QWidget* parent) : QMainWindow(pare
 
 MainWindow::~MainWindow()
 {
-    // The element panel's view reads the document while it is taken down: it goes
-    // first, while the document it shows still stands.
-    delete m_elementPanel;
-    m_elementPanel = nullptr;
+    // Hiding lays out the element panel's view, which reads the document: the window is
+    // hidden here, while the document still stands, not after it is gone.
+    hide();
 }
 
 void MainWindow::guarded(const std::function<void()>& command)

@@ -2,8 +2,20 @@
 #include "editing/snapping.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace morvane;
+
+namespace {
+
+// Lists compared as vectors: Qt's own comparison of an empty list that once held
+// values with one that never did passes a null pointer to memcmp.
+std::vector<int> values(const QList<int>& list)
+{
+    return std::vector<int>(list.begin(), list.end());
+}
+
+} // namespace
 
 TEST(Snapping, EachAxisTakesTheNearestLineWithinReach)
 {
@@ -34,8 +46,8 @@ TEST(Snapping, EachAxisTakesTheNearestLineWithinReach)
         targets.others = {other};
         const Snapped s = snapRectangle(c.moving, targets);
         EXPECT_EQ(s.by, c.by) << c.what;
-        EXPECT_EQ(s.verticalGuides, c.vertical) << c.what;
-        EXPECT_EQ(s.horizontalGuides, c.horizontal) << c.what;
+        EXPECT_EQ(values(s.verticalGuides), values(c.vertical)) << c.what;
+        EXPECT_EQ(values(s.horizontalGuides), values(c.horizontal)) << c.what;
     }
 }
 
@@ -47,7 +59,7 @@ TEST(Snapping, LinesThatOneMoveReachesAreAllGuided)
     targets.others = {QRect(100, 0, 10, 10), QRect(150, 40, 10, 10)};
     const Snapped s = snapRectangle(QRect(102, 300, 50, 10), targets);
     EXPECT_EQ(s.by, QPoint(-2, 0));
-    EXPECT_EQ(s.verticalGuides, (QList<int>{100, 150}));
+    EXPECT_EQ(values(s.verticalGuides), (std::vector<int>{100, 150}));
 }
 
 TEST(Snapping, PointsRoundToTheNearestGridCrossing)
