@@ -1,6 +1,7 @@
 // Every undo command of the document: applied, undone (the list as before, line for
 // line), redone (as after), with the selection each leaves; the merging of nudges and
 // drags; the clean state.
+#include "string_lists.h"
 #include "common/error.h"
 #include "document/add_element_command.h"
 #include "document/add_page_block_command.h"
@@ -32,13 +33,7 @@ inline void PrintTo(const QString& text, std::ostream* os)
 
 namespace {
 
-QStringList L(std::initializer_list<const char*> items)
-{
-    QStringList out;
-    for (const char* s : items)
-        out << QString::fromLatin1(s);
-    return out;
-}
+using morvane::test::L;
 
 // Page 0 holds a picture (record index 2), a text (6) and a frame (11); page 1 holds a
 // button (20); then the location record.

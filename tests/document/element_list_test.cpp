@@ -1,3 +1,4 @@
+#include "string_lists.h"
 #include "common/error.h"
 #include "document/element_list.h"
 
@@ -7,13 +8,7 @@ using namespace morvane;
 
 namespace {
 
-QStringList L(std::initializer_list<const char*> items)
-{
-    QStringList out;
-    for (const char* s : items)
-        out << QString::fromLatin1(s);
-    return out;
-}
+using morvane::test::L;
 
 const QStringList kGump = L({"gumppic", "5", "0", "13BE.bmp"});
 const QStringList kText = L({"text", "40", "60", "95", "Welcome"});

@@ -1,6 +1,7 @@
 // Copy, Cut, Paste and Duplicate: the designer's records through the clipboard and back,
 // records through Sphere script text and back, script lines from a text editor, the
 // place and ids of pasted elements, each paste one step.
+#include "string_lists.h"
 #include "designer_fixture.h"
 
 #include "common/error.h"
@@ -17,13 +18,7 @@ using morvane::test::Designer;
 
 namespace {
 
-QStringList L(std::initializer_list<const char*> items)
-{
-    QStringList out;
-    for (const char* s : items)
-        out << QString::fromLatin1(s);
-    return out;
-}
+using morvane::test::L;
 
 const QStringList kPicture = L({"gumppic", "10", "20", "13BE.bmp"});
 const QStringList kText = L({"text", "30", "40", "95", "Sell"});

@@ -1,6 +1,7 @@
 // The editing layer's commands over one, two and many selected elements: each applied,
 // undone (the list as before, line for line) and redone (as after) as one step, with
 // the selection it leaves; the ids and checks of cloned entries and switches.
+#include "string_lists.h"
 #include "document/document.h"
 #include "editing/document_editor.h"
 
@@ -17,13 +18,7 @@ inline void PrintTo(const QString& text, std::ostream* os)
 
 namespace {
 
-QStringList L(std::initializer_list<const char*> items)
-{
-    QStringList out;
-    for (const char* s : items)
-        out << QString::fromLatin1(s);
-    return out;
-}
+using morvane::test::L;
 
 // Page 0 holds six elements, page 1 a button. Record indices: G 3, T 7, F 12, R 18,
 // C 26, E 33.
