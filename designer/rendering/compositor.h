@@ -106,7 +106,7 @@ QImage composeFrame(const std::array<QImage, 9>& parts, int w, int h, const QRec
 bool kindShown(const QString& kind, const ShowFlags& show);
 
 // The selection list label of the record at r (x and y as stored).
-QString selectionLabel(const QStringList& lines, int r);
+QString selectionLabel(ListLines lines, int r);
 
 // Draws the three nested outlines of the selected element into its picture.
 void drawHighlight(QImage& picture, QColor selectionColour, bool blackColorBlack);
