@@ -163,6 +163,7 @@ int runRender(const QStringList& args, QIODevice&, QIODevice& err)
         CompositionInputs in;
         applySettings(in, settings);
         in.list = &list;
+        in.listElements = false;
         in.currentPage = QString::number(*page);
         in.alwaysDrawPage0 = !parser.isSet(noPage0Option);
         in.selection = *select;

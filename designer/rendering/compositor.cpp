@@ -739,8 +739,13 @@ CompositionResult Composer::run()
             continue;
         }
         if (drawn == current) {
-            out.labels.append(selectionLabel(lines, i));
-            out.indices.append(QString::number(i));
+            // Made even when it is not listed: an element that cannot be labelled stops
+            // the drawing either way.
+            QString label = selectionLabel(lines, i);
+            if (in.listElements) {
+                out.labels.append(std::move(label));
+                out.indices.append(QString::number(i));
+            }
         }
         if (line == kw::TOOLTIP || (laterFormat && elementStateOf(lines, i).hidden)) {
             // Listed so it can be chosen and edited; the game shows a tooltip only under

@@ -50,6 +50,8 @@ struct CompositionInputs {
     bool cacheImages = true;
     bool perfectText = true;
     bool blackColorBlack = true; // "Black Color Black"; false means "All Selection Color"
+    // Fill the result's labels and indices; a picture alone needs neither.
+    bool listElements = true;
 
     const ImageLibrary* library = nullptr;
     ImageCache* cache = nullptr; // used only while cacheImages is on

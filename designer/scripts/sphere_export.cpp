@@ -183,6 +183,7 @@ void SphereExport::run(const ElementList& DATA, const QString& version, const QS
 void SphereExport::run(const ElementList& DATA, const QString& version, const QString& name,
                        const ImageLibrary& library, MemoSink& memo)
 {
+    m_memo = &memo;
     TEXTHOLDER.clear();
     BUTTONHOLDER.clear();
     BUTTONDECODER.clear();
@@ -250,7 +251,10 @@ void SphereExport::run(const ElementList& DATA, const QString& version, const QS
     write(memo, QString());
     if (!dialect.textHeader.isEmpty())
         write(memo, dialect.textHeader);
-    writeHolder(memo, TEXTHOLDER);
+    for (const QString& line : TEXTHOLDER)
+        memo.add(line);
+    memo.addKeptText();
+    memo.add(QString());
     write(memo, QString());
     if (!dialect.buttonHeader.isEmpty())
         write(memo, dialect.buttonHeader);
@@ -325,7 +329,9 @@ int SphereExport::nextFreeButtonId()
 
 QString SphereExport::textIndex(const QString& text)
 {
-    TEXTHOLDER.append(memoLines(text));
+    for (const QString& line : memoLines(text))
+        if (!m_memo->keepText(line))
+            TEXTHOLDER.append(line);
     return QString::number(m_textIndex++);
 }
 
@@ -542,6 +548,19 @@ void ScriptBytes::add(const QString& line)
 {
     bytes += line.toLatin1();
     bytes += "\r\n";
+}
+
+bool ScriptBytes::keepText(const QString& line)
+{
+    m_text += line.toLatin1();
+    m_text += "\r\n";
+    return true;
+}
+
+void ScriptBytes::addKeptText()
+{
+    bytes += m_text;
+    m_text = QByteArray();
 }
 
 } // namespace morvane

@@ -27,6 +27,11 @@ class MemoSink {
 public:
     virtual ~MemoSink() = default;
     virtual void add(const QString& line) = 0;
+    // The text section comes after every element line. A sink that keeps a line of it
+    // itself returns true, and puts the kept lines in when addKeptText is called, at the
+    // section's place; otherwise the export holds them (TEXTHOLDER).
+    virtual bool keepText(const QString&) { return false; }
+    virtual void addKeptText() {}
 };
 
 // The memo as scriptBytes writes it (single-byte text, CR LF after every line), made as
@@ -34,7 +39,12 @@ public:
 class ScriptBytes : public MemoSink {
 public:
     void add(const QString& line) override;
+    bool keepText(const QString& line) override;
+    void addKeptText() override;
     QByteArray bytes;
+
+private:
+    QByteArray m_text;
 };
 
 class SphereExport {
@@ -73,7 +83,8 @@ public:
              const ImageLibrary& library, MemoSink& memo);
 
     // Working lists of one export, cleared at its start: the text of every `text` element in
-    // list order, and the event marker and event lines of every button that has events.
+    // list order (unless the memo keeps the text section itself), and the event marker and
+    // event lines of every button that has events.
     QStringList TEXTHOLDER;
     QStringList BUTTONHOLDER;
     // The description lines of the button being written.
@@ -93,6 +104,8 @@ private:
     int nextFreeButtonId();
     // Puts the text into the text section and gives its index.
     QString textIndex(const QString& text);
+
+    MemoSink* m_memo = nullptr; // the memo of the export under way
 
     QString m_eventMarker; // the dialect's, followed by the button number; empty: none
     bool m_inlineOddTexts = false;
