@@ -109,7 +109,7 @@ int runExport(const QStringList& args, QIODevice& out, QIODevice& err)
 
     try {
         // The records the designer would ask for go into a copy; the file is only read.
-        ElementList DATA(project_file::readProject(projectPath));
+        ElementList DATA(project_file::readProjectLines(projectPath));
         if (DATA.findSettingsRecord(kw::LOCATION) < 0)
             DATA.setSettingsRecord(kw::LOCATION, QString::number(location->first),
                                    QString::number(location->second));
@@ -122,9 +122,9 @@ int runExport(const QStringList& args, QIODevice& out, QIODevice& err)
                 parser.isSet(noMoveOption) ? QStringLiteral("1") : QStringLiteral("0"));
         const ImageLibrary library(base);
         SphereExport exporter;
-        QStringList memo;
-        exporter.run(DATA, dialect, name, library, memo);
-        out.write(scriptBytes(memo));
+        ScriptBytes script;
+        exporter.run(DATA, dialect, name, library, script);
+        out.write(script.bytes);
         for (const QString& message : exporter.messages)
             printLine(err, message);
     } catch (const Error& e) {

@@ -146,7 +146,7 @@ int runRender(const QStringList& args, QIODevice&, QIODevice& err)
         const QByteArray format = formatOf(output);
         const QString base = QDir(parser.isSet(baseOption) ? parser.value(baseOption) : QDir::currentPath())
                                  .absolutePath() + QLatin1Char('/');
-        const ElementList list(project_file::readProject(parser.positionalArguments().first()));
+        const ElementList list(project_file::readProjectLines(parser.positionalArguments().first()));
         const Settings settings = parser.isSet(settingsOption)
                                       ? Settings::read(ProfileFile(parser.value(settingsOption)))
                                       : Settings::defaults();
@@ -163,6 +163,7 @@ int runRender(const QStringList& args, QIODevice&, QIODevice& err)
         CompositionInputs in;
         applySettings(in, settings);
         in.list = &list;
+        in.listElements = false;
         in.currentPage = QString::number(*page);
         in.alwaysDrawPage0 = !parser.isSet(noPage0Option);
         in.selection = *select;
@@ -190,7 +191,7 @@ int runRender(const QStringList& args, QIODevice&, QIODevice& err)
             if (!fitsPictureLimits(w, h)) {
                 const bool tooWide = !fitsPictureLimits(w, qMin<qint64>(h, 1));
                 const int r = tooWide ? measured.rightmostElement : measured.bottommostElement;
-                throw Error(pictureTooLarge(selectionLabel(list.lines(), r), w, h) +
+                throw Error(pictureTooLarge(selectionLabel(list, r), w, h) +
                             QStringLiteral("; give a smaller --size"));
             }
             in.canvasSize = QSize(int(w), int(h));

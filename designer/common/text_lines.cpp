@@ -2,9 +2,20 @@
 
 #include "common/line_breaks.h"
 
-#include <QHash>
-
 namespace morvane {
+
+QString LineMaker::operator()(const char* data, qsizetype length)
+{
+    if (length > 7)
+        return QString::fromLatin1(data, length);
+    quint64 key = quint64(length) << 56;
+    for (qsizetype k = 0; k < length; ++k)
+        key |= quint64(uchar(data[k])) << (8 * k);
+    auto it = m_shortLines.constFind(key);
+    if (it == m_shortLines.constEnd())
+        it = m_shortLines.insert(key, QString::fromLatin1(data, length));
+    return *it;
+}
 
 QStringList splitLines(const QByteArray& bytes)
 {
@@ -23,28 +34,13 @@ QStringList splitLines(const QByteArray& bytes)
     QStringList lines;
     lines.reserve(count + 1);
 
-    // Short lines (numbers, keywords, empty lines) repeat all through a file: each distinct
-    // one is made once and shared by every line that holds it, so a long file costs a list
-    // slot per line rather than a string per line.
-    QHash<quint64, QString> shortLines;
-    const auto line = [&](qsizetype start, qsizetype length) -> QString {
-        if (length > 7)
-            return QString::fromLatin1(data + start, length);
-        quint64 key = quint64(length) << 56;
-        for (qsizetype k = 0; k < length; ++k)
-            key |= quint64(uchar(data[start + k])) << (8 * k);
-        auto it = shortLines.constFind(key);
-        if (it == shortLines.constEnd())
-            it = shortLines.insert(key, QString::fromLatin1(data + start, length));
-        return *it;
-    };
-
+    LineMaker line;
     qsizetype start = 0;
     qsizetype i = 0;
     while (i < n) {
         const char c = data[i];
         if (c == '\r' || c == '\n') {
-            lines.append(line(start, i - start));
+            lines.append(line(data + start, i - start));
             i += i + 1 < n && pairedBreak(c, data[i + 1]) ? 2 : 1;
             start = i;
         } else {
@@ -52,7 +48,7 @@ QStringList splitLines(const QByteArray& bytes)
         }
     }
     if (start < n)
-        lines.append(line(start, n - start));
+        lines.append(line(data + start, n - start));
     return lines;
 }
 

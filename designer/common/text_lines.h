@@ -4,10 +4,22 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QStringList>
 
 namespace morvane {
 
 QStringList splitLines(const QByteArray& bytes);
+
+// Makes the QStrings of single-byte lines. Short lines (numbers, keywords, empty lines)
+// repeat all through a file: each distinct one is made once and shared by every line that
+// holds it, so a long file costs a list slot per line rather than a string per line.
+class LineMaker {
+public:
+    QString operator()(const char* data, qsizetype length);
+
+private:
+    QHash<quint64, QString> m_shortLines;
+};
 
 } // namespace morvane

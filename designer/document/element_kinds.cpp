@@ -52,36 +52,37 @@ const LaterKind* laterKind(const QString& keyword)
     return nullptr;
 }
 
-bool hasLaterFormat(const QStringList& lines)
+bool hasLaterFormat(ListLines lines)
 {
-    return !lines.isEmpty() && lines.first() == kw::FORMAT2;
+    return !lines.isEmpty() && lines.is(0, kw::FORMAT2);
 }
 
-int recordLengthIn(const QStringList& lines, int i)
+int recordLengthIn(ListLines lines, int i)
 {
     if (i < 0 || i >= lines.size())
         return 0;
-    const int length = recordLength(lines[i]);
+    const QString line = lines[i];
+    const int length = recordLength(line);
     if (length > 0 || !hasLaterFormat(lines))
         return length;
-    const LaterKind* kind = laterKind(lines[i]);
+    const LaterKind* kind = laterKind(line);
     return kind ? 1 + int(kind->fields.size()) : 0;
 }
 
-bool isKindAt(const QStringList& lines, int i)
+bool isKindAt(ListLines lines, int i)
 {
     return recordLengthIn(lines, i) > 0;
 }
 
-int elementSpanIn(const QStringList& lines, int i)
+int elementSpanIn(ListLines lines, int i)
 {
     const int length = recordLengthIn(lines, i);
-    if (length <= 0 || lines[i] == kw::TOOLTIP)
+    if (length <= 0 || lines.is(i, kw::TOOLTIP))
         return length;
     int span = length;
     bool stateSeen = false;
     while (i + span < lines.size()) {
-        const QString& next = lines[i + span];
+        const QString next = lines[i + span];
         if (next == kw::TOOLTIP) {
             const int tip = recordLengthIn(lines, i + span);
             if (tip <= 0)
@@ -107,7 +108,7 @@ int fieldOffset(const QString& kindLine, const QString& field)
     return k < 0 ? -1 : k + 1;
 }
 
-int nextFreeId(const QStringList& lines)
+int nextFreeId(ListLines lines)
 {
     int highest = 0;
     if (!hasLaterFormat(lines))

@@ -7,6 +7,8 @@
 // list they are plain values, so a project written before they existed reads as it did.
 #pragma once
 
+#include "document/element_list.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -79,24 +81,24 @@ const std::vector<LaterKind>& laterKinds();
 const LaterKind* laterKind(const QString& keyword);
 
 // Does this list switch the later keywords on?
-bool hasLaterFormat(const QStringList& lines);
+bool hasLaterFormat(ListLines lines);
 
 // The record length of the line at i as the list reads it: the first four kinds
 // everywhere, the later kinds only in a list that starts with the format line.
-int recordLengthIn(const QStringList& lines, int i);
-bool isKindAt(const QStringList& lines, int i);
+int recordLengthIn(ListLines lines, int i);
+bool isKindAt(ListLines lines, int i);
 
 // The number of lines from the record at i to the end of the tooltips and the state record
 // that follow it: an element, its tooltips and its state move, are copied and are
 // removed together. A tooltip itself spans only its own record.
-int elementSpanIn(const QStringList& lines, int i);
+int elementSpanIn(ListLines lines, int i);
 
 // Index of a field by name in the record at i (0 is the keyword line), or -1.
 int fieldOffset(const QString& kindLine, const QString& field);
 
 // The next id no text entry, check box, radio button or button with an item picture of
 // the list uses: one above the highest, 1 in a list without any.
-int nextFreeId(const QStringList& lines);
+int nextFreeId(ListLines lines);
 
 // Puts the format line first. Lines of the list that equal a later keyword were plain
 // values before; they would turn into records, so the change is refused with a message

@@ -52,36 +52,71 @@ QStringList ElementList::initialLines(const QString& page)
     return {kw::BOP, page, kw::EOP};
 }
 
-const QString& ElementList::line(int index) const
+void ElementList::expand() const
 {
-    if (index < 0 || index >= m_lines.size())
+    if (!m_compact)
+        return;
+    m_lines = m_store.toStringList();
+    m_store = LineStore();
+    m_compact = false;
+}
+
+QString ElementList::line(int index) const
+{
+    if (index < 0 || index >= count())
         throw Error(listIndexOutOfBounds(index));
-    return m_lines[index];
+    return m_compact ? m_store.line(index) : m_lines.at(index);
 }
 
 void ElementList::setLine(int index, const QString& text)
 {
-    if (index < 0 || index >= m_lines.size())
+    if (index < 0 || index >= count())
         throw Error(listIndexOutOfBounds(index));
+    expand();
     m_lines[index] = text;
 }
 
 void ElementList::insert(int index, const QString& text)
 {
-    if (index < 0 || index > m_lines.size())
+    if (index < 0 || index > count())
         throw Error(listIndexOutOfBounds(index));
+    expand();
     m_lines.insert(index, text);
 }
 
 void ElementList::removeAt(int index)
 {
-    if (index < 0 || index >= m_lines.size())
+    if (index < 0 || index >= count())
         throw Error(listIndexOutOfBounds(index));
+    expand();
     m_lines.removeAt(index);
+}
+
+void ElementList::append(const QString& text)
+{
+    if (m_compact && m_store.append(text))
+        return;
+    expand();
+    m_lines.append(text);
+}
+
+void ElementList::clear()
+{
+    m_lines.clear();
+    m_store = LineStore();
+    m_compact = false;
+}
+
+void ElementList::setLines(const QStringList& lines)
+{
+    m_store = LineStore();
+    m_compact = false;
+    m_lines = lines;
 }
 
 void ElementList::addToPage(const QString& page, const QStringList& record)
 {
+    expand();
     // The walk re-reads the count at every step because it inserts as it goes; after an
     // insertion the tracking value is back at "-1", so the moved marker is not hit again.
     bool found = false;
@@ -107,16 +142,16 @@ void ElementList::addToPage(const QString& page, const QStringList& record)
 void ElementList::ensurePageBlock(const QString& page)
 {
     if (findPageLine(page) < 0) {
-        m_lines.append(kw::BOP);
-        m_lines.append(page);
-        m_lines.append(kw::EOP);
+        append(kw::BOP);
+        append(page);
+        append(kw::EOP);
     }
 }
 
 int ElementList::findPageLine(const QString& page) const
 {
-    for (int i = 0; i + 1 < m_lines.size(); ++i)
-        if (m_lines[i] == kw::BOP && m_lines[i + 1] == page)
+    for (int i = 0; i + 1 < count(); ++i)
+        if (lineIs(i, kw::BOP) && lineIs(i + 1, page))
             return i + 1;
     return -1;
 }
@@ -124,33 +159,44 @@ int ElementList::findPageLine(const QString& page) const
 int ElementList::findBlockEnd(const QString& page) const
 {
     QString tracking = kNoPage;
-    for (int i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i] == kw::BOP)
-            tracking = i + 1 < m_lines.size() ? m_lines[i + 1] : QString();
-        if (tracking == page && m_lines[i] == kw::EOP)
+    for (int i = 0; i < count(); ++i) {
+        if (lineIs(i, kw::BOP))
+            tracking = i + 1 < count() ? line(i + 1) : QString();
+        if (tracking == page && lineIs(i, kw::EOP))
             return i;
     }
     return -1;
 }
 
+namespace {
+QStringList linesOf(const ElementList& list, int from, int length)
+{
+    QStringList lines;
+    for (int i = from; i < qMin(from + qMax(length, 0), list.count()); ++i)
+        lines.append(list.line(i));
+    return lines;
+}
+} // namespace
+
 QStringList ElementList::recordAt(int r) const
 {
-    if (r < 0 || r >= m_lines.size())
+    if (r < 0 || r >= count())
         return {};
-    return m_lines.mid(r, recordLengthIn(m_lines, r));
+    return linesOf(*this, r, recordLengthIn(*this, r));
 }
 
 QStringList ElementList::elementAt(int r) const
 {
-    if (r < 0 || r >= m_lines.size())
+    if (r < 0 || r >= count())
         return {};
-    return m_lines.mid(r, elementSpanIn(m_lines, r));
+    return linesOf(*this, r, elementSpanIn(*this, r));
 }
 
 void ElementList::splice(int at, int removeCount, const QStringList& inserted)
 {
-    if (at < 0 || removeCount < 0 || at + removeCount > m_lines.size())
+    if (at < 0 || removeCount < 0 || at + removeCount > count())
         throw Error(listIndexOutOfBounds(at + removeCount));
+    expand();
     if (removeCount == inserted.size()) {
         for (int k = 0; k < removeCount; ++k)
             m_lines[at + k] = inserted[k];
@@ -163,8 +209,9 @@ void ElementList::splice(int at, int removeCount, const QStringList& inserted)
 
 void ElementList::removeRecord(int r)
 {
-    if (r < 0 || r >= m_lines.size())
+    if (r < 0 || r >= count())
         return;
+    expand();
     const int n = qMin(elementSpanIn(m_lines, r), int(m_lines.size()) - r);
     m_lines.erase(m_lines.begin() + r, m_lines.begin() + r + n);
 }
@@ -175,6 +222,7 @@ void ElementList::moveToBlockStart(int r, const QString& page)
     if (record.isEmpty())
         return;
     removeRecord(r);
+    expand();
     const int pageLine = findPageLine(page);
     const int at = pageLine >= 0 ? pageLine + 1 : r; // no block: put it back where it was
     for (int k = 0; k < record.size(); ++k)
@@ -187,6 +235,7 @@ void ElementList::moveToBlockEnd(int r, const QString& page)
     if (record.isEmpty())
         return;
     removeRecord(r);
+    expand();
     const int end = findBlockEnd(page);
     const int at = end >= 0 ? end : r;
     for (int k = 0; k < record.size(); ++k)
@@ -195,6 +244,7 @@ void ElementList::moveToBlockEnd(int r, const QString& page)
 
 void ElementList::copyToPage(int r, const QString& page, bool offset)
 {
+    expand();
     if (!isKindAt(m_lines, r))
         return;
     const int length = elementSpanIn(m_lines, r);
@@ -220,19 +270,21 @@ void ElementList::copyToPage(int r, const QString& page, bool offset)
 
 int ElementList::findSettingsRecord(const QString& keyword) const
 {
-    return m_lines.indexOf(keyword);
+    for (int i = 0; i < count(); ++i)
+        if (lineIs(i, keyword))
+            return i;
+    return -1;
 }
 
 int ElementList::findDialogRecord(const QString& keyword) const
 {
     bool inBlock = false;
-    for (int i = 0; i < m_lines.size(); ++i) {
-        const QString& line = m_lines[i];
-        if (line == kw::BOP)
+    for (int i = 0; i < count(); ++i) {
+        if (lineIs(i, kw::BOP))
             inBlock = true;
-        else if (line == kw::EOP)
+        else if (lineIs(i, kw::EOP))
             inBlock = false;
-        else if (!inBlock && line == keyword)
+        else if (!inBlock && lineIs(i, keyword))
             return i;
     }
     return -1;
@@ -242,14 +294,17 @@ void ElementList::setSettingsRecord(const QString& keyword, const QString& first
                                     const QString& second)
 {
     int at = findSettingsRecord(keyword);
-    if (at < 0 || at + 2 >= m_lines.size()) {
-        if (at >= 0) // a record cut short at the end of the list is completed in place
+    if (at < 0 || at + 2 >= count()) {
+        if (at >= 0) { // a record cut short at the end of the list is completed in place
+            expand();
             m_lines.erase(m_lines.begin() + at, m_lines.end());
-        m_lines.append(keyword);
-        m_lines.append(first);
-        m_lines.append(second);
+        }
+        append(keyword);
+        append(first);
+        append(second);
         return;
     }
+    expand();
     m_lines[at + 1] = first;
     m_lines[at + 2] = second;
 }

@@ -2,6 +2,8 @@
 // element records and the two dialog-wide settings records.
 #pragma once
 
+#include "common/line_store.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -38,27 +40,42 @@ int recordLength(const QString& kindLine);
 // next page walk would take it for structure. Throws a clear message when it does.
 void checkValueIsNoKeyword(const QString& value);
 
+// The list is held in one of two forms. A list read from a file to be exported or drawn
+// stays in the compact form it was read into (common/line_store.h), which costs a small
+// multiple of the file's size; the first edit other than appending single-byte lines, or
+// the first call of lines(), turns it into a plain QStringList for good. Every other
+// reading works on either form.
 class ElementList {
 public:
     ElementList() = default;
     explicit ElementList(QStringList lines) : m_lines(std::move(lines)) {}
+    explicit ElementList(LineStore lines) : m_store(std::move(lines)), m_compact(true) {}
 
     // The content at start-up and after New: "{BOP", page, "}EOP".
     static QStringList initialLines(const QString& page = QStringLiteral("0"));
 
     // Plain line access. Reading or replacing outside the list throws
     // "List index out of bounds (%d)" instead of touching memory that is not there.
-    int count() const { return m_lines.size(); }
-    const QString& line(int index) const;
+    int count() const { return m_compact ? m_store.size() : int(m_lines.size()); }
+    QString line(int index) const;
+    // Whether the line at index (inside the list) equals text, without making a string of it.
+    bool lineIs(int index, const QString& text) const
+    {
+        return m_compact ? m_store.view(index) == text : m_lines.at(index) == text;
+    }
     void setLine(int index, const QString& text);
     void insert(int index, const QString& text);
     void removeAt(int index);
-    void append(const QString& text) { m_lines.append(text); }
-    void clear() { m_lines.clear(); }
-    const QStringList& lines() const { return m_lines; }
-    void setLines(const QStringList& lines) { m_lines = lines; }
-    bool operator==(const ElementList& other) const { return m_lines == other.m_lines; }
-    bool operator!=(const ElementList& other) const { return m_lines != other.m_lines; }
+    void append(const QString& text);
+    void clear();
+    const QStringList& lines() const
+    {
+        expand();
+        return m_lines;
+    }
+    void setLines(const QStringList& lines);
+    bool operator==(const ElementList& other) const { return lines() == other.lines(); }
+    bool operator!=(const ElementList& other) const { return lines() != other.lines(); }
 
     // The record becomes the last record of page's block; a page without a block gets
     // "{BOP", page, the record and "}EOP" appended at the very end of the list.
@@ -99,7 +116,30 @@ public:
     int findPageLine(const QString& page) const;
 
 private:
-    QStringList m_lines;
+    // Turns the compact form into the plain list (a const reader may ask for the list).
+    void expand() const;
+
+    mutable QStringList m_lines;
+    mutable LineStore m_store;
+    mutable bool m_compact = false;
+};
+
+// The lines of an element list, in either form, or of a plain QStringList, read alike: the
+// helpers that walk records take this, so drawing and exporting never need the plain list.
+class ListLines {
+public:
+    ListLines(const QStringList& lines) : m_plain(&lines) {}
+    ListLines(const ElementList& list) : m_list(&list) {}
+
+    int size() const { return m_plain ? int(m_plain->size()) : m_list->count(); }
+    bool isEmpty() const { return size() == 0; }
+    // The line at i, which must be inside the list.
+    QString operator[](int i) const { return m_plain ? m_plain->at(i) : m_list->line(i); }
+    bool is(int i, const QString& text) const { return m_plain ? m_plain->at(i) == text : m_list->lineIs(i, text); }
+
+private:
+    const QStringList* m_plain = nullptr;
+    const ElementList* m_list = nullptr;
 };
 
 } // namespace morvane

@@ -11,13 +11,13 @@ const QString kOn = QStringLiteral("1");
 const QString kOff = QStringLiteral("0");
 } // namespace
 
-int stateRecordOf(const QStringList& lines, int r)
+int stateRecordOf(ListLines lines, int r)
 {
-    if (!hasLaterFormat(lines) || !isKindAt(lines, r) || lines[r] == kw::TOOLTIP)
+    if (!hasLaterFormat(lines) || !isKindAt(lines, r) || lines.is(r, kw::TOOLTIP))
         return -1;
     const int end = r + elementSpanIn(lines, r);
     for (int i = r + recordLengthIn(lines, r); i < end;) {
-        if (lines[i] == kw::ELEMENTSTATE)
+        if (lines.is(i, kw::ELEMENTSTATE))
             return i;
         const int length = recordLengthIn(lines, i);
         i += length > 0 ? length : 1;
@@ -25,16 +25,16 @@ int stateRecordOf(const QStringList& lines, int r)
     return -1;
 }
 
-ElementState elementStateOf(const QStringList& lines, int r)
+ElementState elementStateOf(ListLines lines, int r)
 {
     const int at = stateRecordOf(lines, r);
     if (at < 0)
         return {};
     // Anything but "0" counts as on: a state written by hand as "yes" still hides.
-    return {lines[at + 1] != kOff, lines[at + 2] != kOff};
+    return {!lines.is(at + 1, kOff), !lines.is(at + 2, kOff)};
 }
 
-bool isPickable(const QStringList& lines, int r)
+bool isPickable(ListLines lines, int r)
 {
     const ElementState state = elementStateOf(lines, r);
     return !state.hidden && !state.locked;

@@ -4,6 +4,8 @@
 // line) and travels with it; the export never writes it, so the dialog is the same.
 #pragma once
 
+#include "document/element_list.h"
+
 #include <QStringList>
 
 namespace morvane {
@@ -20,13 +22,13 @@ struct ElementState {
 
 // Index of the state record of the element at r, or -1 when it has none (or r is no
 // element, or the list has no format line).
-int stateRecordOf(const QStringList& lines, int r);
+int stateRecordOf(ListLines lines, int r);
 
 // The state of the element at r: both off for an element without a state record.
-ElementState elementStateOf(const QStringList& lines, int r);
+ElementState elementStateOf(ListLines lines, int r);
 
 // Whether the element at r may be picked on the page: neither hidden nor locked.
-bool isPickable(const QStringList& lines, int r);
+bool isPickable(ListLines lines, int r);
 
 // Writes the state of the element at r into lines: its record is added directly after
 // the element's own record, changed, or removed when both are off, so an element never

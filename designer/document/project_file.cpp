@@ -79,6 +79,25 @@ QStringList readProject(const QString& path)
     return lines;
 }
 
+LineStore readProjectLines(const QString& path)
+{
+    QByteArray bytes = readBytes(path);
+    if (bytes.contains('\0'))
+        throw Error(notAProject(path));
+    // As parse reads them: byte order marks dropped, 0x1F a line break inside a value.
+    static const QByteArray kByteOrderMark("\xEF\xBB\xBF");
+    qsizetype marks = 0;
+    while (QByteArrayView(bytes).sliced(marks).startsWith(kByteOrderMark))
+        marks += kByteOrderMark.size();
+    if (marks > 0)
+        bytes.remove(0, marks);
+    LineStore lines = LineStore::fromBytes(std::move(bytes));
+    lines.replaceByte(kLineBreakInValue, '\n');
+    if (!lines.contains(kw::BOP))
+        throw Error(notAProject(path));
+    return lines;
+}
+
 void write(const QString& path, const QStringList& lines)
 {
     if (!writeFileAtomically(path, serialize(lines)))

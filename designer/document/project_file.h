@@ -9,6 +9,8 @@
 // for byte.
 #pragma once
 
+#include "common/line_store.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -32,6 +34,8 @@ QStringList read(const QString& path);
 // project at all (one holding a 0x00 byte, as every picture does, or one without a "{BOP"
 // line) throws "'NAME' is not a Morvane project", NAME being the file's name.
 QStringList readProject(const QString& path);
+// The same, the lines kept compact (common/line_store.h) for a list that is only read.
+LineStore readProjectLines(const QString& path);
 QString notAProject(const QString& path);
 
 // Throws "Cannot create file %s" when the file cannot be written. The write is

@@ -146,12 +146,12 @@ constexpr int kDragFrameSide = 4096;
 
 class Composer {
 public:
-    explicit Composer(const CompositionInputs& in) : in(in), lines(in.list->lines()) {}
+    explicit Composer(const CompositionInputs& in) : in(in), lines(*in.list) {}
 
     CompositionResult run();
 
 private:
-    const QString& field(int index) const
+    QString field(int index) const
     {
         if (index < 0 || index >= lines.size())
             throw Error(listIndexOutOfBounds(index));
@@ -194,7 +194,7 @@ private:
     void blitOnPage(const QImage& picture, qint64 x, qint64 y, bool keyed, QRgb key);
 
     const CompositionInputs& in;
-    const QStringList& lines;
+    const ListLines lines;
     CompositionResult out;
     bool useCache = false;
     bool pagePrepared = false;
@@ -539,9 +539,7 @@ QString Composer::localisedText(const QString& number, const QString& arguments)
 
 void Composer::placeLater(int r, const QString& kind, int x, int y)
 {
-    const auto at = [&](const char* name) -> const QString& {
-        return field(r + fieldOffset(kind, QLatin1String(name)));
-    };
+    const auto at = [&](const char* name) { return field(r + fieldOffset(kind, QLatin1String(name))); };
     const auto number = [&](const char* name) { return toInt(at(name)); };
     const bool sized = fieldOffset(kind, QStringLiteral("width")) > 0;
     const QSize box = sized ? QSize(qMax(0, number("width")), qMax(0, number("height"))) : QSize();
@@ -700,12 +698,12 @@ CompositionResult Composer::run()
     while (i <= count - 1) {
         if (in.progress)
             in.progress(i);
-        const QString& line = lines[i];
-        if (line == kw::LOCATION)
+        // Lines outside the drawn pages are only compared, never copied out of the list.
+        if (lines.is(i, kw::LOCATION))
             out.locationLine = i;
-        else if (line == kw::MISC)
+        else if (lines.is(i, kw::MISC))
             out.miscLine = i;
-        if (line == kw::BOP)
+        if (lines.is(i, kw::BOP))
             drawn = i + 1 < count ? lines[i + 1] : QString();
         if (drawn != current && drawn != kPage0)
             drawn = kNoPage;
@@ -715,6 +713,7 @@ CompositionResult Composer::run()
             ++i;
             continue;
         }
+        const QString line = lines[i];
         if (line == kw::EOP)
             drawn = kNoPage;
 
@@ -740,8 +739,13 @@ CompositionResult Composer::run()
             continue;
         }
         if (drawn == current) {
-            out.labels.append(selectionLabel(lines, i));
-            out.indices.append(QString::number(i));
+            // Made even when it is not listed: an element that cannot be labelled stops
+            // the drawing either way.
+            QString label = selectionLabel(lines, i);
+            if (in.listElements) {
+                out.labels.append(std::move(label));
+                out.indices.append(QString::number(i));
+            }
         }
         if (line == kw::TOOLTIP || (laterFormat && elementStateOf(lines, i).hidden)) {
             // Listed so it can be chosen and edited; the game shows a tooltip only under
@@ -790,9 +794,9 @@ bool kindShown(const QString& kind, const ShowFlags& show)
     return laterKindShown(kind, show);
 }
 
-QString selectionLabel(const QStringList& lines, int r)
+QString selectionLabel(ListLines lines, int r)
 {
-    auto at = [&](int k) -> const QString& {
+    auto at = [&](int k) -> QString {
         if (r + k < 0 || r + k >= lines.size())
             throw Error(listIndexOutOfBounds(r + k));
         return lines[r + k];

@@ -50,6 +50,8 @@ struct CompositionInputs {
     bool cacheImages = true;
     bool perfectText = true;
     bool blackColorBlack = true; // "Black Color Black"; false means "All Selection Color"
+    // Fill the result's labels and indices; a picture alone needs neither.
+    bool listElements = true;
 
     const ImageLibrary* library = nullptr;
     ImageCache* cache = nullptr; // used only while cacheImages is on
@@ -106,7 +108,7 @@ QImage composeFrame(const std::array<QImage, 9>& parts, int w, int h, const QRec
 bool kindShown(const QString& kind, const ShowFlags& show);
 
 // The selection list label of the record at r (x and y as stored).
-QString selectionLabel(const QStringList& lines, int r);
+QString selectionLabel(ListLines lines, int r);
 
 // Draws the three nested outlines of the selected element into its picture.
 void drawHighlight(QImage& picture, QColor selectionColour, bool blackColorBlack);

@@ -53,18 +53,29 @@ Dialect dialectFor(const QString& version, const QString& name)
     return d;
 }
 
-void write(QStringList& memo, const QString& value)
+void write(MemoSink& memo, const QString& value)
 {
-    memo.append(memoLines(value));
+    for (const QString& line : memoLines(value))
+        memo.add(line);
 }
 
 // A holder's content goes into the memo as one addition that already ends with a line
 // break; the memo closes every addition with its own, so one empty line follows.
-void writeHolder(QStringList& memo, const QStringList& holder)
+void writeHolder(MemoSink& memo, const QStringList& holder)
 {
-    memo.append(holder);
-    memo.append(QString());
+    for (const QString& line : holder)
+        memo.add(line);
+    memo.add(QString());
 }
+
+class MemoList : public MemoSink {
+public:
+    explicit MemoList(QStringList& memo) : m_memo(memo) {}
+    void add(const QString& line) override { m_memo.append(line); }
+
+private:
+    QStringList& m_memo;
+};
 
 // The settings record's two values; a missing record stops the export with a message
 // naming what to set, a record cut short at the end of the list with the list's message.
@@ -98,7 +109,7 @@ bool isOddTextLine(const QString& text)
 
 // An element as the user knows it: its entry in the selection list and its page
 // ("Tilepichue at 10 20 on page 1").
-QString elementName(const QStringList& lines, int r, const QString& page)
+QString elementName(ListLines lines, int r, const QString& page)
 {
     return selectionLabel(lines, r) + QStringLiteral(" on page ") + page;
 }
@@ -107,13 +118,13 @@ QString elementName(const QStringList& lines, int r, const QString& page)
 // every such element by its kind, place and page.
 void checkKindsInDialect(const ElementList& DATA, const Dialect& dialect, const QString& version)
 {
-    const QStringList& lines = DATA.lines();
+    const ListLines lines(DATA);
     if (!dialect.older || !hasLaterFormat(lines))
         return;
     QStringList missing;
     QString page;
     for (int i = 0; i < lines.size(); ++i) {
-        if (lines[i] == kw::BOP && i + 1 < lines.size())
+        if (lines.is(i, kw::BOP) && i + 1 < lines.size())
             page = lines[i + 1];
         const LaterKind* kind = isKindAt(lines, i) ? laterKind(lines[i]) : nullptr;
         if (kind && !kind->inOlderDialect)
@@ -133,9 +144,9 @@ std::vector<std::pair<qint64, qint64>> reservedIds(const ElementList& DATA)
         if (const std::optional<EventMarker> m = readEventMarker(line); m && m->readable)
             ranges.push_back({std::min(m->low, m->high), std::max(m->low, m->high)});
     };
-    const QStringList& lines = DATA.lines();
+    const ListLines lines(DATA);
     for (int i = 0; i + 7 < lines.size(); ++i) {
-        if (lines[i] != kw::BUTTON)
+        if (!lines.is(i, kw::BUTTON))
             continue;
         const ButtonNumber number = readButtonNumber(lines[i + 6]);
         if (number.id)
@@ -147,7 +158,7 @@ std::vector<std::pair<qint64, qint64>> reservedIds(const ElementList& DATA)
     if (hasLaterFormat(lines)) {
         const int idField = fieldOffset(kw::BUTTONTILEART, QStringLiteral("id"));
         for (int i = 0; i + idField < lines.size(); ++i)
-            if (lines[i] == kw::BUTTONTILEART && isKindAt(lines, i))
+            if (lines.is(i, kw::BUTTONTILEART) && isKindAt(lines, i))
                 if (const std::optional<int> id = tryToInt(lines[i + idField]))
                     ranges.push_back({*id, *id});
     }
@@ -164,6 +175,15 @@ std::vector<std::pair<qint64, qint64>> reservedIds(const ElementList& DATA)
 void SphereExport::run(const ElementList& DATA, const QString& version, const QString& name,
                        const ImageLibrary& library, QStringList& memo)
 {
+    memo.clear();
+    MemoList list(memo);
+    run(DATA, version, name, library, list);
+}
+
+void SphereExport::run(const ElementList& DATA, const QString& version, const QString& name,
+                       const ImageLibrary& library, MemoSink& memo)
+{
+    m_memo = &memo;
     TEXTHOLDER.clear();
     BUTTONHOLDER.clear();
     BUTTONDECODER.clear();
@@ -174,12 +194,11 @@ void SphereExport::run(const ElementList& DATA, const QString& version, const QS
     m_sharedBlocks.clear();
     m_reserved = reservedIds(DATA);
     m_nextReserved = 0;
-    memo.clear();
 
     const Dialect dialect = dialectFor(version, name);
     m_eventMarker = dialect.eventMarker;
     m_inlineOddTexts = dialect.inlineOddTexts;
-    m_laterKinds = hasLaterFormat(DATA.lines());
+    m_laterKinds = hasLaterFormat(DATA);
     m_group = 0;
     m_page.clear();
     messages.clear();
@@ -232,7 +251,10 @@ void SphereExport::run(const ElementList& DATA, const QString& version, const QS
     write(memo, QString());
     if (!dialect.textHeader.isEmpty())
         write(memo, dialect.textHeader);
-    writeHolder(memo, TEXTHOLDER);
+    for (const QString& line : TEXTHOLDER)
+        memo.add(line);
+    memo.addKeptText();
+    memo.add(QString());
     write(memo, QString());
     if (!dialect.buttonHeader.isEmpty())
         write(memo, dialect.buttonHeader);
@@ -240,10 +262,10 @@ void SphereExport::run(const ElementList& DATA, const QString& version, const QS
 }
 
 void SphereExport::writeElement(const ElementList& DATA, int i, const ImageLibrary& library,
-                                QStringList& memo)
+                                MemoSink& memo)
 {
-    const QString& line = DATA.line(i);
-    const auto field = [&](int offset) -> const QString& { return DATA.line(i + offset); };
+    const QString line = DATA.line(i);
+    const auto field = [&](int offset) { return DATA.line(i + offset); };
 
     if (line == kw::BOP) {
         m_page = field(1);
@@ -273,11 +295,11 @@ void SphereExport::writeElement(const ElementList& DATA, int i, const ImageLibra
     }
 }
 
-void SphereExport::writeVerbatim(const ElementList& DATA, int i, QStringList& memo)
+void SphereExport::writeVerbatim(const ElementList& DATA, int i, MemoSink& memo)
 {
-    if (i + recordLengthIn(DATA.lines(), i) > DATA.count())
+    if (i + recordLengthIn(DATA, i) > DATA.count())
         throw Error(listIndexOutOfBounds(DATA.count()));
-    const auto field = [&](const char* name) -> const QString& {
+    const auto field = [&](const char* name) {
         return DATA.line(i + fieldOffset(kw::VERBATIM, QLatin1String(name)));
     };
     // A line moved on the page takes its new place; one that names a text of the text
@@ -307,7 +329,9 @@ int SphereExport::nextFreeButtonId()
 
 QString SphereExport::textIndex(const QString& text)
 {
-    TEXTHOLDER.append(memoLines(text));
+    for (const QString& line : memoLines(text))
+        if (!m_memo->keepText(line))
+            TEXTHOLDER.append(line);
     return QString::number(m_textIndex++);
 }
 
@@ -325,13 +349,13 @@ static QString inlineFormOf(const QString& kind)
     return QString();
 }
 
-void SphereExport::writeLaterElement(const ElementList& DATA, int i, QStringList& memo)
+void SphereExport::writeLaterElement(const ElementList& DATA, int i, MemoSink& memo)
 {
-    const QString& recordKind = DATA.line(i);
-    const int length = recordLengthIn(DATA.lines(), i);
+    const QString recordKind = DATA.line(i);
+    const int length = recordLengthIn(DATA, i);
     if (i + length > DATA.count())
         throw Error(listIndexOutOfBounds(DATA.count()));
-    const auto field = [&](const char* name) -> const QString& {
+    const auto field = [&](const char* name) {
         return DATA.line(i + fieldOffset(recordKind, QLatin1String(name)));
     };
     // As with a plain text, a text the server would not count as a line of the text
@@ -398,9 +422,9 @@ void SphereExport::writeLaterElement(const ElementList& DATA, int i, QStringList
 }
 
 void SphereExport::writeButton(const ElementList& DATA, int i, const ImageLibrary& library,
-                               QStringList& memo)
+                               MemoSink& memo)
 {
-    const auto field = [&](int offset) -> const QString& { return DATA.line(i + offset); };
+    const auto field = [&](int offset) { return DATA.line(i + offset); };
 
     const QString x = field(1);
     const QString y = field(2);
@@ -420,7 +444,7 @@ void SphereExport::writeButton(const ElementList& DATA, int i, const ImageLibrar
     const int number = kept.id ? *kept.id : kept.hasEvents ? nextFreeButtonId() : 0;
     if (kept.hasEvents) {
         if (close != QLatin1String("1") && tryToInt(page).value_or(0) > 0)
-            messages.append(pageAndEventsWarning(elementName(DATA.lines(), i, m_page), page));
+            messages.append(pageAndEventsWarning(elementName(DATA, i, m_page), page));
         writeEventsBlock(number, kept.markers, field(7));
     }
     write(memo, QStringLiteral("button ") + x + kBlank + y + kBlank + QString::number(up) + kBlank +
@@ -518,6 +542,25 @@ QString scriptText(const QStringList& memo)
 QByteArray scriptBytes(const QStringList& memo)
 {
     return scriptText(memo).toLatin1();
+}
+
+void ScriptBytes::add(const QString& line)
+{
+    bytes += line.toLatin1();
+    bytes += "\r\n";
+}
+
+bool ScriptBytes::keepText(const QString& line)
+{
+    m_text += line.toLatin1();
+    m_text += "\r\n";
+    return true;
+}
+
+void ScriptBytes::addKeptText()
+{
+    bytes += m_text;
+    m_text = QByteArray();
 }
 
 } // namespace morvane

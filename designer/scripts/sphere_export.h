@@ -22,6 +22,31 @@ inline const QString kDialect55i = QStringLiteral("55i - 99g");
 inline const QString kDialect48e = QStringLiteral("48e - 51a");
 } // namespace sphere
 
+// Where an export puts its memo lines, one at a time and in order.
+class MemoSink {
+public:
+    virtual ~MemoSink() = default;
+    virtual void add(const QString& line) = 0;
+    // The text section comes after every element line. A sink that keeps a line of it
+    // itself returns true, and puts the kept lines in when addKeptText is called, at the
+    // section's place; otherwise the export holds them (TEXTHOLDER).
+    virtual bool keepText(const QString&) { return false; }
+    virtual void addKeptText() {}
+};
+
+// The memo as scriptBytes writes it (single-byte text, CR LF after every line), made as
+// the lines come, so a long script is never held as a list of strings.
+class ScriptBytes : public MemoSink {
+public:
+    void add(const QString& line) override;
+    bool keepText(const QString& line) override;
+    void addKeptText() override;
+    QByteArray bytes;
+
+private:
+    QByteArray m_text;
+};
+
 class SphereExport {
 public:
     // Writes the script for the dialog `name` (used exactly as typed, may be empty) into
@@ -53,9 +78,13 @@ public:
     // by the export skip the ids those buttons hold.
     void run(const ElementList& DATA, const QString& version, const QString& name,
              const ImageLibrary& library, QStringList& memo);
+    // The same, handing each memo line to memo as it is written (memo is not cleared).
+    void run(const ElementList& DATA, const QString& version, const QString& name,
+             const ImageLibrary& library, MemoSink& memo);
 
     // Working lists of one export, cleared at its start: the text of every `text` element in
-    // list order, and the event marker and event lines of every button that has events.
+    // list order (unless the memo keeps the text section itself), and the event marker and
+    // event lines of every button that has events.
     QStringList TEXTHOLDER;
     QStringList BUTTONHOLDER;
     // The description lines of the button being written.
@@ -66,15 +95,17 @@ public:
 
 private:
     void writeElement(const ElementList& DATA, int i, const ImageLibrary& library,
-                      QStringList& memo);
+                      MemoSink& memo);
     void writeButton(const ElementList& DATA, int i, const ImageLibrary& library,
-                     QStringList& memo);
-    void writeLaterElement(const ElementList& DATA, int i, QStringList& memo);
-    void writeVerbatim(const ElementList& DATA, int i, QStringList& memo);
+                     MemoSink& memo);
+    void writeLaterElement(const ElementList& DATA, int i, MemoSink& memo);
+    void writeVerbatim(const ElementList& DATA, int i, MemoSink& memo);
     void writeEventsBlock(int number, const QStringList& markers, const QString& events);
     int nextFreeButtonId();
     // Puts the text into the text section and gives its index.
     QString textIndex(const QString& text);
+
+    MemoSink* m_memo = nullptr; // the memo of the export under way
 
     QString m_eventMarker; // the dialect's, followed by the button number; empty: none
     bool m_inlineOddTexts = false;

@@ -92,7 +92,7 @@ TEST(ElementKinds, TooltipsGoWithTheElementBeforeThem)
     EXPECT_EQ(elementSpanIn(start, 3), 10);
     EXPECT_EQ(elementSpanIn(start, 7), 3) << "a tooltip spans itself";
     EXPECT_EQ(elementSpanIn(start, 13), 4) << "no tooltip follows the gumppic";
-    EXPECT_EQ(elementSpanIn({"{BOP", "0", "gumppic", "1", "2", "3.bmp", "tooltip", "5", "", "}EOP"}, 2), 4)
+    EXPECT_EQ(elementSpanIn(QStringList{"{BOP", "0", "gumppic", "1", "2", "3.bmp", "tooltip", "5", "", "}EOP"}, 2), 4)
         << "without the format line a tooltip is a value";
 
     ElementList removed(start);

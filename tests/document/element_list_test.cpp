@@ -2,6 +2,7 @@
 #include "common/error.h"
 #include "document/element_list.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace morvane;
@@ -197,4 +198,70 @@ TEST(ElementList, KeywordValuesAreRefused)
         EXPECT_THROW(checkValueIsNoKeyword(QString::fromLatin1(word)), Error) << word;
     EXPECT_NO_THROW(checkValueIsNoKeyword("Text"));
     EXPECT_NO_THROW(checkValueIsNoKeyword("button\nsay hi"));
+}
+
+namespace {
+
+// The same lines in the compact form a file is read into.
+ElementList compactList(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toLatin1() + "\r\n";
+    return ElementList(LineStore::fromBytes(bytes));
+}
+
+} // namespace
+
+TEST(ElementList, CompactListsReadAndEditAsPlainOnes)
+{
+    const QStringList lines = ElementList::initialLines() + L({"LOCATION", "1", "2"});
+    const QStringList page1 = L({"{BOP", "1"}) + kButton + kText + L({"}EOP"});
+    const QStringList project = ElementList::initialLines() + page1 + L({"MISC", "0", "1", "ONCLOSE", "say bye"});
+    const struct {
+        const char* name;
+        QStringList lines;
+        std::function<void(ElementList&)> edit;
+    } cases[] = {
+        {"nothing", project, [](ElementList&) {}},
+        {"single-byte lines appended", lines, [](ElementList& l) { l.append(QString::fromLatin1("caf\xe9")); }},
+        {"a wider line appended", lines, [](ElementList& l) { l.append(QStringLiteral("\u20ac 5")); }},
+        {"a missing record added", project, [](ElementList& l) { l.setSettingsRecord("LOCATION", "7", "8"); }},
+        {"a record changed", lines, [](ElementList& l) { l.setSettingsRecord("LOCATION", "7", "8"); }},
+        {"a record cut short completed", ElementList::initialLines() + L({"LOCATION", "1"}),
+         [](ElementList& l) { l.setSettingsRecord("LOCATION", "7", "8"); }},
+        {"a line set", project, [](ElementList& l) { l.setLine(1, "3"); }},
+        {"a line inserted", project, [](ElementList& l) { l.insert(3, "x"); }},
+        {"a record copied", project, [](ElementList& l) { l.copyToPage(5, "0", true); }},
+        {"a record moved", project, [](ElementList& l) { l.moveToBlockStart(13, "1"); }},
+        {"a record removed", project, [](ElementList& l) { l.removeRecord(5); }},
+        {"a page block added", project, [](ElementList& l) { l.ensurePageBlock("2"); }},
+        {"lines spliced", project, [](ElementList& l) { l.splice(1, 2, L({"4"})); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ElementList plain(c.lines);
+        ElementList compact = compactList(c.lines);
+        c.edit(plain);
+        c.edit(compact);
+        ASSERT_EQ(compact.count(), plain.count());
+        for (int i = 0; i < plain.count(); ++i) {
+            EXPECT_EQ(compact.line(i), plain.line(i)) << i;
+            EXPECT_TRUE(compact.lineIs(i, plain.line(i))) << i;
+        }
+        for (const char* keyword : {"LOCATION", "MISC", "ONCLOSE"}) {
+            EXPECT_EQ(compact.findSettingsRecord(keyword), plain.findSettingsRecord(keyword)) << keyword;
+            EXPECT_EQ(compact.findDialogRecord(keyword), plain.findDialogRecord(keyword)) << keyword;
+        }
+        for (const char* page : {"0", "1", "2"}) {
+            EXPECT_EQ(compact.findBlockEnd(page), plain.findBlockEnd(page)) << page;
+            EXPECT_EQ(compact.findPageLine(page), plain.findPageLine(page)) << page;
+        }
+        for (int r = 0; r < plain.count(); ++r) {
+            EXPECT_EQ(compact.recordAt(r), plain.recordAt(r)) << r;
+            EXPECT_EQ(compact.elementAt(r), plain.elementAt(r)) << r;
+        }
+        EXPECT_EQ(compact.lines(), plain.lines());
+        EXPECT_THROW(compact.line(plain.count()), Error);
+    }
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace morvane;
@@ -130,20 +131,27 @@ TEST(ProjectFile, AFileThatIsNoProjectIsRefusedByName)
         {"notes.txt", "Shop dialog\r\nsell items\r\n", false},
         {"empty.MVN", "", false},
         {"indented.MVN", " {BOP\r\n0\r\n}EOP\r\n", false}, // keywords are whole lines
+        {"marked.MVN", "\xEF\xBB\xBF\xEF\xBB\xBF{BOP\n\r0\n\r\n\r}EOP", true},
+        {"events.MVN", "{BOP\r\n0\r\nsay a\x1fsay b\x1f\r\ncaf\xe9\r}EOP\r\n", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(c.name);
         test::writeBytes(path, c.bytes);
+        // The compact reading gives the very lines of the plain one, or the same refusal.
         if (c.project) {
             EXPECT_EQ(project_file::readProject(path), project_file::read(path));
+            EXPECT_EQ(ElementList(project_file::readProjectLines(path)).lines(), project_file::read(path));
             continue;
         }
-        try {
-            project_file::readProject(path);
-            ADD_FAILURE() << "read as a project";
-        } catch (const Error& e) {
-            EXPECT_EQ(e.message(), QString("'%1' is not a Morvane project").arg(c.name));
+        for (const auto& read : {std::function<void()>([&] { project_file::readProject(path); }),
+                                 std::function<void()>([&] { project_file::readProjectLines(path); })}) {
+            try {
+                read();
+                ADD_FAILURE() << "read as a project";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.message(), QString("'%1' is not a Morvane project").arg(c.name));
+            }
         }
     }
     // A missing file is still reported as one.

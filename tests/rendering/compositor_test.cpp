@@ -271,6 +271,13 @@ TEST(Compositor, DraggedElementGoesToTheDragPicture)
     EXPECT_EQ(r.page.pixel(31, 1), kWhite); // not on the page
     EXPECT_EQ(r.page.pixel(5, 5), 0xFF808080u);
     EXPECT_EQ(r.labels.size(), 2);
+    // Unlisted, the pictures are the same and no element is listed.
+    in.listElements = false;
+    const CompositionResult unlisted = compose(in);
+    EXPECT_EQ(unlisted.page, r.page);
+    EXPECT_EQ(unlisted.dragPicture, r.dragPicture);
+    EXPECT_TRUE(unlisted.labels.isEmpty());
+    EXPECT_TRUE(unlisted.indices.isEmpty());
 }
 
 TEST(Compositor, BadNumbersStopTheComposition)
@@ -287,11 +294,16 @@ TEST(Compositor, BadNumbersStopTheComposition)
     };
     for (const auto& c : cases) {
         const ElementList list(c.lines);
-        try {
-            compose(fx.inputs(list));
-            ADD_FAILURE() << c.message;
-        } catch (const Error& e) {
-            EXPECT_EQ(e.message(), QString::fromLatin1(c.message));
+        // Listing the elements or not, the same element stops it.
+        for (const bool listed : {true, false}) {
+            CompositionInputs in = fx.inputs(list);
+            in.listElements = listed;
+            try {
+                compose(in);
+                ADD_FAILURE() << c.message;
+            } catch (const Error& e) {
+                EXPECT_EQ(e.message(), QString::fromLatin1(c.message));
+            }
         }
     }
     // A bad picture name on page 0 beneath another page is never converted.

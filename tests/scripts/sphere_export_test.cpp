@@ -1,5 +1,7 @@
 #include "common/error.h"
+#include "document/element_kinds.h"
 #include "document/element_list.h"
+#include "document/project_file.h"
 #include "rendering/image_library.h"
 #include "scripts/sphere_export.h"
 #include "test_support.h"
@@ -486,4 +488,36 @@ TEST(SphereExport, MemoLinesSplitAtEveryLineBreak)
     }
     EXPECT_EQ(scriptBytes({}), QByteArray());
     EXPECT_EQ(scriptBytes({"", QString::fromLatin1("caf\xe9")}), QByteArray("\r\ncaf\xe9\r\n"));
+}
+
+TEST(SphereExport, ACompactListWrittenAsBytesGivesTheScriptOfThePlainList)
+{
+    const ExportLibrary lib;
+    // Events with line breaks, a text of a character beyond single bytes (both ways a '?'),
+    // a text the server would skip, a kept line and a radio group.
+    const QStringList later = {kw::FORMAT2, "{BOP", "0", "radio", "1", "2", "3", "4", "0", "5", "1",
+                               "verbatim", "3", "4", "resizepic 3 4 5 6 7", "", "}EOP", "LOCATION", "0", "0",
+                               "MISC", "0", "1"};
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.MVN");
+    const QStringList lists[] = {
+        kWorkedExample,
+        page("0", button("Blue dot.bmp", "1", "say a\nsay b") + text(QStringLiteral("caf\u00e9 \u20ac 5")) +
+                      text("// aside")) + kSettings,
+        later,
+    };
+    for (const QStringList& lines : lists) {
+        for (const QString& version : {sphere::kDialect55i, sphere::kDialect48e, QStringLiteral("other")}) {
+            SCOPED_TRACE((lines.first() + " " + version).toStdString());
+            SphereExport plain;
+            QStringList memo;
+            plain.run(ElementList(lines), version, "d", lib.library(), memo);
+            project_file::write(path, lines);
+            SphereExport compact;
+            ScriptBytes script;
+            compact.run(ElementList(project_file::readProjectLines(path)), version, "d", lib.library(), script);
+            EXPECT_EQ(script.bytes, scriptBytes(memo));
+            EXPECT_EQ(compact.messages, plain.messages);
+        }
+    }
 }
