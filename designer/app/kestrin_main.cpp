@@ -5,6 +5,7 @@
 #include "common/app_info.h"
 #include "common/error.h"
 #include "common/install_layout.h"
+#include "widgets/keyboard_access_widget.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -56,6 +57,9 @@ int main(int argc, char* argv[])
             QMessageBox::critical(nullptr, morvane::kApplicationTitle, e.message());
         }
     }
+    // Every menu entry and dialog button gets its Alt+letter, every dialog a Tab order
+    // that follows its layout.
+    morvane::KeyboardAccess::install();
     morvane::AppWindows windows = morvane::createAppWindows();
     if (!project.isEmpty())
         windows.TForm1->setStartupProject(project);

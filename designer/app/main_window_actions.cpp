@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -217,12 +218,38 @@ void MainWindowActions::buildMenus()
         connect(a, &QAction::triggered, this, [this, word] { Q_EMIT insertRequested(word); });
     }
     insert->addSeparator();
+    // The later kinds in submenus by what they are, each short enough that every entry
+    // has a letter of its own.
+    const struct {
+        const char* caption;
+        const char* name;
+        QStringList keywords;
+    } groups[] = {
+        {"Pictures", "InsertPictures", {kw::GUMPPICHUE, kw::GUMPPICTILED, kw::CHECKERTRANS, kw::TILEPIC, kw::TILEPICHUE}},
+        {"Texts", "InsertTexts",
+         {kw::HTMLGUMP, kw::DHTMLGUMP, kw::CROPPEDTEXT, kw::DCROPPEDTEXT, kw::XMFHTMLGUMP, kw::XMFHTMLGUMPCOLOR,
+          kw::XMFHTMLTOK}},
+        {"Entries and Buttons", "InsertEntries",
+         {kw::TEXTENTRY, kw::DTEXTENTRY, kw::TEXTENTRYLIMITED, kw::DTEXTENTRYLIMITED, kw::CHECKBOX, kw::RADIO,
+          kw::BUTTONTILEART}},
+        {"Other", "InsertOther", {}},
+    };
+    QHash<QString, QMenu*> submenuOf;
+    QMenu* other = nullptr;
+    for (const auto& g : groups) {
+        QMenu* submenu = insert->addMenu(QString::fromLatin1(g.caption));
+        submenu->setObjectName(QString::fromLatin1(g.name));
+        for (const QString& keyword : g.keywords)
+            submenuOf.insert(keyword, submenu);
+        other = submenu;
+    }
     for (const LaterKind& kind : laterKinds()) {
         const QString word = kind.keyword;
         QString caption = laterKindCaption(word);
         if (laterKindTakesPicture(word))
             caption += QStringLiteral("...");
-        QAction* a = action(insert, caption, QStringLiteral("Insert") + word.left(1).toUpper() + word.mid(1));
+        QAction* a = action(submenuOf.value(word, other), caption,
+                            QStringLiteral("Insert") + word.left(1).toUpper() + word.mid(1));
         connect(a, &QAction::triggered, this, [this, word] { Q_EMIT insertRequested(word); });
     }
 

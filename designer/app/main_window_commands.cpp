@@ -109,7 +109,9 @@ void MainWindow::requestRedraw()
     m_drawTime->setVisible(settings().timeDrawing);
     m_drawMeter->setVisible(settings().showDrawGauge);
     m_canvas->drawRulers();
-    m_session.reopenChangedGameClient();
+    // A client rewritten on disk is opened again between drags, not at every step of one.
+    if (!m_session.isDragging())
+        m_session.reopenChangedGameClient();
     const auto outcome = m_session.drawCache().request(
         document().list(),
         [this] {

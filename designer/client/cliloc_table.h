@@ -41,6 +41,8 @@ public:
     // The problem once per opening, as soon as a text has been asked for (so drawing a
     // page that names none says nothing); empty otherwise.
     QStringList takeProblems() const;
+    // The file was rewritten, replaced or removed since it was opened.
+    bool changedOnDisk() const { return m_file.changedOnDisk(); }
 
 private:
     struct Entry {

@@ -33,7 +33,7 @@ bool GameClient::changedOnDisk() const
 {
     // A file added, removed or renamed in the folder moves the folder's own time.
     return FileStamp::of(m_folder) != m_folderStamp || m_art.changedOnDisk() || m_items.changedOnDisk() ||
-           m_hues.changedOnDisk();
+           m_hues.changedOnDisk() || m_texts.changedOnDisk();
 }
 
 QString GameClient::summary() const

@@ -96,6 +96,7 @@ TEST(ChangingClient, TheClientIsOpenedAgainWhenItsFolderOrFilesChange)
 {
     QTemporaryDir dir;
     test::writeGumpPair(dir.path(), {{1, test::gumpPicture(4, 4, 1)}});
+    test::writeCliloc(dir.path(), {{1000, 0, "Old"}});
     // The folder as it was an hour ago, so a file added now moves its time whatever the
     // file system's clock ticks are.
     const struct timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
@@ -121,8 +122,15 @@ TEST(ChangingClient, TheClientIsOpenedAgainWhenItsFolderOrFilesChange)
     ASSERT_TRUE(third);
     EXPECT_FALSE(third->art().picture(2).isNull());
 
+    // The localised texts rewritten in place.
+    test::writeCliloc(dir.path(), {{1000, 0, "A new text"}});
+    auto fourth = openAgainIfChanged(third);
+    ASSERT_NE(fourth, third);
+    ASSERT_TRUE(fourth);
+    EXPECT_EQ(fourth->texts().text(1000), QString("A new text"));
+
     // Every client file gone: no client.
     for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
         QFile::remove(dir.filePath(name));
-    EXPECT_EQ(openAgainIfChanged(third), nullptr);
+    EXPECT_EQ(openAgainIfChanged(fourth), nullptr);
 }
