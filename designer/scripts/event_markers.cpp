@@ -19,10 +19,14 @@ std::optional<EventMarker> readEventMarker(QStringView text)
     if (rest.startsWith(QLatin1Char('=')))
         rest = rest.mid(1);
     EventMarker marker;
-    marker.names = trimmedLine(rest).toString();
-    QString spaced = marker.names;
-    spaced.replace(QLatin1Char(','), QLatin1Char(' '));
-    ScriptWords words(spaced);
+    marker.names = trimmedLine(rest);
+    // A comma separates the numbers as a blank does; only a line that has one is copied.
+    QString spaced;
+    if (marker.names.contains(QLatin1Char(','))) {
+        spaced = marker.names.toString();
+        spaced.replace(QLatin1Char(','), QLatin1Char(' '));
+    }
+    ScriptWords words(spaced.isNull() ? marker.names : QStringView(spaced));
     const QStringView first = words.command();
     const QStringView second = words.nextWord();
     marker.readable = isWholeScriptNumber(first) && (second.isEmpty() || isWholeScriptNumber(second)) &&

@@ -13,7 +13,7 @@ struct EventMarker {
     int low = 0;
     int high = 0;
     bool readable = false; // both numbers could be read
-    QString names;         // what follows the marker, for messages
+    QStringView names;     // what follows the marker, for messages (a view into the line)
 };
 
 // The marker a line holds, or nothing when the line is no marker.

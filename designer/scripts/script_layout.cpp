@@ -82,7 +82,29 @@ void readNumber(LayoutLine& line, QStringView word, bool position, int& value)
     value = *number;
 }
 
+// The command a word names (any letter case), or nullptr.
+const CommandName* findCommand(QStringView word)
+{
+    for (const CommandName& c : kCommands) {
+        const QLatin1String name(c.name);
+        if (name.size() == word.size() && word.compare(name, Qt::CaseInsensitive) == 0)
+            return &c;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+LayoutCommand layoutCommand(QStringView text)
+{
+    // The first word cut at a comment is the first word of the line without its comment,
+    // found without searching the rest of the line.
+    const QStringView command = withoutComment(ScriptWords(text).command());
+    if (command.isEmpty())
+        return LayoutCommand::None;
+    const CommandName* found = findCommand(command);
+    return found ? found->command : LayoutCommand::Other;
+}
 
 LayoutLine readLayoutLine(QStringView text)
 {
@@ -91,10 +113,7 @@ LayoutLine readLayoutLine(QStringView text)
     const QStringView command = words.command();
     if (command.isEmpty())
         return line;
-    const CommandName* found = nullptr;
-    for (const CommandName& c : kCommands)
-        if (command.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
-            found = &c;
+    const CommandName* found = findCommand(command);
     if (!found) {
         line.command = LayoutCommand::Other;
         line.problem = LayoutProblem::UnknownCommand;

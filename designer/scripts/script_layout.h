@@ -77,6 +77,10 @@ struct LayoutLine {
 // are read in any letter case, and "//" begins a comment.
 LayoutLine readLayoutLine(QStringView line);
 
+// The command of a layout line as readLayoutLine finds it, without reading its values:
+// None for a blank line or a comment, Other for a word that names no command.
+LayoutCommand layoutCommand(QStringView line);
+
 // The dialog's position line, the first line of its layout section: two numbers
 // separated by a comma, blanks or both ("70, 70", "70,70", "70 70").
 LayoutLine readOriginLine(QStringView line);

@@ -16,10 +16,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QScopeGuard>
 
 #include <algorithm>
-#include <numeric>
+#include <queue>
 
 namespace morvane {
 
@@ -107,64 +107,194 @@ template <typename Visit> void walkLayout(const QStringList& lines, const Script
     }
 }
 
-// Hands every button number its events block: the first block, in file order, whose
-// marker names the number or a range holding it. Each number is handed out once, so the
-// work grows with the numbers and blocks, not with their product.
-class BlockAssignment {
-public:
-    explicit BlockAssignment(std::vector<int> numbers) : m_numbers(std::move(numbers))
-    {
-        std::sort(m_numbers.begin(), m_numbers.end());
-        m_numbers.erase(std::unique(m_numbers.begin(), m_numbers.end()), m_numbers.end());
-        m_block.assign(m_numbers.size(), -1);
-        m_next.resize(m_numbers.size() + 1);
-        std::iota(m_next.begin(), m_next.end(), 0);
+// At most how many lines of the element list a layout line makes: its record, a kept line
+// (five lines), or a page's "{BOP", page and "}EOP".
+int recordBound(LayoutCommand command)
+{
+    switch (command) {
+    case LayoutCommand::None:
+        return 0;
+    case LayoutCommand::ButtonTileArt:
+        return 13;
+    case LayoutCommand::XmfHtmlTok:
+        return 10;
+    case LayoutCommand::TextEntryLimited:
+    case LayoutCommand::DTextEntryLimited:
+    case LayoutCommand::XmfHtmlGumpColor:
+        return 9;
+    case LayoutCommand::Button:
+    case LayoutCommand::HtmlGump:
+    case LayoutCommand::DHtmlGump:
+    case LayoutCommand::TextEntry:
+    case LayoutCommand::DTextEntry:
+    case LayoutCommand::Radio:
+    case LayoutCommand::XmfHtmlGump:
+        return 8;
+    case LayoutCommand::CroppedText:
+    case LayoutCommand::DCroppedText:
+    case LayoutCommand::CheckBox:
+        return 7;
+    case LayoutCommand::Resizepic:
+    case LayoutCommand::GumppicTiled:
+        return 6;
+    default:
+        return 5;
     }
+}
 
-    // Gives block the numbers from low to high that have none yet; false when it got none.
-    bool give(int block, int low, int high)
-    {
-        bool given = false;
-        std::size_t k = std::lower_bound(m_numbers.begin(), m_numbers.end(), low) - m_numbers.begin();
-        for (k = unassigned(k); k < m_numbers.size() && m_numbers[k] <= high; k = unassigned(k + 1)) {
-            m_block[k] = block;
-            m_next[k] = k + 1;
-            given = true;
-        }
-        return given;
-    }
-
-    // The block of a number, -1 when none.
-    int blockOf(int number) const
-    {
-        const auto it = std::lower_bound(m_numbers.begin(), m_numbers.end(), number);
-        if (it == m_numbers.end() || *it != number)
-            return -1;
-        return m_block[std::size_t(it - m_numbers.begin())];
-    }
-
-private:
-    // The first index from k on that has no block yet, shortening the path as it goes.
-    std::size_t unassigned(std::size_t k)
-    {
-        std::size_t root = k;
-        while (m_next[root] != root)
-            root = m_next[root];
-        while (m_next[k] != root) {
-            const std::size_t up = m_next[k];
-            m_next[k] = root;
-            k = up;
-        }
-        return root;
-    }
-
-    std::vector<int> m_numbers;
-    std::vector<int> m_block;
-    std::vector<std::size_t> m_next;
-};
-
+// At most how many lines the element list of a layout section gets: the head ("FORMAT2",
+// "{BOP", "0"), page 0's "}EOP", and the location, misc, close events and kept blocks
+// records at its end, then the records of the lines.
+qsizetype elementListBound(const QStringList& lines, const ScriptSection& section)
+{
+    qsizetype bound = 3 + 1 + 3 + 3 + 2 + 2;
+    for (int i = section.header + 1; i < section.end; ++i)
+        bound += recordBound(layoutCommand(lines[i]));
+    return bound;
+}
 
 } // namespace
+
+// The blocks of a dialog's button section in file order: one or more marker lines in a row
+// (blank lines and comments between them do not count), then the events up to the next
+// marker or the end of the section. Every marker of a block leads to its events.
+struct SphereImport::ButtonEvents {
+    struct Marker {
+        int line;
+        int low;
+        int high;
+        bool readable;
+    };
+    struct Block {
+        int firstMarker = 0; // its markers are markers[firstMarker, markerEnd)
+        int markerEnd = 0;
+        int end = 0; // the line after its events
+        bool hasBody = false;
+        bool served = false; // some id (a button's, or 0 for the close event) runs it
+        bool read = false;   // its events text and shared markers are made
+        bool takenByButton = false;
+    };
+    // Runs of ids with the block that serves them: the first block, in file order, whose
+    // marker names the id or a range holding it. Sorted and apart.
+    struct Span {
+        int low;
+        int high;
+        int block;
+    };
+
+    std::vector<Marker> markers;
+    std::vector<Block> blocks;
+    std::vector<Span> spans;
+    std::vector<QString> texts; // the blocks' events texts, once read
+    // The marker lines of a block that serves several ids, made safe.
+    QHash<int, QStringList> sharedMarkers;
+    std::vector<int> unmarked;  // lines before the first marker
+    std::vector<int> byButtons; // blocks in the order the buttons first take them
+    // The messages about a block's events and markers, said in the order the import has
+    // always said them once the layout is read.
+    QHash<int, QString> eventsProblems;
+    QHash<int, QStringList> markerProblems;
+
+    // Works out the spans from the readable markers: a sweep over the markers in the order
+    // of their first id, keeping the open ones by block, so the work grows with the
+    // markers, however wide their ranges.
+    void findSpans()
+    {
+        std::vector<Span> ranges;
+        for (std::size_t k = 0; k < blocks.size(); ++k)
+            for (int m = blocks[k].firstMarker; m < blocks[k].markerEnd; ++m)
+                if (markers[std::size_t(m)].readable)
+                    ranges.push_back({markers[std::size_t(m)].low, markers[std::size_t(m)].high, int(k)});
+        std::sort(ranges.begin(), ranges.end(), [](const Span& a, const Span& b) { return a.low < b.low; });
+        // The open ranges, the first block on top.
+        using Open = std::pair<int, int>; // block, high
+        std::priority_queue<Open, std::vector<Open>, std::greater<Open>> open;
+        std::size_t next = 0;
+        qint64 at = 0;
+        while (next < ranges.size() || !open.empty()) {
+            if (open.empty())
+                at = ranges[next].low;
+            while (next < ranges.size() && ranges[next].low <= at) {
+                open.push({ranges[next].block, ranges[next].high});
+                ++next;
+            }
+            while (!open.empty() && open.top().second < at)
+                open.pop();
+            if (open.empty())
+                continue;
+            qint64 stop = open.top().second;
+            if (next < ranges.size())
+                stop = std::min(stop, qint64(ranges[next].low) - 1);
+            const int block = open.top().first;
+            if (!spans.empty() && spans.back().block == block && qint64(spans.back().high) + 1 == at)
+                spans.back().high = int(stop);
+            else
+                spans.push_back({int(at), int(stop), block});
+            at = stop + 1;
+        }
+    }
+
+    // Makes block k's events text and, for a block that serves several ids, its marker
+    // lines; the messages about them wait in eventsProblems and markerProblems.
+    void read(int k, const QStringList& lines)
+    {
+        Block& block = blocks[std::size_t(k)];
+        if (block.read)
+            return;
+        block.read = true;
+        const auto names = [&](int m) {
+            return readEventMarker(lines[markers[std::size_t(m)].line])->names.toString();
+        };
+        // Blank lines at the end of a block are the gap before the next section, not
+        // part of the events: the designer's own events texts never end in one.
+        const int begin = markers[std::size_t(block.markerEnd - 1)].line + 1;
+        int end = block.end;
+        while (end > begin && isBlank(lines[end - 1]))
+            --end;
+        // The lines joined by line breaks, made in one piece.
+        QString text;
+        if (begin < end) {
+            qsizetype length = end - begin - 1;
+            for (int i = begin; i < end; ++i)
+                length += lines[i].size();
+            text.reserve(length);
+            for (int i = begin; i < end; ++i) {
+                if (i > begin)
+                    text += QLatin1Char('\n');
+                text += lines[i];
+            }
+        }
+        SafeValue safe = makeSafe(std::move(text));
+        if (!safe.problem.isEmpty())
+            eventsProblems.insert(k, QStringLiteral("EVENTS (") + names(block.firstMarker) + QStringLiteral(")") +
+                                         safe.problem);
+        texts[std::size_t(k)] = std::move(safe.text);
+        // A block that serves more than one id (a range, or several markers) is written
+        // back once with its markers; its buttons carry them in their number line, one a
+        // line, so a 0x1F in one (in its comment) is made a blank like any value's.
+        const Marker& first = markers[std::size_t(block.firstMarker)];
+        if (block.markerEnd - block.firstMarker == 1 && first.low == first.high)
+            return;
+        QStringList& shared = sharedMarkers[k];
+        for (int m = block.firstMarker; m < block.markerEnd; ++m) {
+            SafeValue marker = makeSafe(trimmedLine(lines[markers[std::size_t(m)].line]).toString());
+            if (!marker.problem.isEmpty())
+                markerProblems[k].append(QStringLiteral("EVENTS (") + names(m) + QStringLiteral(") marker") +
+                                         marker.problem);
+            shared.append(std::move(marker.text));
+        }
+    }
+
+    // The block that serves an id, -1 when none.
+    int blockOf(int id) const
+    {
+        const auto after = std::upper_bound(spans.begin(), spans.end(), id,
+                                            [](int value, const Span& span) { return value < span.low; });
+        if (after == spans.begin() || std::prev(after)->high < id)
+            return -1;
+        return std::prev(after)->block;
+    }
+};
 
 SphereImport::SphereImport(const ImageLibrary& library) : m_library(library) {}
 
@@ -269,7 +399,6 @@ void SphereImport::reset()
     DATA.clear();
     FILEDATA.clear();
     ListBox2.clear();
-    Memo1.clear();
     BUTTONDECODER.clear();
     m_errors.clear();
     m_result = ImportResult::NoFile;
@@ -279,7 +408,7 @@ void SphereImport::reset()
     m_laterKinds = false;
     m_blocks.clear();
     m_blockOfPage.clear();
-    m_buttons.clear();
+    m_events = nullptr;
     m_hasLocation = m_noClose = m_noMove = false;
     m_locationX = m_locationY = 0;
     m_closeEvents.clear();
@@ -344,8 +473,12 @@ ImportResult SphereImport::readDialog(const ScriptSections& sections, const QStr
         m_firstLine = layout->header;
         m_endLine = layout->end;
         readTexts(sections.find(dialogName, DialogPart::Text));
+        ButtonEvents events;
+        m_events = &events;
+        const auto done = qScopeGuard([this] { m_events = nullptr; });
+        readEventBlocks(sections.find(dialogName, DialogPart::Button), events);
         readLayout(*layout);
-        readEvents(sections.find(dialogName, DialogPart::Button));
+        finishEvents(events);
         assemble();
         m_result = ImportResult::Complete;
     }
@@ -368,6 +501,19 @@ void SphereImport::listLine(int index, const QString& why)
 {
     m_errors.append(
         QStringLiteral("Line %1 %2: %3").arg(index + 1).arg(why, trimmedLine(FILEDATA.at(index)).toString()));
+}
+
+template <typename... Lines> void SphereImport::addToCurrentPage(Lines&&... record)
+{
+    // Blocks are kept apart while the commands are read, so adding is a lookup instead
+    // of a walk over everything built so far; the list is assembled in creation order.
+    auto found = m_blockOfPage.constFind(m_currentPage);
+    if (found == m_blockOfPage.constEnd()) {
+        found = m_blockOfPage.insert(m_currentPage, int(m_blocks.size()));
+        m_blocks.push_back({m_currentPage, {}});
+    }
+    QStringList& lines = m_blocks[*found].lines;
+    (lines.emplaceBack(std::forward<Lines>(record)), ...);
 }
 
 void SphereImport::keepVerbatim(int index, const QString& why)
@@ -394,7 +540,7 @@ void SphereImport::keepVerbatim(int index, const QString& why)
             text = makeSafe(ListBox2[named]).text;
     }
     m_laterKinds = true;
-    addToCurrentPage({kw::VERBATIM, QString::number(at.x()), QString::number(at.y()), line.text, text});
+    addToCurrentPage(kw::VERBATIM, QString::number(at.x()), QString::number(at.y()), line.text, text);
 }
 
 void SphereImport::readTexts(const ScriptSection* section)
@@ -407,27 +553,17 @@ void SphereImport::readTexts(const ScriptSection* section)
             ListBox2.append(FILEDATA.at(i));
 }
 
-void SphereImport::addToCurrentPage(QStringList record)
-{
-    // Blocks are kept apart while the commands are read, so adding is a lookup instead
-    // of a walk over everything built so far; the list is assembled in creation order.
-    auto found = m_blockOfPage.constFind(m_currentPage);
-    if (found == m_blockOfPage.constEnd()) {
-        found = m_blockOfPage.insert(m_currentPage, int(m_blocks.size()));
-        m_blocks.push_back({m_currentPage, {}});
-    }
-    QStringList& lines = m_blocks[*found].lines;
-    for (QString& line : record)
-        lines.append(std::move(line));
-}
-
 void SphereImport::readLayout(const ScriptSection& section)
 {
     m_currentPage = 0;
     // Page 0's block grows into the whole list (see assemble): it starts with the lines
     // that open the list, the format line first, which goes again when no later kind
-    // was read.
-    m_blocks.push_back({0, {kw::FORMAT2, kw::BOP, QStringLiteral("0")}});
+    // was read. Its room is made once, from the commands alone, instead of being grown
+    // (and moved to fresh memory) as it fills.
+    m_blocks.push_back({0, {}});
+    QStringList& head = m_blocks.front().lines;
+    head.reserve(elementListBound(FILEDATA, section));
+    head << kw::FORMAT2 << kw::BOP << QStringLiteral("0");
     m_blockOfPage.insert(0, 0);
     QHash<int, SafeValue> safeTexts;
     m_group = 0;
@@ -452,9 +588,9 @@ void SphereImport::readLayout(const ScriptSection& section)
             m_errors.append(QStringLiteral("TEXT (line %1)").arg(i + 1) + safe.problem);
         return safe.text;
     };
-    const auto addLater = [&](QStringList record) {
+    const auto addLater = [&](auto&&... record) {
         m_laterKinds = true;
-        addToCurrentPage(std::move(record));
+        addToCurrentPage(std::forward<decltype(record)>(record)...);
     };
 
     walkLayout(FILEDATA, section, [&](int i, const LayoutLine& line) {
@@ -504,87 +640,83 @@ void SphereImport::readLayout(const ScriptSection& section)
             break;
         case LayoutCommand::Gumppic:
             if (v[3] != 0)
-                addLater({kw::GUMPPICHUE, number(0), number(1), gumpPictureName(v[2]), number(3)});
+                addLater(kw::GUMPPICHUE, number(0), number(1), gumpPictureName(v[2]), number(3));
             else
-                addToCurrentPage({kw::GUMPPIC, number(0), number(1), gumpPictureName(v[2])});
+                addToCurrentPage(kw::GUMPPIC, number(0), number(1), gumpPictureName(v[2]));
             break;
         case LayoutCommand::GumppicTiled:
-            addLater({kw::GUMPPICTILED, number(0), number(1), number(2), number(3), gumpPictureName(v[4])});
+            addLater(kw::GUMPPICTILED, number(0), number(1), number(2), number(3), gumpPictureName(v[4]));
             break;
         case LayoutCommand::CheckerTrans:
-            addLater({kw::CHECKERTRANS, number(0), number(1), number(2), number(3)});
+            addLater(kw::CHECKERTRANS, number(0), number(1), number(2), number(3));
             break;
         case LayoutCommand::HtmlGump:
-            addLater({kw::HTMLGUMP, number(0), number(1), number(2), number(3), number(5), number(6),
-                      indexedText(v[4])});
+            addLater(kw::HTMLGUMP, number(0), number(1), number(2), number(3), number(5), number(6),
+                     indexedText(v[4]));
             break;
         case LayoutCommand::DHtmlGump:
-            addLater({kw::DHTMLGUMP, number(0), number(1), number(2), number(3), number(4), number(5),
-                      inlineText(i, line.text)});
+            addLater(kw::DHTMLGUMP, number(0), number(1), number(2), number(3), number(4), number(5),
+                     inlineText(i, line.text));
             break;
         case LayoutCommand::CroppedText:
-            addLater(
-                {kw::CROPPEDTEXT, number(0), number(1), number(2), number(3), number(4), indexedText(v[5])});
+            addLater(kw::CROPPEDTEXT, number(0), number(1), number(2), number(3), number(4), indexedText(v[5]));
             break;
         case LayoutCommand::DCroppedText:
-            addLater({kw::DCROPPEDTEXT, number(0), number(1), number(2), number(3), number(4),
-                      inlineText(i, line.text)});
+            addLater(kw::DCROPPEDTEXT, number(0), number(1), number(2), number(3), number(4),
+                     inlineText(i, line.text));
             break;
         case LayoutCommand::TextEntry:
-            addLater({kw::TEXTENTRY, number(0), number(1), number(2), number(3), number(4), number(5),
-                      indexedText(v[6])});
+            addLater(kw::TEXTENTRY, number(0), number(1), number(2), number(3), number(4), number(5),
+                     indexedText(v[6]));
             break;
         case LayoutCommand::DTextEntry:
-            addLater({kw::DTEXTENTRY, number(0), number(1), number(2), number(3), number(4), number(5),
-                      inlineText(i, line.text)});
+            addLater(kw::DTEXTENTRY, number(0), number(1), number(2), number(3), number(4), number(5),
+                     inlineText(i, line.text));
             break;
         case LayoutCommand::TextEntryLimited:
-            addLater({kw::TEXTENTRYLIMITED, number(0), number(1), number(2), number(3), number(4), number(5),
-                      number(7), indexedText(v[6])});
+            addLater(kw::TEXTENTRYLIMITED, number(0), number(1), number(2), number(3), number(4), number(5),
+                     number(7), indexedText(v[6]));
             break;
         case LayoutCommand::DTextEntryLimited:
-            addLater({kw::DTEXTENTRYLIMITED, number(0), number(1), number(2), number(3), number(4), number(5),
-                      number(6), inlineText(i, line.text)});
+            addLater(kw::DTEXTENTRYLIMITED, number(0), number(1), number(2), number(3), number(4), number(5),
+                     number(6), inlineText(i, line.text));
             break;
         case LayoutCommand::CheckBox:
-            addLater({kw::CHECKBOX, number(0), number(1), number(2), number(3), number(4), number(5)});
+            addLater(kw::CHECKBOX, number(0), number(1), number(2), number(3), number(4), number(5));
             break;
         case LayoutCommand::Radio:
-            addLater({kw::RADIO, number(0), number(1), number(2), number(3), number(4), number(5),
-                      QString::number(m_group)});
+            addLater(kw::RADIO, number(0), number(1), number(2), number(3), number(4), number(5),
+                     QString::number(m_group));
             break;
         case LayoutCommand::Group:
             m_group = v[0];
             break;
         case LayoutCommand::TilePic:
-            addLater({kw::TILEPIC, number(0), number(1), number(2)});
+            addLater(kw::TILEPIC, number(0), number(1), number(2));
             break;
         case LayoutCommand::TilePicHue:
-            addLater({kw::TILEPICHUE, number(0), number(1), number(2), number(3)});
+            addLater(kw::TILEPICHUE, number(0), number(1), number(2), number(3));
             break;
         case LayoutCommand::XmfHtmlGump:
-            addLater({kw::XMFHTMLGUMP, number(0), number(1), number(2), number(3), number(4), number(5),
-                      number(6)});
+            addLater(kw::XMFHTMLGUMP, number(0), number(1), number(2), number(3), number(4), number(5),
+                     number(6));
             break;
         case LayoutCommand::XmfHtmlGumpColor:
-            addLater({kw::XMFHTMLGUMPCOLOR, number(0), number(1), number(2), number(3), number(4), number(5),
-                      number(6), number(7)});
+            addLater(kw::XMFHTMLGUMPCOLOR, number(0), number(1), number(2), number(3), number(4), number(5),
+                     number(6), number(7));
             break;
         case LayoutCommand::XmfHtmlTok:
-            addLater({kw::XMFHTMLTOK, number(0), number(1), number(2), number(3), number(4), number(5),
-                      number(6), number(7), inlineText(i, line.text)});
+            addLater(kw::XMFHTMLTOK, number(0), number(1), number(2), number(3), number(4), number(5),
+                     number(6), number(7), inlineText(i, line.text));
             break;
         case LayoutCommand::Tooltip:
-            addLater({kw::TOOLTIP, number(0), inlineText(i, line.text)});
+            addLater(kw::TOOLTIP, number(0), inlineText(i, line.text));
             break;
-        case LayoutCommand::ButtonTileArt: {
-            // Its events are found by its id as a button's are; until then they are empty.
-            addLater({kw::BUTTONTILEART, number(0), number(1), number(2), number(3), number(4), number(5),
-                      number(6), number(7), number(8), number(9), number(10), QString()});
-            const int block = m_blockOfPage.value(m_currentPage);
-            m_buttons.push_back({block, int(m_blocks[std::size_t(block)].lines.size()) - 13, v[6], true});
+        case LayoutCommand::ButtonTileArt:
+            // Its events are found by its id as a button's are; it has no reply flag.
+            addLater(kw::BUTTONTILEART, number(0), number(1), number(2), number(3), number(4), number(5),
+                     number(6), number(7), number(8), number(9), number(10), eventsOfButton(v[6], nullptr));
             break;
-        }
         case LayoutCommand::Text: {
             QString text = number(3);
             if (v[3] < 0 || v[3] >= ListBox2.size()) {
@@ -597,28 +729,28 @@ void SphereImport::readLayout(const ScriptSection& section)
                     m_errors.append(QStringLiteral("TEXT (") + text + QStringLiteral(")") + safe->problem);
                 text = safe->text;
             }
-            addToCurrentPage({kw::TEXT, number(0), number(1), number(2), text});
+            addToCurrentPage(kw::TEXT, number(0), number(1), number(2), text);
             break;
         }
         case LayoutCommand::DText: {
             const SafeValue safe = makeSafe(line.text);
             if (!safe.problem.isEmpty())
                 m_errors.append(QStringLiteral("TEXT (line %1)").arg(i + 1) + safe.problem);
-            addToCurrentPage({kw::TEXT, number(0), number(1), number(2), safe.text});
+            addToCurrentPage(kw::TEXT, number(0), number(1), number(2), safe.text);
             break;
         }
         case LayoutCommand::Button: {
             const QString picture = buttonPicture(v[2], v[3]);
-            // The id and the events are filled in once the button section is read.
-            addToCurrentPage({kw::BUTTON, number(0), number(1), picture, number(4), number(5),
-                              QStringLiteral("0"), QString()});
-            const int block = m_blockOfPage.value(m_currentPage);
-            m_buttons.push_back({block, int(m_blocks[std::size_t(block)].lines.size()) - 8, v[6]});
+            ButtonNumber id;
+            id.id = v[6];
+            QString events = eventsOfButton(v[6], &id);
+            addToCurrentPage(kw::BUTTON, number(0), number(1), picture, number(4), number(5),
+                            buttonNumberLine(id), std::move(events));
             break;
         }
         case LayoutCommand::Resizepic:
-            addToCurrentPage({kw::RESIZEPIC, number(0), number(1), number(2) + QStringLiteral(".bmp"),
-                              number(3), number(4)});
+            addToCurrentPage(kw::RESIZEPIC, number(0), number(1), number(2) + QStringLiteral(".bmp"),
+                            number(3), number(4));
             break;
         }
     });
@@ -667,67 +799,86 @@ QString SphereImport::buttonPicture(int up, int down)
     return picture;
 }
 
-void SphereImport::readEvents(const ScriptSection* section)
+void SphereImport::readEventBlocks(const ScriptSection* section, ButtonEvents& events)
 {
-    // The blocks in file order: one or more marker lines in a row (blank lines and
-    // comments between them do not count), then the events up to the next marker or the
-    // end of the section. Every marker of a block leads to its events.
-    struct Marker {
-        int line;
-        EventMarker marker;
-    };
-    struct EventsBlock {
-        std::vector<Marker> markers;
-        int end = 0;
-        bool hasBody = false;
-    };
-    std::vector<EventsBlock> blocks;
     if (section) {
         for (int i = section->header + 1; i < section->end; ++i) {
             const std::optional<EventMarker> marker = readEventMarker(FILEDATA.at(i));
             if (!marker) {
-                if (blocks.empty() && !isNoKey(FILEDATA.at(i)))
-                    listLine(i, QStringLiteral("not imported (no event marker before it)"));
-                else if (!blocks.empty() && !isNoKey(FILEDATA.at(i)))
-                    blocks.back().hasBody = true;
+                if (!isNoKey(FILEDATA.at(i))) {
+                    if (events.blocks.empty())
+                        events.unmarked.push_back(i);
+                    else
+                        events.blocks.back().hasBody = true;
+                }
                 continue;
             }
-            if (blocks.empty() || blocks.back().hasBody) {
-                if (!blocks.empty())
-                    blocks.back().end = i;
-                blocks.push_back({});
+            if (events.blocks.empty() || events.blocks.back().hasBody) {
+                if (!events.blocks.empty())
+                    events.blocks.back().end = i;
+                events.blocks.emplace_back();
+                events.blocks.back().firstMarker = int(events.markers.size());
             }
-            blocks.back().markers.push_back({i, *marker});
+            events.markers.push_back({i, marker->low, marker->high, marker->readable});
+            events.blocks.back().markerEnd = int(events.markers.size());
         }
-        if (!blocks.empty())
-            blocks.back().end = section->end;
+        if (!events.blocks.empty())
+            events.blocks.back().end = section->end;
     }
+    events.texts.resize(events.blocks.size());
+    events.findSpans();
+}
 
-    std::vector<int> numbers{0}; // 0: the dialog's close event
-    numbers.reserve(m_buttons.size() + 1);
-    for (const ButtonRef& b : m_buttons)
-        numbers.push_back(b.number);
-    BlockAssignment assignment(std::move(numbers));
+QString SphereImport::eventsOfButton(int id, ButtonNumber* number)
+{
+    ButtonEvents& events = *m_events;
+    const int k = events.blockOf(id);
+    if (k < 0)
+        return QString();
+    ButtonEvents::Block& block = events.blocks[std::size_t(k)];
+    block.served = true;
+    // A button numbered 0 closes the dialog like the close box; the close events are
+    // the dialog's, not the button's. A button without events keeps its id and an
+    // empty events text.
+    if (id == 0)
+        return QString();
+    events.read(k, FILEDATA);
+    if (!block.takenByButton) {
+        block.takenByButton = true;
+        events.byButtons.push_back(k);
+    }
+    if (number) {
+        number->hasEvents = !events.texts[std::size_t(k)].isEmpty();
+        number->markers = events.sharedMarkers.value(k);
+    }
+    return events.texts[std::size_t(k)];
+}
+
+void SphereImport::finishEvents(ButtonEvents& events)
+{
+    for (int line : events.unmarked)
+        listLine(line, QStringLiteral("not imported (no event marker before it)"));
+    // The close event (id 0) is served like a button's.
+    const int closeBlock = events.blockOf(0);
+    if (closeBlock >= 0)
+        events.blocks[std::size_t(closeBlock)].served = true;
     QStringList otherEvents;
-    for (std::size_t k = 0; k < blocks.size(); ++k) {
-        bool given = false;
+    for (const ButtonEvents::Block& block : events.blocks) {
         bool readable = false;
-        for (const Marker& m : blocks[k].markers) {
-            if (!m.marker.readable) {
-                listLine(m.line, QStringLiteral("kept as written (an event marker the designer cannot read)"));
-                continue;
-            }
-            readable = true;
-            if (assignment.give(int(k), m.marker.low, m.marker.high))
-                given = true;
+        for (int m = block.firstMarker; m < block.markerEnd; ++m) {
+            const ButtonEvents::Marker& marker = events.markers[std::size_t(m)];
+            if (marker.readable)
+                readable = true;
+            else
+                listLine(marker.line, QStringLiteral("kept as written (an event marker the designer cannot read)"));
         }
-        if (given)
+        if (block.served)
             continue;
         // A block no button reaches is kept as it stands, to be written back.
-        const int first = blocks[k].markers.front().line;
+        const int first = events.markers[std::size_t(block.firstMarker)].line;
         if (readable)
             listLine(first, QStringLiteral("kept as written (the events of no button)"));
-        for (int i = first; i < blocks[k].end; ++i)
+        for (int i = first; i < block.end; ++i)
             otherEvents.append(FILEDATA.at(i));
     }
     while (!otherEvents.isEmpty() && isBlank(otherEvents.last()))
@@ -737,75 +888,23 @@ void SphereImport::readEvents(const ScriptSection* section)
         m_otherEvents = safe.text;
     }
 
-    // Buttons of the same number share their events text (QString shares its data), so
-    // memory stays within the size of the script however many buttons name one block.
-    std::vector<QString> eventsOfBlock(blocks.size());
-    std::vector<bool> eventsRead(blocks.size(), false);
-    const auto events = [&](int k) -> const QString& {
-        if (eventsRead[std::size_t(k)])
-            return eventsOfBlock[std::size_t(k)];
-        Memo1.clear();
-        for (int i = blocks[std::size_t(k)].markers.back().line + 1; i < blocks[std::size_t(k)].end; ++i)
-            Memo1.append(FILEDATA.at(i));
-        // Blank lines at the end of a block are the gap before the next section, not
-        // part of the events: the designer's own events texts never end in one.
-        while (!Memo1.isEmpty() && isBlank(Memo1.last()))
-            Memo1.removeLast();
-        const SafeValue safe = makeSafe(Memo1.join(QLatin1Char('\n')));
-        if (!safe.problem.isEmpty())
-            m_errors.append(QStringLiteral("EVENTS (") + blocks[std::size_t(k)].markers.front().marker.names +
-                            QStringLiteral(")") + safe.problem);
-        eventsRead[std::size_t(k)] = true;
-        return eventsOfBlock[std::size_t(k)] = safe.text;
+    // What was found wrong with the blocks' events is said in the order they are taken:
+    // the close events first, then the buttons' in the order of the buttons, the markers
+    // of a block with its first button.
+    const auto sayEventsProblem = [&](int k) {
+        const QString problem = events.eventsProblems.take(k);
+        if (!problem.isEmpty())
+            m_errors.append(problem);
     };
-    // A block that serves more than one id (a range, or several markers) is written back
-    // once with its markers; its buttons carry them.
-    // The markers go into the button's number line, one a line, so a 0x1F in one (in its
-    // comment) is made a blank like any value's; said once for each block.
-    QSet<int> markersMadeSafe;
-    const auto sharedMarkers = [&](int k) {
-        QStringList markers;
-        const EventsBlock& block = blocks[std::size_t(k)];
-        const bool shared = block.markers.size() > 1 || block.markers.front().marker.low != block.markers.front().marker.high;
-        if (shared) {
-            for (const Marker& m : block.markers) {
-                SafeValue safe = makeSafe(trimmedLine(FILEDATA.at(m.line)).toString());
-                if (!safe.problem.isEmpty() && !markersMadeSafe.contains(m.line)) {
-                    markersMadeSafe.insert(m.line);
-                    m_errors.append(QStringLiteral("EVENTS (") + m.marker.names + QStringLiteral(") marker") +
-                                    safe.problem);
-                }
-                markers.append(std::move(safe.text));
-            }
-        }
-        return markers;
-    };
-
-    const int closeBlock = assignment.blockOf(0);
-    if (closeBlock >= 0)
-        m_closeEvents = events(closeBlock);
-    for (const ButtonRef& b : m_buttons) {
-        // A button numbered 0 closes the dialog like the close box; the close events are
-        // the dialog's, not the button's. A button without events keeps its id and an
-        // empty events text.
-        const int k = b.number == 0 ? -1 : assignment.blockOf(b.number);
-        ButtonNumber number;
-        number.id = b.number;
-        QString text;
-        if (k >= 0) {
-            text = events(k);
-            number.hasEvents = !text.isEmpty();
-            number.markers = sharedMarkers(k);
-        }
-        QStringList& lines = m_blocks[std::size_t(b.block)].lines;
-        if (b.tileArt) {
-            lines[b.offset + fieldOffset(kw::BUTTONTILEART, QStringLiteral("events"))] = text;
-            continue;
-        }
-        lines[b.offset + 6] = buttonNumberLine(number);
-        lines[b.offset + 7] = text;
+    if (closeBlock >= 0) {
+        events.read(closeBlock, FILEDATA);
+        m_closeEvents = events.texts[std::size_t(closeBlock)];
+        sayEventsProblem(closeBlock);
     }
-    Memo1.clear();
+    for (int k : events.byButtons) {
+        sayEventsProblem(k);
+        m_errors.append(events.markerProblems.take(k));
+    }
 }
 
 void SphereImport::assemble()
@@ -814,8 +913,7 @@ void SphereImport::assemble()
     // for a dialog of a million lines is a walk all over memory. Page 0's block already
     // holds the head of the list and most often nearly all of it, so it becomes the list
     // and the other blocks follow it.
-    // The list grows as it is appended to: reserving room in a list that holds lines
-    // would copy every one of them.
+    // Page 0's block was given room for the whole list when the layout was first read.
     QStringList lines = std::move(m_blocks.front().lines);
     lines.append(kw::EOP);
     for (std::size_t k = 1; k < m_blocks.size(); ++k) {

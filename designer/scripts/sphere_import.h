@@ -3,6 +3,7 @@
 // does, with the list of everything the designer could not hold.
 #pragma once
 
+#include "document/button_record.h"
 #include "document/element_list.h"
 
 #include <QByteArray>
@@ -138,23 +139,21 @@ private:
         int page;
         QStringList lines;
     };
-    struct ButtonRef {
-        int block;
-        int offset;
-        int number;
-        bool tileArt = false; // a buttontileart record: its events field, no reply flag
-    };
+    // The events blocks of the button section (defined with the import).
+    struct ButtonEvents;
 
     void reset();
     void reportProgress(int position);
     void readTexts(const ScriptSection* section);
+    void readEventBlocks(const ScriptSection* section, ButtonEvents& events);
     void readLayout(const ScriptSection& section);
-    void readEvents(const ScriptSection* section);
+    QString eventsOfButton(int id, ButtonNumber* number);
+    void finishEvents(ButtonEvents& events);
     void assemble();
     void listLine(int index, const QString& why);
     void keepVerbatim(int index, const QString& why);
     ImportResult readDialog(const ScriptSections& sections, const QString& dialogName);
-    void addToCurrentPage(QStringList record);
+    template <typename... Lines> void addToCurrentPage(Lines&&... record);
     QString buttonPicture(int up, int down);
 
     const ImageLibrary& m_library;
@@ -168,8 +167,6 @@ private:
     ElementList DATA;
     // The dialog's texts; entry k is the text with text index k.
     QStringList ListBox2;
-    // The lines of one events block while they are collected.
-    QStringList Memo1;
     // The lines of one library button description file.
     QStringList BUTTONDECODER;
     QStringList m_errors;
@@ -184,7 +181,9 @@ private:
     // Page blocks in creation order while the commands are read; each page has one.
     std::vector<Block> m_blocks;
     QHash<int, int> m_blockOfPage;
-    std::vector<ButtonRef> m_buttons;
+    // The button section while the dialog is read: its blocks are read before the
+    // layout, so every button's record is whole when it is added.
+    ButtonEvents* m_events = nullptr;
     // The dialog-wide records: position (when the script has a position line), flags,
     // close events.
     bool m_hasLocation = false;

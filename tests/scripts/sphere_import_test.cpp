@@ -2,6 +2,7 @@
 #include "document/project_file.h"
 #include "import_structure.h"
 #include "rendering/image_library.h"
+#include "scripts/script_layout.h"
 #include "scripts/script_words.h"
 #include "scripts/sphere_export.h"
 #include "scripts/sphere_import.h"
@@ -169,6 +170,15 @@ TEST(ScriptWords, WordsCommentsAndTheRestOfALine)
     EXPECT_EQ(withoutComment(QStringLiteral("gumppic 1 2 3//x")), QStringLiteral("gumppic 1 2 3"));
     EXPECT_EQ(withoutComment(QStringLiteral("no comment / here")), QStringLiteral("no comment / here"));
     EXPECT_EQ(trimmedLine(QStringLiteral(" \t a b \r")), QStringLiteral("a b"));
+}
+
+TEST(ScriptLayout, CommandAloneIsTheCommandOfTheWholeLine)
+{
+    for (const char* line : {"button 1 2 4005 4007 1 0 3", "  BUTTON 1", "button//x 1 2", "// button 1", "",
+                             "   ", "a//b", "textentrylimited 1 2", "tooltip 5 x y", "nodispose", "texts 1",
+                             "dtext 1 2 3 hi // there", "ButtonTileArt 1 2", "70, 70", "\tpage 1"})
+        EXPECT_EQ(layoutCommand(QString::fromLatin1(line)), readLayoutLine(QString::fromLatin1(line)).command)
+            << line;
 }
 
 TEST(SphereImport, GumpPictureNames)
@@ -607,6 +617,18 @@ TEST(SphereImport, EventsComeFromTheButtonSection)
          buttonRecord("1 3", "first"),
          {kept(9, kNoButton, "ON=1 5")},
          "ON=1 5\nsecond"},
+        {"of overlapping ranges, the first block that names the id",
+         {"ON=4 9", "late", "ON=1 5", "early"},
+         "[EOF]",
+         buttonRecord("1 3\nON=1 5", "early"),
+         {kept(7, kNoButton, "ON=4 9")},
+         "ON=4 9\nlate"},
+        {"a range written high to low names no id",
+         {"ON=5 1", "backwards", "ON=3", "x"},
+         "[EOF]",
+         buttonRecord("1 3", "x"),
+         {kept(7, kNoButton, "ON=5 1")},
+         "ON=5 1\nbackwards"},
         {"a range gives its block to the buttons in it",
          {"ON=2 4", "ranged"},
          "[EOF]",
