@@ -90,6 +90,31 @@ TEST(ImageLibrary, LoadsByContentAndReportsFailureAsNullImage)
     EXPECT_TRUE(l.lib.load(LibraryKind::Gumppic, "").isNull());
 }
 
+// A small file is read whole and decoded from memory, a large one from the file; both
+// give the same picture and the same size from the header.
+TEST(ImageLibrary, LoadsSmallAndLargeFilesAlike)
+{
+    Library l;
+    const struct {
+        const char* name;
+        QSize size;
+        QImage::Format format;
+    } cases[] = {{"small.bmp", QSize(7, 3), QImage::Format_RGB32},
+                 {"large.bmp", QSize(1200, 1000), QImage::Format_RGB32},   // over 4 MB
+                 {"large8.bmp", QSize(2300, 2000), QImage::Format_Indexed8}}; // over 4 MB
+    for (const auto& c : cases) {
+        QImage picture = test::solidImage(qRgb(40, 50, 60), c.size.width(), c.size.height());
+        picture.setPixel(c.size.width() - 1, 0, qRgb(200, 10, 20));
+        l.put(QStringLiteral("DATA/") + c.name, test::bmpBytes(picture.convertToFormat(c.format)));
+        const QImage loaded = l.lib.load(LibraryKind::Gumppic, c.name);
+        ASSERT_EQ(loaded.size(), c.size) << c.name;
+        EXPECT_EQ(loaded.format(), QImage::Format_RGB32) << c.name;
+        EXPECT_EQ(loaded.pixel(c.size.width() - 1, 0), qRgb(200, 10, 20)) << c.name;
+        EXPECT_EQ(loaded.pixel(0, c.size.height() - 1), qRgb(40, 50, 60)) << c.name;
+        EXPECT_EQ(ImageLibrary::pictureSize(l.lib.resolve(QStringLiteral("DATA/") + c.name)), c.size) << c.name;
+    }
+}
+
 TEST(ImageLibrary, FieldsNeverReachOutsideTheLibrary)
 {
     Library l;
