@@ -104,6 +104,14 @@ QSize claimedSize(QIODevice& file, QImageReader& reader)
 constexpr qint64 kWholePictureRead = qint64(4) * 1024 * 1024;
 constexpr QIODevice::OpenMode kPictureOpenMode = QIODevice::ReadOnly | QIODevice::Unbuffered;
 
+// Bytes in memory that seek as a file does: a position past the end is taken, and reading
+// there gives nothing (a bitmap whose pixels are said to start beyond its end reads no
+// pixels, as from the file, rather than whatever the position was left at).
+class FileLikeBuffer : public QBuffer {
+public:
+    bool seek(qint64 pos) override { return pos > buffer().size() ? QIODevice::seek(pos) : QBuffer::seek(pos); }
+};
+
 class PictureSource {
 public:
     explicit PictureSource(QFile& file) : m_file(file)
@@ -141,7 +149,7 @@ public:
 private:
     QFile& m_file;
     QByteArray m_bytes;
-    QBuffer m_buffer;
+    FileLikeBuffer m_buffer;
     bool m_inMemory = false;
 };
 
