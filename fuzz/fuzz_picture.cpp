@@ -1,9 +1,13 @@
 // libFuzzer harness for the image library's pictures: the first byte of the input picks
 // what the rest is (a gump picture "DATA/13BE.bmp", a button picture "DATA/buttons/B.bmp",
 // a button description "B.CS", a frame part "DATA/resizepic/4F.bm"), which is written over
-// that file of a small library; then it is loaded, described, drawn on a page and
-// exported. Any bytes load as a picture within the limits or as none, and every failure
-// is the designer's message; never a crash, a sanitizer report or a huge allocation.
+// that file of a small library; then what reads that file takes it: a picture is loaded,
+// its size read from its header and the page holding it drawn; a description is read and
+// exported. The rest of the library stays as made, so what only reads the rest (a page
+// drawn over a changed description, an export over a changed picture) is the same every
+// time and is not repeated. Any bytes load as a picture within the limits or as none,
+// and every failure is the designer's message; never a crash, a sanitizer report or a
+// huge allocation.
 #include "common/error.h"
 #include "document/element_list.h"
 #include "fuzz_support.h"
@@ -56,33 +60,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // One library for the whole run: the names in its folders never change, only the
     // bytes of one file, which every load reads afresh.
     static ImageLibrary library(base);
-    checkPicture(library.load(LibraryKind::Gumppic, QStringLiteral("13BE.bmp")));
-    checkPicture(library.load(LibraryKind::Button, QStringLiteral("B.bmp")));
-    checkPicture(library.loadFramePart(QStringLiteral("F.bmp"), 4));
     ImageLibrary::pictureSize(target);
-    try {
-        library.readButtonDescription(QStringLiteral("B.bmp"));
-    } catch (const Error&) {
+    if (which == 2) {
+        try {
+            library.readButtonDescription(QStringLiteral("B.bmp"));
+        } catch (const Error&) {
+        }
+    } else if (which == 0) {
+        checkPicture(library.load(LibraryKind::Gumppic, QStringLiteral("13BE.bmp")));
+    } else if (which == 1) {
+        checkPicture(library.load(LibraryKind::Button, QStringLiteral("B.bmp")));
+    } else {
+        checkPicture(library.loadFramePart(QStringLiteral("F.bmp"), 4));
     }
 
-    const ElementList list(QStringList{"{BOP", "0", "resizepic", "0", "0", "F.bmp", "40", "30", "gumppic", "3", "4",
-                                       "13BE.bmp", "button", "5", "6", "B.bmp", "1", "0", "0", "", "}EOP",
-                                       "LOCATION", "0", "0", "MISC", "0", "0"});
-    ImageCache cache;
-    CompositionInputs in;
-    in.list = &list;
-    in.canvasSize = QSize(32, 24);
-    in.library = &library;
-    in.cache = &cache;
-    try {
-        compose(in);
-    } catch (const Error&) {
-    }
-    SphereExport exporter;
-    QStringList memo;
-    try {
-        exporter.run(list, sphere::kDialect55i, QStringLiteral("d"), library, memo);
-    } catch (const Error&) {
+    static const ElementList list(QStringList{"{BOP", "0", "resizepic", "0", "0", "F.bmp", "40", "30", "gumppic", "3",
+                                              "4", "13BE.bmp", "button", "5", "6", "B.bmp", "1", "0", "0", "", "}EOP",
+                                              "LOCATION", "0", "0", "MISC", "0", "0"});
+    if (which == 2) {
+        // Only the export reads a button's description.
+        SphereExport exporter;
+        QStringList memo;
+        try {
+            exporter.run(list, sphere::kDialect55i, QStringLiteral("d"), library, memo);
+        } catch (const Error&) {
+        }
+    } else {
+        ImageCache cache;
+        CompositionInputs in;
+        in.list = &list;
+        in.canvasSize = QSize(32, 24);
+        in.library = &library;
+        in.cache = &cache;
+        try {
+            compose(in);
+        } catch (const Error&) {
+        }
     }
     fuzz::put(target, originals[which]);
     return 0;

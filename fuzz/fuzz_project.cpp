@@ -58,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     }
     const ElementList list(lines);
-    ImageLibrary library(fuzz::smallLibrary());
+    // One library for the whole run, as the designer keeps one for its session: its
+    // folders never change, so what it has listed of them holds for every input.
+    static ImageLibrary library(fuzz::smallLibrary());
     ImageCache cache;
     for (const bool second : {false, true}) {
         try {

@@ -26,11 +26,14 @@ inline const QString& scratch()
     return path;
 }
 
+// Writes a file, making its folder when it has none yet.
 inline void put(const QString& path, const QByteArray& bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered;
+    if (!f.open(mode) && !(QDir().mkpath(QFileInfo(path).absolutePath()) && f.open(mode)))
+        std::abort();
+    if (f.write(bytes) != bytes.size())
         std::abort();
 }
 

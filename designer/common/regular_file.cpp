@@ -7,7 +7,7 @@
 
 namespace morvane {
 
-FileRefusal openRegularFile(QFile& file, const QString& path)
+FileRefusal openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode)
 {
     if (path.isEmpty())
         return FileRefusal::Missing;
@@ -30,7 +30,7 @@ FileRefusal openRegularFile(QFile& file, const QString& path)
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return FileRefusal::Unreadable;
     }
@@ -46,7 +46,7 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
         return std::nullopt;
     };
     QFile file;
-    refusal = openRegularFile(file, path);
+    refusal = openRegularFile(file, path, QIODevice::ReadOnly | QIODevice::Unbuffered);
     if (refusal != FileRefusal::None)
         return refuse(refusal);
     if (file.size() > maxBytes)

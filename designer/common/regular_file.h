@@ -16,8 +16,9 @@ enum class FileRefusal { None, Missing, NotRegular, TooLarge, Unreadable };
 
 // Opens path for reading into file (not yet open) when it is a regular file. The check
 // is made on the opened file itself, so a name swapped for a FIFO in between cannot
-// block the open.
-FileRefusal openRegularFile(QFile& file, const QString& path);
+// block the open. A reader that takes the whole file in one read opens it unbuffered,
+// which spares the file its read buffer.
+FileRefusal openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode = QIODevice::ReadOnly);
 
 // The whole content of a regular file of at most maxBytes bytes; nothing when it is
 // refused, and *why says which refusal (when given).

@@ -97,6 +97,62 @@ QSize claimedSize(QIODevice& file, QImageReader& reader)
     return QSize(int(w), int(hgt));
 }
 
+// Where a picture is decoded from: the bytes of a file up to kWholePictureRead, read with
+// one call (the decoders peek, seek back and read again in small steps, each a call on
+// the file otherwise), or the open file itself when it is larger. Either way the file
+// needs no read buffer of its own.
+constexpr qint64 kWholePictureRead = qint64(4) * 1024 * 1024;
+constexpr QIODevice::OpenMode kPictureOpenMode = QIODevice::ReadOnly | QIODevice::Unbuffered;
+
+// Bytes in memory that seek as a file does: a position past the end is taken, and reading
+// there gives nothing (a bitmap whose pixels are said to start beyond its end reads no
+// pixels, as from the file, rather than whatever the position was left at).
+class FileLikeBuffer : public QBuffer {
+public:
+    bool seek(qint64 pos) override { return pos > buffer().size() ? QIODevice::seek(pos) : QBuffer::seek(pos); }
+};
+
+class PictureSource {
+public:
+    explicit PictureSource(QFile& file) : m_file(file)
+    {
+        const qint64 size = file.size();
+        if (size > kWholePictureRead)
+            return;
+        // One byte more than its size tells a file that grew since its size was taken.
+        m_bytes = file.read(size + 1);
+        if (m_bytes.size() > size || file.error() != QFileDevice::NoError) {
+            // Grown meanwhile or not read at once: decode from the file as it stands.
+            m_bytes.clear();
+            file.seek(0);
+            return;
+        }
+        m_buffer.setBuffer(&m_bytes);
+        m_buffer.open(QIODevice::ReadOnly);
+        m_inMemory = true;
+    }
+
+    QIODevice& device() { return m_inMemory ? static_cast<QIODevice&>(m_buffer) : m_file; }
+
+    // The library holds bitmaps: content that starts with the bitmap signature goes
+    // straight to the bitmap reader, the one that asking every image reader in turn
+    // picks for it; any other content is recognised by asking them all.
+    void prepare(QImageReader& reader)
+    {
+        reader.setDevice(&device());
+        if (device().peek(2) == "BM")
+            reader.setFormat("bmp");
+        else
+            reader.setDecideFormatFromContent(true);
+    }
+
+private:
+    QFile& m_file;
+    QByteArray m_bytes;
+    FileLikeBuffer m_buffer;
+    bool m_inMemory = false;
+};
+
 } // namespace
 
 ImageLibrary::ImageLibrary(QString base) : m_base(std::move(base)) {}
@@ -217,13 +273,14 @@ QString ImageLibrary::resolve(const QString& relativePath) const
 QImage ImageLibrary::loadFile(const QString& path)
 {
     QFile file;
-    if (openRegularFile(file, path) != FileRefusal::None)
+    if (openRegularFile(file, path, kPictureOpenMode) != FileRefusal::None)
         return QImage();
-    QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
+    PictureSource source(file);
+    QImageReader reader;
+    source.prepare(reader);
     // The size in the file's header is checked before any pixel is read, so an absurd
     // header never makes us allocate for it.
-    const QSize size = claimedSize(file, reader);
+    const QSize size = claimedSize(source.device(), reader);
     if (size.isValid() && !fitsPictureLimits(size.width(), size.height()))
         return QImage();
     QImage image = reader.read();
@@ -255,11 +312,12 @@ QImage ImageLibrary::load(LibraryKind kind, const QString& field) const
 QSize ImageLibrary::pictureSize(const QString& path)
 {
     QFile file;
-    if (openRegularFile(file, path) != FileRefusal::None)
+    if (openRegularFile(file, path, kPictureOpenMode) != FileRefusal::None)
         return QSize();
-    QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
-    return claimedSize(file, reader);
+    PictureSource source(file);
+    QImageReader reader;
+    source.prepare(reader);
+    return claimedSize(source.device(), reader);
 }
 
 QImage ImageLibrary::loadFramePart(const QString& frameField, int part) const

@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QImageReader>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -88,6 +90,65 @@ TEST(ImageLibrary, LoadsByContentAndReportsFailureAsNullImage)
     EXPECT_TRUE(l.lib.load(LibraryKind::Gumppic, "empty.bmp").isNull());
     EXPECT_TRUE(l.lib.load(LibraryKind::Gumppic, "missing.bmp").isNull());
     EXPECT_TRUE(l.lib.load(LibraryKind::Gumppic, "").isNull());
+}
+
+// A small file is read whole and decoded from memory, a large one from the file; both
+// give the same picture and the same size from the header.
+TEST(ImageLibrary, LoadsSmallAndLargeFilesAlike)
+{
+    Library l;
+    const struct {
+        const char* name;
+        QSize size;
+        QImage::Format format;
+    } cases[] = {{"small.bmp", QSize(7, 3), QImage::Format_RGB32},
+                 {"large.bmp", QSize(1200, 1000), QImage::Format_RGB32},   // over 4 MB
+                 {"large8.bmp", QSize(2300, 2000), QImage::Format_Indexed8}}; // over 4 MB
+    for (const auto& c : cases) {
+        QImage picture = test::solidImage(qRgb(40, 50, 60), c.size.width(), c.size.height());
+        picture.setPixel(c.size.width() - 1, 0, qRgb(200, 10, 20));
+        l.put(QStringLiteral("DATA/") + c.name, test::bmpBytes(picture.convertToFormat(c.format)));
+        const QImage loaded = l.lib.load(LibraryKind::Gumppic, c.name);
+        ASSERT_EQ(loaded.size(), c.size) << c.name;
+        EXPECT_EQ(loaded.format(), QImage::Format_RGB32) << c.name;
+        EXPECT_EQ(loaded.pixel(c.size.width() - 1, 0), qRgb(200, 10, 20)) << c.name;
+        EXPECT_EQ(loaded.pixel(0, c.size.height() - 1), qRgb(40, 50, 60)) << c.name;
+        EXPECT_EQ(ImageLibrary::pictureSize(l.lib.resolve(QStringLiteral("DATA/") + c.name)), c.size) << c.name;
+    }
+}
+
+// A bitmap read from memory reads as from its file, even where its header points past its
+// end or its pixels are cut short: the same size, and no complaint from a position past
+// the end (the pixels it lacks are not compared: the bitmap reader leaves them unset).
+TEST(ImageLibrary, DamagedBitmapsLoadAsFromTheFile)
+{
+    Library l;
+    const QByteArray whole = test::bmpBytes(test::solidImage(qRgb(40, 50, 60), 5, 4));
+    const auto withPixelsAt = [&](quint32 offset) {
+        QByteArray b = whole;
+        qToLittleEndian(offset, b.data() + 10);
+        return b;
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {{"past_end.bmp", withPixelsAt(quint32(whole.size()) + 100)},
+                 {"far_past_end.bmp", withPixelsAt(3621632)},
+                 {"cut_short.bmp", whole.left(whole.size() - 30)}};
+    static QStringList complaints;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { complaints.append(m); });
+    for (const auto& c : cases) {
+        complaints.clear();
+        l.put(QStringLiteral("DATA/") + c.name, c.bytes);
+        QImageReader fromFile(l.base + QStringLiteral("DATA/") + c.name, "bmp");
+        const QImage expected = fromFile.read();
+        const QImage loaded = l.lib.load(LibraryKind::Gumppic, c.name);
+        EXPECT_EQ(loaded.isNull(), expected.isNull()) << c.name;
+        EXPECT_EQ(loaded.size(), expected.size()) << c.name;
+        EXPECT_EQ(complaints, QStringList()) << c.name;
+    }
+    qInstallMessageHandler(previous);
 }
 
 TEST(ImageLibrary, FieldsNeverReachOutsideTheLibrary)
