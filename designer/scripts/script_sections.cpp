@@ -1,6 +1,7 @@
 #include "scripts/script_sections.h"
 
 #include "common/text_lines.h"
+#include "scripts/script_text.h"
 #include "scripts/script_words.h"
 
 namespace morvane {
@@ -51,14 +52,20 @@ bool ScriptSections::isHeader(QStringView line)
 }
 
 ScriptSections::ScriptSections(const QStringList& lines, const Progress& progress)
+    : ScriptSections(ScriptText(lines), progress)
 {
-    const int count = int(lines.size());
+}
+
+ScriptSections::ScriptSections(const ScriptText& lines, const Progress& progress)
+{
+    const int count = lines.size();
+    QString buffer;
     for (int i = 0; i < count; ++i) {
         if (progress)
             progress(i);
-        const QString& line = lines[i];
-        if (!isHeader(line))
+        if (!lines.startsSection(i))
             continue;
+        const QStringView line = lines.view(i, buffer);
         if (!m_sections.empty())
             m_sections.back().end = i;
         if (isEndOfScript(line))
@@ -68,7 +75,7 @@ ScriptSections::ScriptSections(const QStringList& lines, const Progress& progres
         section.end = count;
         // The header's words run from "[" to "]"; a line without "]" is read to its end,
         // and what follows "//" is a comment either way.
-        QStringView content = withoutComment(QStringView(line).mid(line.indexOf(QLatin1Char('[')) + 1));
+        QStringView content = withoutComment(line.mid(line.indexOf(QLatin1Char('[')) + 1));
         const qsizetype close = content.indexOf(QLatin1Char(']'));
         if (close >= 0)
             content = content.left(close);

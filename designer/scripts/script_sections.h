@@ -13,6 +13,8 @@
 
 namespace morvane {
 
+class ScriptText;
+
 // Which part of a dialog a "[DIALOG ...]" header opens.
 enum class DialogPart { Layout, Text, Button };
 
@@ -38,6 +40,7 @@ public:
 
     // Indexes the sections of the script's lines (see scriptLines for a byte order mark).
     explicit ScriptSections(const QStringList& lines, const Progress& progress = {});
+    explicit ScriptSections(const ScriptText& lines, const Progress& progress = {});
 
     const std::vector<ScriptSection>& sections() const { return m_sections; }
 

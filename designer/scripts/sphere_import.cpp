@@ -12,6 +12,7 @@
 #include "scripts/event_markers.h"
 #include "scripts/script_layout.h"
 #include "scripts/script_sections.h"
+#include "scripts/script_text.h"
 #include "scripts/script_words.h"
 
 #include <QFile>
@@ -32,7 +33,7 @@ bool isNoKey(QStringView line)
     return trimmed.isEmpty() || trimmed.startsWith(QLatin1String("//"));
 }
 
-bool isBlank(const QString& line)
+bool isBlank(QStringView line)
 {
     return trimmedLine(line).isEmpty();
 }
@@ -94,16 +95,18 @@ SafeValue makeSafe(QString value)
 
 // Walks the layout section of a dialog line by line as the server reads it: the first
 // line that is neither blank nor a comment is the position line when it looks like one.
-template <typename Visit> void walkLayout(const QStringList& lines, const ScriptSection& section, Visit visit)
+// The visitor is given the line's index, the line as read and its text.
+template <typename Visit> void walkLayout(const ScriptText& lines, const ScriptSection& section, Visit visit)
 {
     bool first = true;
+    QString buffer;
     for (int i = section.header + 1; i < section.end; ++i) {
-        const QString& text = lines[i];
+        const QStringView text = lines.view(i, buffer);
         if (isNoKey(text))
             continue;
         const LayoutLine line = first && looksLikeOrigin(text) ? readOriginLine(text) : readLayoutLine(text);
         first = false;
-        visit(i, line);
+        visit(i, line, text);
     }
 }
 
@@ -145,11 +148,12 @@ int recordBound(LayoutCommand command)
 // At most how many lines the element list of a layout section gets: the head ("FORMAT2",
 // "{BOP", "0"), page 0's "}EOP", and the location, misc, close events and kept blocks
 // records at its end, then the records of the lines.
-qsizetype elementListBound(const QStringList& lines, const ScriptSection& section)
+qsizetype elementListBound(const ScriptText& lines, const ScriptSection& section)
 {
     qsizetype bound = 3 + 1 + 3 + 3 + 2 + 2;
+    QString buffer;
     for (int i = section.header + 1; i < section.end; ++i)
-        bound += recordBound(layoutCommand(lines[i]));
+        bound += recordBound(layoutCommand(lines.view(i, buffer)));
     return bound;
 }
 
@@ -236,32 +240,33 @@ struct SphereImport::ButtonEvents {
 
     // Makes block k's events text and, for a block that serves several ids, its marker
     // lines; the messages about them wait in eventsProblems and markerProblems.
-    void read(int k, const QStringList& lines)
+    void read(int k, const ScriptText& lines)
     {
         Block& block = blocks[std::size_t(k)];
         if (block.read)
             return;
         block.read = true;
+        QString buffer;
         const auto names = [&](int m) {
-            return readEventMarker(lines[markers[std::size_t(m)].line])->names.toString();
+            return readEventMarker(lines.view(markers[std::size_t(m)].line, buffer))->names.toString();
         };
         // Blank lines at the end of a block are the gap before the next section, not
         // part of the events: the designer's own events texts never end in one.
         const int begin = markers[std::size_t(block.markerEnd - 1)].line + 1;
         int end = block.end;
-        while (end > begin && isBlank(lines[end - 1]))
+        while (end > begin && isBlank(lines.view(end - 1, buffer)))
             --end;
         // The lines joined by line breaks, made in one piece.
         QString text;
         if (begin < end) {
             qsizetype length = end - begin - 1;
             for (int i = begin; i < end; ++i)
-                length += lines[i].size();
+                length += lines.lineLength(i);
             text.reserve(length);
             for (int i = begin; i < end; ++i) {
                 if (i > begin)
                     text += QLatin1Char('\n');
-                text += lines[i];
+                lines.appendLineTo(i, text);
             }
         }
         SafeValue safe = makeSafe(std::move(text));
@@ -277,7 +282,7 @@ struct SphereImport::ButtonEvents {
             return;
         QStringList& shared = sharedMarkers[k];
         for (int m = block.firstMarker; m < block.markerEnd; ++m) {
-            SafeValue marker = makeSafe(trimmedLine(lines[markers[std::size_t(m)].line]).toString());
+            SafeValue marker = makeSafe(trimmedLine(lines.view(markers[std::size_t(m)].line, buffer)).toString());
             if (!marker.problem.isEmpty())
                 markerProblems[k].append(QStringLiteral("EVENTS (") + names(m) + QStringLiteral(") marker") +
                                          marker.problem);
@@ -333,24 +338,33 @@ QByteArray SphereImport::readScript(const QString& scriptPath)
     return readAtMost(file, kMaxScriptBytes, QStringLiteral("script"));
 }
 
-std::vector<ScriptDialog> SphereImport::listDialogs(const QByteArray& script)
-{
-    const QStringList lines = scriptLines(script);
-    return listDialogs(lines, ScriptSections(lines));
-}
+namespace {
 
-std::vector<ScriptDialog> SphereImport::listDialogs(const QStringList& lines, const ScriptSections& sections)
+std::vector<ScriptDialog> dialogsOf(const ScriptText& lines, const ScriptSections& sections)
 {
     std::vector<ScriptDialog> out;
     for (const ScriptSection* section : sections.dialogs()) {
         ScriptDialog dialog{section->name, section->header, 0};
-        walkLayout(lines, *section, [&](int, const LayoutLine& line) {
+        walkLayout(lines, *section, [&](int, const LayoutLine& line, QStringView) {
             if (isElementCommand(line))
                 ++dialog.elements;
         });
         out.push_back(dialog);
     }
     return out;
+}
+
+} // namespace
+
+std::vector<ScriptDialog> SphereImport::listDialogs(const QByteArray& script)
+{
+    const ScriptText lines = ScriptText::fromBytes(script);
+    return dialogsOf(lines, ScriptSections(lines));
+}
+
+std::vector<ScriptDialog> SphereImport::listDialogs(const QStringList& lines, const ScriptSections& sections)
+{
+    return dialogsOf(ScriptText(lines), sections);
 }
 
 QImage SphereImport::buttonPlaceholder(int up, int down)
@@ -397,7 +411,7 @@ QStringList SphereImport::addNewButtonEntries(ImageLibrary& library)
 void SphereImport::reset()
 {
     DATA.clear();
-    FILEDATA.clear();
+    FILEDATA = ScriptText();
     ListBox2.clear();
     BUTTONDECODER.clear();
     m_errors.clear();
@@ -441,7 +455,7 @@ ImportResult SphereImport::runOnScript(const QByteArray& script, const QString& 
 {
     reset();
     m_progress = progress ? &progress : nullptr;
-    FILEDATA = scriptLines(script);
+    FILEDATA = ScriptText::fromBytes(script);
     const int maximum = std::max(int(FILEDATA.size()) - 1, 0);
     // A few hundred steps are all a progress bar can show.
     m_progressStep = std::max(1, maximum / 256);
@@ -460,7 +474,7 @@ ImportResult SphereImport::runOnSections(const QStringList& lines, const ScriptS
                                          const QString& dialogName)
 {
     reset();
-    FILEDATA = lines;
+    FILEDATA = ScriptText(lines);
     return readDialog(sections, dialogName);
 }
 
@@ -500,7 +514,7 @@ void SphereImport::reportProgress(int position)
 void SphereImport::listLine(int index, const QString& why)
 {
     m_errors.append(
-        QStringLiteral("Line %1 %2: %3").arg(index + 1).arg(why, trimmedLine(FILEDATA.at(index)).toString()));
+        QStringLiteral("Line %1 %2: %3").arg(index + 1).arg(why, trimmedLine(FILEDATA.line(index)).toString()));
 }
 
 template <typename... Lines> void SphereImport::addToCurrentPage(Lines&&... record)
@@ -518,7 +532,7 @@ template <typename... Lines> void SphereImport::addToCurrentPage(Lines&&... reco
 
 void SphereImport::keepVerbatim(int index, const QString& why)
 {
-    const QString& raw = FILEDATA.at(index);
+    const QString raw = FILEDATA.line(index);
     m_errors.append(QStringLiteral("Line %1 kept as written (%2): %3")
                         .arg(index + 1)
                         .arg(why, trimmedLine(raw).toString()));
@@ -548,9 +562,10 @@ void SphereImport::readTexts(const ScriptSection* section)
     // Blank lines and comments are no texts: the server skips them when it counts.
     if (!section)
         return;
+    QString buffer;
     for (int i = section->header + 1; i < section->end; ++i)
-        if (!isNoKey(FILEDATA.at(i)))
-            ListBox2.append(FILEDATA.at(i));
+        if (!isNoKey(FILEDATA.view(i, buffer)))
+            ListBox2.append(FILEDATA.line(i));
 }
 
 void SphereImport::readLayout(const ScriptSection& section)
@@ -593,9 +608,9 @@ void SphereImport::readLayout(const ScriptSection& section)
         addToCurrentPage(std::forward<decltype(record)>(record)...);
     };
 
-    walkLayout(FILEDATA, section, [&](int i, const LayoutLine& line) {
+    walkLayout(FILEDATA, section, [&](int i, const LayoutLine& line, QStringView text) {
         const int nesting = depth;
-        depth = std::max(0, depth + logicDepthChange(FILEDATA.at(i)));
+        depth = std::max(0, depth + logicDepthChange(text));
         if (line.command == LayoutCommand::Origin && line.problem != LayoutProblem::None) {
             // The position line is the location record; one the designer cannot read
             // leaves the record out, and the export asks for it.
@@ -802,10 +817,12 @@ QString SphereImport::buttonPicture(int up, int down)
 void SphereImport::readEventBlocks(const ScriptSection* section, ButtonEvents& events)
 {
     if (section) {
+        QString buffer;
         for (int i = section->header + 1; i < section->end; ++i) {
-            const std::optional<EventMarker> marker = readEventMarker(FILEDATA.at(i));
+            const QStringView line = FILEDATA.view(i, buffer);
+            const std::optional<EventMarker> marker = readEventMarker(line);
             if (!marker) {
-                if (!isNoKey(FILEDATA.at(i))) {
+                if (!isNoKey(line)) {
                     if (events.blocks.empty())
                         events.unmarked.push_back(i);
                     else
@@ -879,7 +896,7 @@ void SphereImport::finishEvents(ButtonEvents& events)
         if (readable)
             listLine(first, QStringLiteral("kept as written (the events of no button)"));
         for (int i = first; i < block.end; ++i)
-            otherEvents.append(FILEDATA.at(i));
+            otherEvents.append(FILEDATA.line(i));
     }
     while (!otherEvents.isEmpty() && isBlank(otherEvents.last()))
         otherEvents.removeLast();

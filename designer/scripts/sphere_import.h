@@ -5,6 +5,7 @@
 
 #include "document/button_record.h"
 #include "document/element_list.h"
+#include "scripts/script_text.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -103,7 +104,7 @@ public:
     const QStringList& errors() const { return m_errors; }
     // The script's lines and the dialog's texts (entry k has text index k), as read by
     // the last run.
-    const QStringList& fileLines() const { return FILEDATA; }
+    const ScriptText& fileLines() const { return FILEDATA; }
     const QStringList& textList() const { return ListBox2; }
 
     const std::vector<NewButtonEntry>& newButtonEntries() const { return m_newButtons; }
@@ -162,7 +163,7 @@ private:
     int m_progressNext = 0;
 
     // The script file, one entry per line.
-    QStringList FILEDATA;
+    ScriptText FILEDATA;
     // The import list: an element list of its own into which the dialog is built.
     ElementList DATA;
     // The dialog's texts; entry k is the text with text index k.
