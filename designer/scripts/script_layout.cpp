@@ -2,45 +2,49 @@
 
 #include "scripts/script_words.h"
 
+#include <algorithm>
+
 namespace morvane {
 
 namespace {
 
+using namespace Qt::Literals::StringLiterals;
+
 struct CommandName {
-    const char* name;
+    QLatin1StringView name;
     LayoutCommand command;
     int numbers;
 };
 
 const CommandName kCommands[] = {
-    {"page", LayoutCommand::Page, 1},
-    {"gumppic", LayoutCommand::Gumppic, 3},
-    {"text", LayoutCommand::Text, 4},
-    {"dtext", LayoutCommand::DText, 3},
-    {"button", LayoutCommand::Button, 7},
-    {"resizepic", LayoutCommand::Resizepic, 5},
-    {"noclose", LayoutCommand::NoClose, 0},
-    {"nomove", LayoutCommand::NoMove, 0},
-    {"gumppictiled", LayoutCommand::GumppicTiled, 5},
-    {"checkertrans", LayoutCommand::CheckerTrans, 4},
-    {"htmlgump", LayoutCommand::HtmlGump, 7},
-    {"dhtmlgump", LayoutCommand::DHtmlGump, 6},
-    {"croppedtext", LayoutCommand::CroppedText, 6},
-    {"dcroppedtext", LayoutCommand::DCroppedText, 5},
-    {"textentry", LayoutCommand::TextEntry, 7},
-    {"dtextentry", LayoutCommand::DTextEntry, 6},
-    {"textentrylimited", LayoutCommand::TextEntryLimited, 8},
-    {"dtextentrylimited", LayoutCommand::DTextEntryLimited, 7},
-    {"checkbox", LayoutCommand::CheckBox, 6},
-    {"radio", LayoutCommand::Radio, 6},
-    {"group", LayoutCommand::Group, 1},
-    {"tilepic", LayoutCommand::TilePic, 3},
-    {"tilepichue", LayoutCommand::TilePicHue, 4},
-    {"xmfhtmlgump", LayoutCommand::XmfHtmlGump, 7},
-    {"xmfhtmlgumpcolor", LayoutCommand::XmfHtmlGumpColor, 8},
-    {"xmfhtmltok", LayoutCommand::XmfHtmlTok, 8},
-    {"buttontileart", LayoutCommand::ButtonTileArt, 11},
-    {"tooltip", LayoutCommand::Tooltip, 1},
+    {"page"_L1, LayoutCommand::Page, 1},
+    {"gumppic"_L1, LayoutCommand::Gumppic, 3},
+    {"text"_L1, LayoutCommand::Text, 4},
+    {"dtext"_L1, LayoutCommand::DText, 3},
+    {"button"_L1, LayoutCommand::Button, 7},
+    {"resizepic"_L1, LayoutCommand::Resizepic, 5},
+    {"noclose"_L1, LayoutCommand::NoClose, 0},
+    {"nomove"_L1, LayoutCommand::NoMove, 0},
+    {"gumppictiled"_L1, LayoutCommand::GumppicTiled, 5},
+    {"checkertrans"_L1, LayoutCommand::CheckerTrans, 4},
+    {"htmlgump"_L1, LayoutCommand::HtmlGump, 7},
+    {"dhtmlgump"_L1, LayoutCommand::DHtmlGump, 6},
+    {"croppedtext"_L1, LayoutCommand::CroppedText, 6},
+    {"dcroppedtext"_L1, LayoutCommand::DCroppedText, 5},
+    {"textentry"_L1, LayoutCommand::TextEntry, 7},
+    {"dtextentry"_L1, LayoutCommand::DTextEntry, 6},
+    {"textentrylimited"_L1, LayoutCommand::TextEntryLimited, 8},
+    {"dtextentrylimited"_L1, LayoutCommand::DTextEntryLimited, 7},
+    {"checkbox"_L1, LayoutCommand::CheckBox, 6},
+    {"radio"_L1, LayoutCommand::Radio, 6},
+    {"group"_L1, LayoutCommand::Group, 1},
+    {"tilepic"_L1, LayoutCommand::TilePic, 3},
+    {"tilepichue"_L1, LayoutCommand::TilePicHue, 4},
+    {"xmfhtmlgump"_L1, LayoutCommand::XmfHtmlGump, 7},
+    {"xmfhtmlgumpcolor"_L1, LayoutCommand::XmfHtmlGumpColor, 8},
+    {"xmfhtmltok"_L1, LayoutCommand::XmfHtmlTok, 8},
+    {"buttontileart"_L1, LayoutCommand::ButtonTileArt, 11},
+    {"tooltip"_L1, LayoutCommand::Tooltip, 1},
 };
 
 // Commands whose text follows their numbers on the line.
@@ -50,6 +54,13 @@ bool takesInlineText(LayoutCommand command)
            command == LayoutCommand::DCroppedText || command == LayoutCommand::DTextEntry ||
            command == LayoutCommand::DTextEntryLimited || command == LayoutCommand::XmfHtmlTok ||
            command == LayoutCommand::Tooltip;
+}
+
+// Does a word hold a server expression ("<...>")? Words are a few characters long: a
+// plain loop beats the library's search, which is made for long texts.
+bool holdsExpression(QStringView word)
+{
+    return std::any_of(word.begin(), word.end(), [](QChar c) { return c == QLatin1Char('<'); });
 }
 
 // The worse of two problems: a line that cannot be imported at all outweighs a lost hue.
@@ -65,7 +76,7 @@ void readNumber(LayoutLine& line, QStringView word, bool position, int& value)
     value = 0;
     if (word.isEmpty())
         return; // the line ran out: the server reads 0 there too
-    if (word.contains(QLatin1Char('<'))) {
+    if (holdsExpression(word)) {
         note(line, LayoutProblem::Expression);
         return;
     }
@@ -86,8 +97,7 @@ void readNumber(LayoutLine& line, QStringView word, bool position, int& value)
 const CommandName* findCommand(QStringView word)
 {
     for (const CommandName& c : kCommands) {
-        const QLatin1String name(c.name);
-        if (name.size() == word.size() && word.compare(name, Qt::CaseInsensitive) == 0)
+        if (c.name.size() == word.size() && word.compare(c.name, Qt::CaseInsensitive) == 0)
             return &c;
     }
     return nullptr;
@@ -168,7 +178,7 @@ LayoutLine readOriginLine(QStringView text)
     ScriptWords words(spaced);
     QStringView word = words.command();
     for (int k = 0; k < 2; ++k, word = words.nextWord()) {
-        if (word.contains(QLatin1Char('<'))) {
+        if (holdsExpression(word)) {
             note(line, LayoutProblem::Expression);
         } else if (!word.isEmpty()) {
             const std::optional<int> number = scriptNumber(word);

@@ -92,8 +92,14 @@ bool isWholeScriptNumber(QStringView word)
 
 QStringView withoutComment(QStringView line)
 {
-    const qsizetype comment = line.indexOf(QLatin1String("//"));
-    return comment < 0 ? line : line.left(comment);
+    // A search for the one character, then a look at the next, is several times quicker
+    // on lines this short than a search for the pair.
+    for (qsizetype slash = line.indexOf(QLatin1Char('/')); slash >= 0 && slash + 1 < line.size();
+         slash = line.indexOf(QLatin1Char('/'), slash + 1)) {
+        if (line[slash + 1] == QLatin1Char('/'))
+            return line.left(slash);
+    }
+    return line;
 }
 
 QStringView trimmedLine(QStringView line)

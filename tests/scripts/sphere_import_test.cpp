@@ -169,6 +169,9 @@ TEST(ScriptWords, WordsCommentsAndTheRestOfALine)
     EXPECT_EQ(withoutComment(QStringLiteral("ON=1 // travel")), QStringLiteral("ON=1 "));
     EXPECT_EQ(withoutComment(QStringLiteral("gumppic 1 2 3//x")), QStringLiteral("gumppic 1 2 3"));
     EXPECT_EQ(withoutComment(QStringLiteral("no comment / here")), QStringLiteral("no comment / here"));
+    EXPECT_EQ(withoutComment(QStringLiteral("a/b/ //c")), QStringLiteral("a/b/ "));
+    EXPECT_EQ(withoutComment(QStringLiteral("ends in a slash/")), QStringLiteral("ends in a slash/"));
+    EXPECT_EQ(withoutComment(QStringLiteral("//")), QString());
     EXPECT_EQ(trimmedLine(QStringLiteral(" \t a b \r")), QStringLiteral("a b"));
 }
 
