@@ -102,7 +102,9 @@ void ElementList::append(const QString& text)
 
 void ElementList::clear()
 {
-    m_lines.clear();
+    // Not QList::clear(): on a list shared with a copy, that makes an empty list of the
+    // same capacity, which for a big list is as much memory again for nothing.
+    m_lines = QStringList();
     m_store = LineStore();
     m_compact = false;
 }

@@ -265,3 +265,23 @@ TEST(ElementList, CompactListsReadAndEditAsPlainOnes)
         EXPECT_THROW(compact.line(plain.count()), Error);
     }
 }
+
+TEST(ElementList, ClearingGivesTheMemoryBackWhetherOrNotTheListIsShared)
+{
+    for (const bool shared : {false, true}) {
+        ElementList list;
+        {
+            QStringList big;
+            big.reserve(100000);
+            big << kGump << kText;
+            list.setLines(big);
+        }
+        const QStringList copy = shared ? list.lines() : QStringList();
+        list.clear();
+        EXPECT_TRUE(list.lines().isEmpty()) << shared;
+        // Neither the old room kept nor, for a shared list, an empty one of its size made.
+        EXPECT_LT(list.lines().capacity(), 1000) << shared;
+        if (shared)
+            EXPECT_EQ(copy.size(), kGump.size() + kText.size());
+    }
+}
