@@ -190,6 +190,7 @@ struct SphereImport::ButtonEvents {
     std::vector<Block> blocks;
     std::vector<Span> spans;
     std::vector<QString> texts; // the blocks' events texts, once read
+    QString lineBuffer;         // one line of the script at a time, while a block is read
     // The marker lines of a block that serves several ids, made safe.
     QHash<int, QStringList> sharedMarkers;
     std::vector<int> unmarked;  // lines before the first marker
@@ -205,11 +206,19 @@ struct SphereImport::ButtonEvents {
     void findSpans()
     {
         std::vector<Span> ranges;
+        ranges.reserve(markers.size());
         for (std::size_t k = 0; k < blocks.size(); ++k)
             for (int m = blocks[k].firstMarker; m < blocks[k].markerEnd; ++m)
                 if (markers[std::size_t(m)].readable)
                     ranges.push_back({markers[std::size_t(m)].low, markers[std::size_t(m)].high, int(k)});
-        std::sort(ranges.begin(), ranges.end(), [](const Span& a, const Span& b) { return a.low < b.low; });
+        // Ranges of the same start may come in any order (the open ranges are ordered by
+        // block below). Scripts mostly write their markers in order, one way or the other.
+        const auto byLow = [](const Span& a, const Span& b) { return a.low < b.low; };
+        if (!std::is_sorted(ranges.begin(), ranges.end(), byLow)) {
+            std::reverse(ranges.begin(), ranges.end());
+            if (!std::is_sorted(ranges.begin(), ranges.end(), byLow))
+                std::sort(ranges.begin(), ranges.end(), byLow);
+        }
         // The open ranges, the first block on top.
         using Open = std::pair<int, int>; // block, high
         std::priority_queue<Open, std::vector<Open>, std::greater<Open>> open;
@@ -246,7 +255,7 @@ struct SphereImport::ButtonEvents {
         if (block.read)
             return;
         block.read = true;
-        QString buffer;
+        QString& buffer = lineBuffer;
         const auto names = [&](int m) {
             return readEventMarker(lines.view(markers[std::size_t(m)].line, buffer))->names.toString();
         };
