@@ -2,8 +2,9 @@
 // (two views: page 0 with the cache, page 1 scrolled, dragging its first element, without
 // it), hit-tested and exported in both dialects. Each step either works or fails with
 // the designer's message; never a crash, a sanitizer report, a hang, or a page picture
-// other than the size asked for. A save and read back gives the same lines. An
-// application object is made first, so HTML panels are drawn as in the designer.
+// other than the size asked for. A save and read back (by the compact reader) gives the
+// same lines. An application object is made first, so HTML panels are drawn as in the
+// designer.
 #include "common/error.h"
 #include "document/element_list.h"
 #include "document/project_file.h"
@@ -53,7 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::guiApplication();
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const QStringList lines = project_file::parse(bytes);
-    if (project_file::parse(project_file::serialize(lines)) != lines) {
+    // Read back as the command line reads projects: compact, compared line by line
+    // without a string made for each.
+    const LineStore back = project_file::parseLines(project_file::serialize(lines));
+    bool same = back.size() == lines.size();
+    for (int k = 0; same && k < lines.size(); ++k)
+        same = back.view(k) == lines.at(k);
+    if (!same) {
         std::fprintf(stderr, "save and read back changed the lines\n");
         std::abort();
     }

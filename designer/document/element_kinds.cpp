@@ -4,6 +4,8 @@
 #include "common/numbers.h"
 #include "document/element_list.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <limits>
 
@@ -46,10 +48,15 @@ const std::vector<LaterKind>& laterKinds()
 
 const LaterKind* laterKind(const QString& keyword)
 {
-    for (const LaterKind& kind : laterKinds())
-        if (kind.keyword == keyword)
-            return &kind;
-    return nullptr;
+    // Asked of every line a list walk meets: one hash look-up, not a comparison per kind.
+    static const QHash<QString, const LaterKind*> byKeyword = [] {
+        QHash<QString, const LaterKind*> kinds;
+        for (const LaterKind& kind : laterKinds())
+            if (!kinds.contains(kind.keyword)) // the first of a keyword, as a walk finds it
+                kinds.insert(kind.keyword, &kind);
+        return kinds;
+    }();
+    return byKeyword.value(keyword, nullptr);
 }
 
 bool hasLaterFormat(ListLines lines)

@@ -25,6 +25,20 @@ QStringList parse(const QByteArray& bytes)
     return lines;
 }
 
+LineStore parseLines(QByteArray bytes)
+{
+    // As parse reads them: byte order marks dropped, 0x1F a line break inside a value.
+    static const QByteArray kByteOrderMark("\xEF\xBB\xBF");
+    qsizetype marks = 0;
+    while (QByteArrayView(bytes).sliced(marks).startsWith(kByteOrderMark))
+        marks += kByteOrderMark.size();
+    if (marks > 0)
+        bytes.remove(0, marks);
+    LineStore lines = LineStore::fromBytes(std::move(bytes));
+    lines.replaceByte(kLineBreakInValue, '\n');
+    return lines;
+}
+
 QByteArray serialize(const QStringList& lines)
 {
     qsizetype size = 0;
@@ -84,15 +98,7 @@ LineStore readProjectLines(const QString& path)
     QByteArray bytes = readBytes(path);
     if (bytes.contains('\0'))
         throw Error(notAProject(path));
-    // As parse reads them: byte order marks dropped, 0x1F a line break inside a value.
-    static const QByteArray kByteOrderMark("\xEF\xBB\xBF");
-    qsizetype marks = 0;
-    while (QByteArrayView(bytes).sliced(marks).startsWith(kByteOrderMark))
-        marks += kByteOrderMark.size();
-    if (marks > 0)
-        bytes.remove(0, marks);
-    LineStore lines = LineStore::fromBytes(std::move(bytes));
-    lines.replaceByte(kLineBreakInValue, '\n');
+    LineStore lines = parseLines(std::move(bytes));
     if (!lines.contains(kw::BOP))
         throw Error(notAProject(path));
     return lines;

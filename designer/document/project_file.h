@@ -26,6 +26,8 @@ inline constexpr char kLineBreakInValue = '\x1f';
 // Lines end at CR LF, lone LF or lone CR; a last line without a break is an entry,
 // a break at the very end adds no empty entry.
 QStringList parse(const QByteArray& bytes);
+// The same lines kept compact (common/line_store.h); the bytes become its buffer.
+LineStore parseLines(QByteArray bytes);
 QByteArray serialize(const QStringList& lines);
 
 // Throws "Cannot open file %s" when the file cannot be read.

@@ -14,6 +14,7 @@
 #include "rendering/picture_limits.h"
 #include "text/html_text.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QStringBuilder>
 #include <algorithm>
@@ -78,6 +79,44 @@ void tileRun(int step, int limit, int base, int lo, int hi, Draw draw)
         offset = (qint64(lo) - base) / step * step;
     for (; offset < limit && base + offset < hi; offset += step)
         draw(int(offset));
+}
+
+// Fills what area (frame coordinates; frame is its picture) shows of the frame from
+// origin to the frame's far edges with tile repeated, as the tile drawn at origin and
+// then every whole step of its width and height from there would leave it. Each row is
+// the tile's row repeated, made by copying what is already made, and a row a tile's
+// height below another is a copy of it.
+void fillWithTiles(QImage& frame, const QRect& area, const QImage& tile, QPoint origin)
+{
+    const int tw = tile.width();
+    const int th = tile.height();
+    const int x0 = qMax(origin.x(), area.left());
+    const int x1 = area.left() + area.width();
+    const int y0 = qMax(origin.y(), area.top());
+    const int y1 = area.top() + area.height();
+    if (tw <= 0 || th <= 0 || x0 >= x1 || y0 >= y1)
+        return;
+    const int n = x1 - x0;
+    const int phase = (x0 - origin.x()) % tw;
+    const int head = qMin(n, tw - phase); // the columns before the first whole tile
+    auto row = [&](int y) { return reinterpret_cast<QRgb*>(frame.scanLine(y - area.top())) + (x0 - area.left()); };
+    for (int y = y0; y < y1; ++y) {
+        QRgb* d = row(y);
+        if (y - th >= y0) {
+            const QRgb* above = row(y - th);
+            std::copy(above, above + n, d);
+            continue;
+        }
+        const QRgb* s = reinterpret_cast<const QRgb*>(tile.constScanLine((y - origin.y()) % th));
+        std::copy(s + phase, s + phase + head, d);
+        if (head < n)
+            std::copy(s, s + qMin(tw, n - head), d + head);
+        for (int i = head + tw; i < n;) {
+            const int m = qMin(i - head, n - i);
+            std::copy(d + head, d + head + m, d + i);
+            i += m;
+        }
+    }
 }
 
 // Clamps a 64-bit coordinate to half the int range, so that a rectangle between two
@@ -197,6 +236,10 @@ private:
     const ListLines lines;
     CompositionResult out;
     bool useCache = false;
+    // Without the cache, the library pictures (by cache key) and frame parts (by picture
+    // field) loaded so far: a picture drawn several times on one page is read once.
+    QHash<QString, QImage> loaded;
+    QHash<QString, std::array<QImage, 9>> loadedFrameParts;
     bool pagePrepared = false;
     qint64 reachLeft = 0;
     qint64 reachTop = 0;
@@ -229,7 +272,12 @@ QImage Composer::libraryPicture(int r, LibraryKind kind, const QString& picture,
         }
         return in.cache->copyOut(entry);
     }
-    return load();
+    const auto it = loaded.constFind(key);
+    if (it != loaded.constEnd())
+        return *it;
+    QImage image = load();
+    loaded.insert(key, image);
+    return image;
 }
 
 std::optional<ClientHue> Composer::clientHue(const QString& hue) const
@@ -340,8 +388,11 @@ ElementPicture Composer::framePicture(int r, int x, int y)
     std::array<QImage, 9> parts;
     const bool keepParts = useCache && !whole;
     const ImageCache::FrameParts* kept = keepParts ? in.cache->frameParts(picture) : nullptr;
+    const auto loadedParts = loadedFrameParts.constFind(picture);
     if (kept) {
         parts = *kept;
+    } else if (loadedParts != loadedFrameParts.constEnd()) {
+        parts = *loadedParts;
     } else {
         // The first part that fails to load ends the loading; it and the later parts
         // stay empty.
@@ -355,6 +406,8 @@ ElementPicture Composer::framePicture(int r, int x, int y)
         }
         if (keepParts)
             in.cache->keepFrameParts(picture, parts);
+        else
+            loadedFrameParts.insert(picture, parts);
     }
     if (useCache && whole) {
         const QImage frame = composeFrame(parts, W, H);
@@ -878,11 +931,8 @@ QImage composeFrame(const std::array<QImage, 9>& partsIn, int W, int H, const QR
     draw(2, W - w(2), 0);
     if (columnShown(0, w(3)))
         tileRun(h(3), H, h(0), ay0, ay1, [&](int o) { draw(3, 0, h(0) + o); });
-    if (w(4) > 0 && h(4) > 0) {
-        tileRun(h(4), H, h(0), ay0, ay1, [&](int row) {
-            tileRun(w(4), W, w(0), ax0, ax1, [&](int col) { draw(4, w(0) + col, h(0) + row); });
-        });
-    }
+    if (w(4) > 0 && h(4) > 0)
+        fillWithTiles(frame, area, p[4], QPoint(w(0), h(0)));
     if (columnShown(W - w(5), w(5)))
         tileRun(h(5), H, h(2), ay0, ay1, [&](int o) { draw(5, W - w(5), h(2) + o); });
     draw(6, 0, H - h(6));

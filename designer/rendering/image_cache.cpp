@@ -159,7 +159,12 @@ const KeyedPicture* ImageCache::keyed(const QImage& picture, QRgb key) const
 {
     if (picture.isNull() || !m_holders.contains(picture.cacheKey()))
         return nullptr;
-    std::shared_ptr<const KeyedPicture>& kept = m_keyed[picture.cacheKey()];
+    const auto seen = m_keyed.find(picture.cacheKey());
+    if (seen == m_keyed.end()) {
+        m_keyed.insert(picture.cacheKey(), nullptr); // first use: noted, not prepared
+        return nullptr;
+    }
+    std::shared_ptr<const KeyedPicture>& kept = seen.value();
     if (!kept || kept->key() != (key & 0xFFFFFF))
         kept = std::make_shared<const KeyedPicture>(picture, key);
     return kept.get();

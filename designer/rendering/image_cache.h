@@ -78,8 +78,9 @@ public:
     QStringList CACHEINDEX;
 
     // A picture the cache holds, prepared for drawing with the key colour left out; it is
-    // prepared at its first use and kept while the cache holds the picture. Null for a
-    // picture the cache does not hold (one changed after it was copied out, say).
+    // prepared at its second use (a picture drawn once costs less drawn plainly than
+    // prepared whole) and kept while the cache holds the picture. Null at the first use,
+    // and for a picture the cache does not hold (one changed after it was copied out, say).
     const KeyedPicture* keyed(const QImage& picture, QRgb key) const;
 
     // Pictures too large to keep whole (the shown part of a huge frame, or its nine

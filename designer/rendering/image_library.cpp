@@ -283,8 +283,17 @@ QImage ImageLibrary::loadFile(const QString& path)
     const QSize size = claimedSize(source.device(), reader);
     if (size.isValid() && !fitsPictureLimits(size.width(), size.height()))
         return QImage();
-    QImage image = reader.read();
-    if (image.isNull() || !fitsPictureLimits(image.width(), image.height()))
+    // The bitmap reader leaves the pixels a damaged file lacks (cut short, or its pixels
+    // said to start past its end) as the memory held them; it fills a picture handed to
+    // it of the size and format it makes, so it gets one cleared to black, and those
+    // pixels are the same at every load.
+    QImage image;
+    const QImage::Format format = reader.imageFormat();
+    if (size.isValid() && format != QImage::Format_Invalid) {
+        image = QImage(size, format);
+        image.fill(0);
+    }
+    if (!reader.read(&image) || image.isNull() || !fitsPictureLimits(image.width(), image.height()))
         return QImage();
     if (image.format() != QImage::Format_RGB32)
         image = image.convertToFormat(QImage::Format_RGB32);

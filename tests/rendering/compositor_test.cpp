@@ -100,6 +100,42 @@ TEST(Compositor, FrameWithPartsOfDifferingSizes)
         EXPECT_EQ(f.pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
 }
 
+TEST(Compositor, FrameCentreRepeatsItsPartPixelForPixel)
+{
+    // A centre part of all-different pixels after a 5 by 4 corner; no later part draws
+    // over it, so every pixel right of and below the corner is the part's pixel at the
+    // offset modulo its size, whatever the part of the frame asked for.
+    std::array<QImage, 9> parts;
+    parts[0] = test::solidImage(kPart[0], 5, 4);
+    for (const QSize tile : {QSize(3, 2), QSize(7, 5), QSize(1, 1), QSize(40, 3)}) {
+        parts[4] = QImage(tile, QImage::Format_RGB32);
+        for (int y = 0; y < tile.height(); ++y)
+            for (int x = 0; x < tile.width(); ++x)
+                parts[4].setPixel(x, y, 0xFF000000u | QRgb(y << 8 | x + 1));
+        const QRect areas[] = {{0, 0, 97, 61}, {30, 20, 17, 9}, {6, 5, 1, 40}, {2, 1, 95, 3}, {60, 50, 50, 50}};
+        for (const QRect& area : areas) {
+            SCOPED_TRACE(QString("tile %1x%2, area %3,%4 %5x%6")
+                             .arg(tile.width())
+                             .arg(tile.height())
+                             .arg(area.x())
+                             .arg(area.y())
+                             .arg(area.width())
+                             .arg(area.height())
+                             .toStdString());
+            const QImage f = composeFrame(parts, 97, 61, area);
+            const QRect shown = area & QRect(0, 0, 97, 61);
+            ASSERT_EQ(f.size(), shown.size());
+            for (int y = shown.top(); y <= shown.bottom(); ++y)
+                for (int x = shown.left(); x <= shown.right(); ++x) {
+                    QRgb want = x < 5 && y < 4 ? kPart[0] : kBlack;
+                    if (x >= 5 && y >= 4)
+                        want = parts[4].pixel((x - 5) % tile.width(), (y - 4) % tile.height());
+                    ASSERT_EQ(f.pixel(x - shown.left(), y - shown.top()), want) << x << "," << y;
+                }
+        }
+    }
+}
+
 TEST(Compositor, FrameStopsLoadingAtTheFirstMissingPart)
 {
     Fixture fx;

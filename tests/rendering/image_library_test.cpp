@@ -7,7 +7,10 @@
 #include <QImageReader>
 #include <QtEndian>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace morvane;
 using morvane::test::readBytes;
@@ -119,7 +122,7 @@ TEST(ImageLibrary, LoadsSmallAndLargeFilesAlike)
 
 // A bitmap read from memory reads as from its file, even where its header points past its
 // end or its pixels are cut short: the same size, and no complaint from a position past
-// the end (the pixels it lacks are not compared: the bitmap reader leaves them unset).
+// the end. The pixels it lacks are black at every load, whatever the memory held before.
 TEST(ImageLibrary, DamagedBitmapsLoadAsFromTheFile)
 {
     Library l;
@@ -132,9 +135,10 @@ TEST(ImageLibrary, DamagedBitmapsLoadAsFromTheFile)
     const struct {
         const char* name;
         QByteArray bytes;
-    } cases[] = {{"past_end.bmp", withPixelsAt(quint32(whole.size()) + 100)},
-                 {"far_past_end.bmp", withPixelsAt(3621632)},
-                 {"cut_short.bmp", whole.left(whole.size() - 30)}};
+        int rowsHeld; // bottom rows (stored first) whose pixels the file holds whole
+    } cases[] = {{"past_end.bmp", withPixelsAt(quint32(whole.size()) + 100), 0},
+                 {"far_past_end.bmp", withPixelsAt(3621632), 0},
+                 {"cut_short.bmp", whole.left(whole.size() - 30), 2}};
     static QStringList complaints;
     const QtMessageHandler previous =
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { complaints.append(m); });
@@ -143,10 +147,20 @@ TEST(ImageLibrary, DamagedBitmapsLoadAsFromTheFile)
         l.put(QStringLiteral("DATA/") + c.name, c.bytes);
         QImageReader fromFile(l.base + QStringLiteral("DATA/") + c.name, "bmp");
         const QImage expected = fromFile.read();
+        // Memory the picture may be made in, left holding something else than black.
+        std::vector<void*> dirty;
+        for (int k = 0; k < 64; ++k)
+            dirty.push_back(std::memset(std::malloc(5 * 4 * 4), 0x5A, 5 * 4 * 4));
+        for (void* block : dirty)
+            std::free(block);
         const QImage loaded = l.lib.load(LibraryKind::Gumppic, c.name);
         EXPECT_EQ(loaded.isNull(), expected.isNull()) << c.name;
-        EXPECT_EQ(loaded.size(), expected.size()) << c.name;
+        ASSERT_EQ(loaded.size(), expected.size()) << c.name;
         EXPECT_EQ(complaints, QStringList()) << c.name;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 5; ++x)
+                EXPECT_EQ(loaded.pixel(x, y), y >= 4 - c.rowsHeld ? qRgb(40, 50, 60) : qRgb(0, 0, 0))
+                    << c.name << " " << x << "," << y;
     }
     qInstallMessageHandler(previous);
 }

@@ -92,14 +92,15 @@ TEST(KeyedPicture, DrawsExactlyTheNonKeyPixelsWhereverItLands)
     EXPECT_EQ(page, test::solidImage(kWhite, 4, 4));
 }
 
-// The cache prepares only the pictures it holds, for the key asked, and forgets the
-// prepared form with the picture.
+// The cache prepares only the pictures it holds, from their second use on, for the key
+// asked, and forgets the prepared form with the picture.
 TEST(ImageCache, PreparesOnlyThePicturesItHolds)
 {
     ImageCache cache;
     const QImage picture = mixedRows(30, kBlack);
     cache.append(ImageCache::gumpKey("A.bmp"), picture);
     const QImage held = cache.copyOut(0);
+    EXPECT_EQ(cache.keyed(held, kBlack), nullptr); // drawn plainly the first time
     const KeyedPicture* black = cache.keyed(held, kBlack);
     ASSERT_NE(black, nullptr);
     EXPECT_EQ(black->key(), 0u);
@@ -117,6 +118,7 @@ TEST(ImageCache, PreparesOnlyThePicturesItHolds)
     cache.compact(ElementList(QStringList{"{BOP", "0", "}EOP"})); // no record uses it
     EXPECT_EQ(cache.keyed(held, kBlack), nullptr);
     cache.append(ImageCache::gumpKey("A.bmp"), held);
+    EXPECT_EQ(cache.keyed(held, kBlack), nullptr); // held anew: its first use again
     EXPECT_NE(cache.keyed(held, kBlack), nullptr);
     cache.emptyIndex();
     EXPECT_EQ(cache.keyed(held, kBlack), nullptr);
