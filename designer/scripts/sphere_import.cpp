@@ -189,6 +189,7 @@ struct SphereImport::ButtonEvents {
     std::vector<Marker> markers;
     std::vector<Block> blocks;
     std::vector<Span> spans;
+    mutable std::size_t lastSpan = 0; // where blockOf found the last id
     std::vector<QString> texts; // the blocks' events texts, once read
     QString lineBuffer;         // one line of the script at a time, while a block is read
     // The marker lines of a block that serves several ids, made safe.
@@ -302,10 +303,19 @@ struct SphereImport::ButtonEvents {
     // The block that serves an id, -1 when none.
     int blockOf(int id) const
     {
+        // A layout mostly lists its buttons in the order of their ids, so the span that
+        // held the last id, or the next one, most often holds this one: a look at one or
+        // two spans, where a search would jump all over a long list.
+        for (std::size_t k = lastSpan; k < spans.size() && k < lastSpan + 2; ++k)
+            if (spans[k].low <= id && id <= spans[k].high) {
+                lastSpan = k;
+                return spans[k].block;
+            }
         const auto after = std::upper_bound(spans.begin(), spans.end(), id,
                                             [](int value, const Span& span) { return value < span.low; });
         if (after == spans.begin() || std::prev(after)->high < id)
             return -1;
+        lastSpan = std::size_t(std::prev(after) - spans.begin());
         return std::prev(after)->block;
     }
 };
