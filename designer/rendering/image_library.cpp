@@ -21,6 +21,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -270,6 +271,27 @@ QString ImageLibrary::resolve(const QString& relativePath) const
     return path;
 }
 
+namespace {
+
+// A picture of this size and format with every pixel zero, on memory the system hands out
+// cleared: a large one costs nothing until its rows are written, where filling it would
+// touch every page of it first. Null when the memory cannot be had.
+QImage clearedPicture(QSize size, QImage::Format format)
+{
+    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+    const qint64 bytesPerLine = (qint64(size.width()) * depth + 31) / 32 * 4;
+    const qint64 bytes = bytesPerLine * size.height();
+    if (depth <= 0 || bytesPerLine <= 0 || bytesPerLine > std::numeric_limits<int>::max() || bytes <= 0)
+        return QImage();
+    void* pixels = std::calloc(std::size_t(bytes), 1);
+    if (!pixels)
+        return QImage();
+    return QImage(static_cast<uchar*>(pixels), size.width(), size.height(), qsizetype(bytesPerLine), format,
+                  [](void* p) { std::free(p); }, pixels);
+}
+
+} // namespace
+
 QImage ImageLibrary::loadFile(const QString& path)
 {
     QFile file;
@@ -289,10 +311,8 @@ QImage ImageLibrary::loadFile(const QString& path)
     // pixels are the same at every load.
     QImage image;
     const QImage::Format format = reader.imageFormat();
-    if (size.isValid() && format != QImage::Format_Invalid) {
-        image = QImage(size, format);
-        image.fill(0);
-    }
+    if (size.isValid() && format != QImage::Format_Invalid)
+        image = clearedPicture(size, format);
     if (!reader.read(&image) || image.isNull() || !fitsPictureLimits(image.width(), image.height()))
         return QImage();
     if (image.format() != QImage::Format_RGB32)
