@@ -1,7 +1,7 @@
 #include "scripts/script_text.h"
 
-#include "common/line_breaks.h"
 #include "common/text_lines.h"
+#include "scripts/script_sections.h"
 
 #include <limits>
 
@@ -84,12 +84,9 @@ void ScriptText::appendLineTo(int index, QString& text) const
 
 bool ScriptText::startsSection(int index) const
 {
-    if (!m_fromBytes) {
-        for (const QChar c : m_lines.at(index))
-            if (c.unicode() > 0x20)
-                return c == QLatin1Char('[');
-        return false;
-    }
+    if (!m_fromBytes)
+        return ScriptSections::isHeader(m_lines.at(index));
+    // The same test on the line's bytes, without making a string of them.
     for (const char b : bytesOf(index)) {
         const uchar c = uchar(b);
         if (c > 0x20)

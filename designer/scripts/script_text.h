@@ -1,9 +1,11 @@
 // The lines of a script as the import reads them. A script read from a file keeps the
 // file's bytes as they are (shared with whoever read them, not copied) and where each
-// line starts and ends, so a script of a few hundred thousand lines costs about its own
+// line ends, so a script of a few hundred thousand lines costs about its own
 // size instead of a string and a list slot per line. A script already split into lines
 // (an export's output, a list read once for many dialogs) is used as it is.
 #pragma once
+
+#include "common/line_breaks.h"
 
 #include <QByteArray>
 #include <QLatin1StringView>
@@ -48,10 +50,7 @@ private:
             return m_firstStart;
         const quint32 end = m_ends[std::size_t(index - 1)];
         const char* data = m_bytes.constData();
-        const bool paired = end + 1 < quint32(m_bytes.size()) &&
-                            ((data[end] == '\r' && data[end + 1] == '\n') ||
-                             (data[end] == '\n' && data[end + 1] == '\r'));
-        return end + (paired ? 2 : 1);
+        return end + (end + 1 < quint32(m_bytes.size()) && pairedBreak(data[end], data[end + 1]) ? 2 : 1);
     }
     QLatin1StringView bytesOf(int index) const
     {
