@@ -3,6 +3,9 @@
 #include "common/line_breaks.h"
 #include "common/text_lines.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace morvane {
 
 LineStore LineStore::fromBytes(QByteArray bytes)
@@ -88,13 +91,63 @@ bool LineStore::contains(const QString& text) const
     return false;
 }
 
-bool LineStore::append(const QString& text)
+char* LineStore::makeRoom(qsizetype count)
 {
-    for (const QChar c : text)
-        if (c.unicode() > 0xff)
+    const qsizetype at = m_chars.size();
+    if (count >= qsizetype(kWide) - at)
+        return nullptr;
+    // The buffer grows by doubling, so a long run of appends moves the characters a few
+    // times in all.
+    if (m_chars.capacity() < at + count)
+        m_chars.reserve(std::max(at + count, 2 * m_chars.capacity()));
+    m_chars.resize(at + count);
+    return m_chars.data() + at;
+}
+
+bool LineStore::append(QStringView text)
+{
+    // Written straight into the buffer: no string is made for the line.
+    char* out = makeRoom(text.size());
+    if (!out)
+        return false;
+    for (const QChar c : text) {
+        if (c.unicode() > 0xff) {
+            m_chars.truncate(m_chars.size() - text.size());
             return false;
-    m_chars.append(text.toLatin1());
+        }
+        *out++ = char(c.unicode());
+    }
     addEnd(quint32(m_chars.size()));
+    return true;
+}
+
+bool LineStore::append(QLatin1StringView text)
+{
+    char* out = makeRoom(text.size());
+    if (!out)
+        return false;
+    std::memcpy(out, text.data(), std::size_t(text.size()));
+    addEnd(quint32(m_chars.size()));
+    return true;
+}
+
+void LineStore::reserve(int lines, qsizetype characters)
+{
+    m_chars.reserve(std::min(characters, qsizetype(kWide) - 1));
+    m_ends.reserve(lines);
+    m_blockStarts.reserve(lines / kBlock + 1);
+}
+
+bool LineStore::append(const LineStore& other)
+{
+    const LineStore source = other; // shared, so a store may append itself
+    const qsizetype base = m_chars.size();
+    if (source.m_chars.size() >= qsizetype(kWide) - base)
+        return false;
+    m_chars.append(source.m_chars);
+    m_ends.reserve(m_ends.size() + source.size());
+    for (int i = 0; i < source.size(); ++i)
+        addEnd(quint32(base) + source.endOf(i));
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace morvane {
 
@@ -33,9 +34,16 @@ public:
     QString line(int index) const { return QString(view(index)); }
     bool contains(const QString& text) const;
 
-    // Only text of single-byte characters (U+0000 to U+00FF) fits; appends it and returns
-    // true, or returns false and leaves the store as it was.
-    bool append(const QString& text);
+    // Only text of single-byte characters (U+0000 to U+00FF) fits, and only while the
+    // store stays under 2 GiB of characters; appends it and returns true, or returns
+    // false and leaves the store as it was.
+    bool append(QStringView text);
+    bool append(QLatin1StringView text);
+    // Room for this many lines and characters in all, so a store filled line by line is
+    // not moved as it grows.
+    void reserve(int lines, qsizetype characters);
+    // Every line of other after the lines here, on the same terms: all or nothing.
+    bool append(const LineStore& other);
     // Every byte `from` in every line becomes `to`.
     void replaceByte(char from, char to) { m_chars.replace(from, to); }
 
@@ -56,6 +64,9 @@ private:
         return start & kWide ? wideEnd(index) : start + m_ends.at(index);
     }
     quint32 wideEnd(int index) const;
+    // Makes the buffer count characters longer and returns where they go, or returns
+    // nullptr when the store would pass 2 GiB.
+    char* makeRoom(qsizetype count);
     // Adds a line ending at end; its characters are already in the buffer.
     void addEnd(quint32 end);
 

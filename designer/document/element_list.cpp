@@ -100,6 +100,30 @@ void ElementList::append(const QString& text)
     m_lines.append(text);
 }
 
+void ElementList::append(QLatin1StringView text)
+{
+    if (m_compact && m_store.append(text))
+        return;
+    expand();
+    m_lines.append(QString(text));
+}
+
+void ElementList::reserve(int lines, qsizetype characters)
+{
+    if (m_compact)
+        m_store.reserve(lines, characters);
+    else
+        m_lines.reserve(lines);
+}
+
+void ElementList::append(const ElementList& other)
+{
+    if (m_compact && other.m_compact && m_store.append(other.m_store))
+        return;
+    expand();
+    m_lines.append(other.lines());
+}
+
 void ElementList::clear()
 {
     // Not QList::clear(): on a list shared with a copy, that makes an empty list of the

@@ -40,11 +40,11 @@ int recordLength(const QString& kindLine);
 // next page walk would take it for structure. Throws a clear message when it does.
 void checkValueIsNoKeyword(const QString& value);
 
-// The list is held in one of two forms. A list read from a file to be exported or drawn
-// stays in the compact form it was read into (common/line_store.h), which costs a small
-// multiple of the file's size; the first edit other than appending single-byte lines, or
-// the first call of lines(), turns it into a plain QStringList for good. Every other
-// reading works on either form.
+// The list is held in one of two forms. A list read from a file or imported from a script
+// to be exported or drawn stays in the compact form it was made in (common/line_store.h),
+// which costs a small multiple of the file's size; the first edit other than appending
+// single-byte lines, or the first call of lines(), turns it into a plain QStringList for
+// good. Every other reading works on either form.
 class ElementList {
 public:
     ElementList() = default;
@@ -67,7 +67,13 @@ public:
     void insert(int index, const QString& text);
     void removeAt(int index);
     void append(const QString& text);
+    void append(QLatin1StringView text);
+    // Every line of other after the lines here; two compact lists stay compact.
+    void append(const ElementList& other);
     void clear();
+    // Room for this many lines of this many characters in all (a hint: the list grows
+    // past it as needed).
+    void reserve(int lines, qsizetype characters);
     const QStringList& lines() const
     {
         expand();

@@ -3,6 +3,7 @@
 #include "common/text_lines.h"
 #include "scripts/script_sections.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace morvane {
@@ -71,6 +72,20 @@ qsizetype ScriptText::lineLength(int index) const
     if (!m_fromBytes)
         return m_lines.at(index).size();
     return qsizetype(m_ends[std::size_t(index)] - startOf(index));
+}
+
+qsizetype ScriptText::length(int first, int end) const
+{
+    first = std::max(first, 0);
+    end = std::min(end, size());
+    if (first >= end)
+        return 0;
+    if (m_fromBytes)
+        return qsizetype((end < size() ? startOf(end) : quint32(m_bytes.size())) - startOf(first));
+    qsizetype length = 0;
+    for (int i = first; i < end; ++i)
+        length += m_lines.at(i).size() + 1;
+    return length;
 }
 
 void ScriptText::appendLineTo(int index, QString& text) const

@@ -35,6 +35,9 @@ public:
     // per line. The view lasts until buffer changes.
     QStringView view(int index, QString& buffer) const;
     qsizetype lineLength(int index) const;
+    // The characters of lines first to end - 1, line breaks included (each break as one
+    // character or two, as the script has it).
+    qsizetype length(int first, int end) const;
     void appendLineTo(int index, QString& text) const;
     // Is "[" the line's first character after blanks (the start of a section)?
     bool startsSection(int index) const;

@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <charconv>
 #include <queue>
 
 namespace morvane {
@@ -45,21 +46,20 @@ QString hex(int number)
     return QString::number(quint32(number), 16).toUpper();
 }
 
+// The text of a number of the layout, made without a string: appended to a compact list,
+// a number costs its digits and nothing else.
+class NumberText {
+public:
+    explicit NumberText(int n) : m_size(std::to_chars(m_digits, m_digits + sizeof m_digits, n).ptr - m_digits)
+    {
+    }
+    operator QLatin1StringView() const { return QLatin1StringView(m_digits, m_size); }
+    QString toString() const { return QString(QLatin1StringView(*this)); }
 
-// The text of a number of the layout. The small numbers a dialog repeats (positions,
-// flags, hues) share one text each, so a huge dialog's records hold references instead
-// of a string of their own per field.
-QString numberText(int n)
-{
-    constexpr int kShared = 1024;
-    static const std::vector<QString> shared = [] {
-        std::vector<QString> texts(kShared);
-        for (int k = 0; k < kShared; ++k)
-            texts[std::size_t(k)] = QString::number(k);
-        return texts;
-    }();
-    return n >= 0 && n < kShared ? shared[std::size_t(n)] : QString::number(n);
-}
+private:
+    char m_digits[12];
+    qsizetype m_size;
+};
 
 quint64 artKey(int up, int down)
 {
@@ -108,53 +108,6 @@ template <typename Visit> void walkLayout(const ScriptText& lines, const ScriptS
         first = false;
         visit(i, line, text);
     }
-}
-
-// At most how many lines of the element list a layout line makes: its record, a kept line
-// (five lines), or a page's "{BOP", page and "}EOP".
-int recordBound(LayoutCommand command)
-{
-    switch (command) {
-    case LayoutCommand::None:
-        return 0;
-    case LayoutCommand::ButtonTileArt:
-        return 13;
-    case LayoutCommand::XmfHtmlTok:
-        return 10;
-    case LayoutCommand::TextEntryLimited:
-    case LayoutCommand::DTextEntryLimited:
-    case LayoutCommand::XmfHtmlGumpColor:
-        return 9;
-    case LayoutCommand::Button:
-    case LayoutCommand::HtmlGump:
-    case LayoutCommand::DHtmlGump:
-    case LayoutCommand::TextEntry:
-    case LayoutCommand::DTextEntry:
-    case LayoutCommand::Radio:
-    case LayoutCommand::XmfHtmlGump:
-        return 8;
-    case LayoutCommand::CroppedText:
-    case LayoutCommand::DCroppedText:
-    case LayoutCommand::CheckBox:
-        return 7;
-    case LayoutCommand::Resizepic:
-    case LayoutCommand::GumppicTiled:
-        return 6;
-    default:
-        return 5;
-    }
-}
-
-// At most how many lines the element list of a layout section gets: the head ("FORMAT2",
-// "{BOP", "0"), page 0's "}EOP", and the location, misc, close events and kept blocks
-// records at its end, then the records of the lines.
-qsizetype elementListBound(const ScriptText& lines, const ScriptSection& section)
-{
-    qsizetype bound = 3 + 1 + 3 + 3 + 2 + 2;
-    QString buffer;
-    for (int i = section.header + 1; i < section.end; ++i)
-        bound += recordBound(layoutCommand(lines.view(i, buffer)));
-    return bound;
 }
 
 } // namespace
@@ -509,8 +462,9 @@ ImportResult SphereImport::readDialog(const ScriptSections& sections, const QStr
         ButtonEvents events;
         m_events = &events;
         const auto done = qScopeGuard([this] { m_events = nullptr; });
-        readEventBlocks(sections.find(dialogName, DialogPart::Button), events);
-        readLayout(*layout);
+        const ScriptSection* buttons = sections.find(dialogName, DialogPart::Button);
+        readEventBlocks(buttons, events);
+        readLayout(*layout, buttons);
         finishEvents(events);
         assemble();
         m_result = ImportResult::Complete;
@@ -543,10 +497,10 @@ template <typename... Lines> void SphereImport::addToCurrentPage(Lines&&... reco
     auto found = m_blockOfPage.constFind(m_currentPage);
     if (found == m_blockOfPage.constEnd()) {
         found = m_blockOfPage.insert(m_currentPage, int(m_blocks.size()));
-        m_blocks.push_back({m_currentPage, {}});
+        m_blocks.push_back({m_currentPage, ElementList(LineStore())});
     }
-    QStringList& lines = m_blocks[*found].lines;
-    (lines.emplaceBack(std::forward<Lines>(record)), ...);
+    ElementList& lines = m_blocks[*found].lines;
+    (lines.append(std::forward<Lines>(record)), ...);
 }
 
 void SphereImport::keepVerbatim(int index, const QString& why)
@@ -587,17 +541,21 @@ void SphereImport::readTexts(const ScriptSection* section)
             ListBox2.append(FILEDATA.line(i));
 }
 
-void SphereImport::readLayout(const ScriptSection& section)
+void SphereImport::readLayout(const ScriptSection& section, const ScriptSection* buttons)
 {
     m_currentPage = 0;
     // Page 0's block grows into the whole list (see assemble): it starts with the lines
-    // that open the list, the format line first, which goes again when no later kind
-    // was read. Its room is made once, from the commands alone, instead of being grown
-    // (and moved to fresh memory) as it fills.
-    m_blocks.push_back({0, {}});
-    QStringList& head = m_blocks.front().lines;
-    head.reserve(elementListBound(FILEDATA, section));
-    head << kw::FORMAT2 << kw::BOP << QStringLiteral("0");
+    // that open page 0's block. Its room is made once instead of being grown (and moved)
+    // as it fills: a layout line makes a record of at most eight lines but for a few
+    // rare kinds, and the records hold about the characters of the layout and of the
+    // events they are given.
+    m_blocks.push_back({0, ElementList(LineStore())});
+    ElementList& head = m_blocks.front().lines;
+    head.reserve(8 * (section.end - section.header) + 16,
+                 FILEDATA.length(section.header, section.end) +
+                     (buttons ? FILEDATA.length(buttons->header, buttons->end) : 0));
+    head.append(kw::BOP);
+    head.append(QStringLiteral("0"));
     m_blockOfPage.insert(0, 0);
     QHash<int, SafeValue> safeTexts;
     m_group = 0;
@@ -649,7 +607,7 @@ void SphereImport::readLayout(const ScriptSection& section)
             return;
         }
         const auto& v = line.values;
-        const auto number = [&](int k) { return numberText(v[k]); };
+        const auto number = [&](int k) { return NumberText(v[k]); };
         switch (line.command) {
         case LayoutCommand::None:
         case LayoutCommand::Other:
@@ -669,7 +627,7 @@ void SphereImport::readLayout(const ScriptSection& section)
             m_currentPage = v[0];
             if (!m_blockOfPage.contains(m_currentPage)) {
                 m_blockOfPage.insert(m_currentPage, int(m_blocks.size()));
-                m_blocks.push_back({m_currentPage, {}});
+                m_blocks.push_back({m_currentPage, ElementList(LineStore())});
             }
             break;
         case LayoutCommand::Gumppic:
@@ -752,7 +710,7 @@ void SphereImport::readLayout(const ScriptSection& section)
                      number(6), number(7), number(8), number(9), number(10), eventsOfButton(v[6], nullptr));
             break;
         case LayoutCommand::Text: {
-            QString text = number(3);
+            QString text = number(3).toString();
             if (v[3] < 0 || v[3] >= ListBox2.size()) {
                 m_errors.append(QStringLiteral("NO SUCH TEXT (") + text + QStringLiteral(")"));
             } else {
@@ -779,12 +737,12 @@ void SphereImport::readLayout(const ScriptSection& section)
             id.id = v[6];
             QString events = eventsOfButton(v[6], &id);
             addToCurrentPage(kw::BUTTON, number(0), number(1), picture, number(4), number(5),
-                            buttonNumberLine(id), std::move(events));
+                             buttonNumberLine(id), std::move(events));
             break;
         }
         case LayoutCommand::Resizepic:
-            addToCurrentPage(kw::RESIZEPIC, number(0), number(1), number(2) + QStringLiteral(".bmp"),
-                            number(3), number(4));
+            addToCurrentPage(kw::RESIZEPIC, number(0), number(1),
+                             number(2).toString() + QStringLiteral(".bmp"), number(3), number(4));
             break;
         }
     });
@@ -945,35 +903,45 @@ void SphereImport::finishEvents(ButtonEvents& events)
 
 void SphereImport::assemble()
 {
-    // The lines are moved, not copied: a copy touches every string's shared data, which
-    // for a dialog of a million lines is a walk all over memory. Page 0's block already
-    // holds the head of the list and most often nearly all of it, so it becomes the list
-    // and the other blocks follow it.
-    // Page 0's block was given room for the whole list when the layout was first read.
-    QStringList lines = std::move(m_blocks.front().lines);
+    // The blocks are compact (a line costs its characters and about two bytes) unless a
+    // line of wider characters made one plain, and appending a compact block to a compact
+    // list copies its characters in one piece. Page 0's block already holds the head of
+    // the list and most often nearly all of it, so it becomes the list and the other
+    // blocks follow it.
+    ElementList lines = std::move(m_blocks.front().lines);
     lines.append(kw::EOP);
     for (std::size_t k = 1; k < m_blocks.size(); ++k) {
         lines.append(kw::BOP);
         lines.append(QString::number(m_blocks[k].page));
-        for (QString& line : m_blocks[k].lines)
-            lines.append(std::move(line));
+        lines.append(m_blocks[k].lines);
         lines.append(kw::EOP);
     }
     m_blocks.clear();
     m_blockOfPage.clear();
     if (m_hasLocation)
-        lines << kw::LOCATION << QString::number(m_locationX) << QString::number(m_locationY);
-    lines << kw::MISC << (m_noClose ? QStringLiteral("1") : QStringLiteral("0"))
-          << (m_noMove ? QStringLiteral("1") : QStringLiteral("0"));
-    if (!m_closeEvents.isEmpty())
-        lines << kw::ONCLOSE << m_closeEvents;
-    if (!m_otherEvents.isEmpty())
-        lines << kw::EVENTBLOCKS << m_otherEvents;
-    // The later kinds are only read as such below the format line; the values above were
-    // all made safe, so none of them can be taken for one.
-    if (!m_laterKinds)
-        lines.removeFirst();
-    DATA.setLines(lines);
+        for (const QString& line : {kw::LOCATION, QString::number(m_locationX), QString::number(m_locationY)})
+            lines.append(line);
+    for (const QString& line : {kw::MISC, m_noClose ? QStringLiteral("1") : QStringLiteral("0"),
+                                m_noMove ? QStringLiteral("1") : QStringLiteral("0")})
+        lines.append(line);
+    if (!m_closeEvents.isEmpty()) {
+        lines.append(kw::ONCLOSE);
+        lines.append(m_closeEvents);
+    }
+    if (!m_otherEvents.isEmpty()) {
+        lines.append(kw::EVENTBLOCKS);
+        lines.append(m_otherEvents);
+    }
+    // The later kinds are only read as such below the format line, which heads the list
+    // when one was read; the values above were all made safe, so none of them can be
+    // taken for one.
+    if (m_laterKinds) {
+        ElementList formatted{LineStore()};
+        formatted.append(kw::FORMAT2);
+        formatted.append(lines);
+        lines = std::move(formatted);
+    }
+    DATA = std::move(lines);
 }
 
 } // namespace morvane

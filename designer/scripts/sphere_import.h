@@ -138,7 +138,7 @@ public:
 private:
     struct Block {
         int page;
-        QStringList lines;
+        ElementList lines; // compact while every line is single-byte text
     };
     // The events blocks of the button section (defined with the import).
     struct ButtonEvents;
@@ -147,7 +147,7 @@ private:
     void reportProgress(int position);
     void readTexts(const ScriptSection* section);
     void readEventBlocks(const ScriptSection* section, ButtonEvents& events);
-    void readLayout(const ScriptSection& section);
+    void readLayout(const ScriptSection& section, const ScriptSection* buttons);
     QString eventsOfButton(int id, ButtonNumber* number);
     void finishEvents(ButtonEvents& events);
     void assemble();

@@ -72,9 +72,39 @@ TEST(LineStore, AppendsSingleByteLinesOnly)
     EXPECT_FALSE(store.contains("}EO"));
     // A copy shares the lines and stays as it was when the original grows.
     const LineStore copy = store;
-    store.append("more");
+    store.append(QStringLiteral("more"));
     EXPECT_EQ(copy.toStringList(), expected);
     store.replaceByte('w', 'v');
     EXPECT_EQ(store.line(4), QString(70000, 'v'));
     EXPECT_EQ(copy.line(4), QString(70000, 'w'));
+}
+
+TEST(LineStore, AppendingAStoreOrLatin1TextKeepsEveryLine)
+{
+    // Stores that end in the middle of a block, in a wide block, or are empty, each
+    // appended to each: the lines are those of both lists one after the other.
+    const QByteArray wideLine(40000, 'w');
+    const QByteArray sources[] = {"", "{BOP\r\n0\r\n}EOP\r\n", manyLines("button", "\r\n", 45),
+                                  manyLines(wideLine, "\n", 5), manyLines("x", "\n", 64)};
+    for (const QByteArray& first : sources)
+        for (const QByteArray& second : sources) {
+            LineStore store = LineStore::fromBytes(first);
+            const LineStore other = LineStore::fromBytes(second);
+            ASSERT_TRUE(store.append(other));
+            const QStringList expected = LineStore::fromBytes(first).toStringList() + other.toStringList();
+            ASSERT_EQ(store.toStringList(), expected) << first.size() << " + " << second.size();
+            for (int i = 0; i < store.size(); ++i)
+                ASSERT_EQ(store.view(i), expected.at(i)) << i;
+        }
+    // A store appended to itself, and text given as single bytes, reserved for or not.
+    LineStore store = LineStore::fromBytes(manyLines("text", "\r\n", 40));
+    QStringList expected = store.toStringList();
+    ASSERT_TRUE(store.append(store));
+    expected += expected;
+    store.reserve(200, 4000);
+    for (const char* line : {"caf\xe9", "", "}EOP"}) {
+        ASSERT_TRUE(store.append(QLatin1StringView(line)));
+        expected.append(QString::fromLatin1(line));
+    }
+    EXPECT_EQ(store.toStringList(), expected);
 }

@@ -226,6 +226,16 @@ TEST(ElementList, CompactListsReadAndEditAsPlainOnes)
         {"nothing", project, [](ElementList&) {}},
         {"single-byte lines appended", lines, [](ElementList& l) { l.append(QString::fromLatin1("caf\xe9")); }},
         {"a wider line appended", lines, [](ElementList& l) { l.append(QStringLiteral("\u20ac 5")); }},
+        {"a compact list appended", lines,
+         [](ElementList& l) {
+             l.append(compactList(L({"{BOP", "1", "}EOP"})));
+         }},
+        {"a plain list appended", lines,
+         [](ElementList& l) {
+             l.append(ElementList(QStringList{"{BOP", "1", QStringLiteral("\u20ac 5"), "}EOP"}));
+         }},
+        {"a list appended to itself", project, [](ElementList& l) { l.append(l); }},
+        {"single bytes appended", lines, [](ElementList& l) { l.append(QLatin1StringView("caf\xe9")); }},
         {"a missing record added", project, [](ElementList& l) { l.setSettingsRecord("LOCATION", "7", "8"); }},
         {"a record changed", lines, [](ElementList& l) { l.setSettingsRecord("LOCATION", "7", "8"); }},
         {"a record cut short completed", ElementList::initialLines() + L({"LOCATION", "1"}),

@@ -3,6 +3,7 @@
 #include "import_structure.h"
 #include "rendering/image_library.h"
 #include "scripts/script_layout.h"
+#include "scripts/script_sections.h"
 #include "scripts/script_words.h"
 #include "scripts/sphere_export.h"
 #include "scripts/sphere_import.h"
@@ -793,6 +794,44 @@ TEST(SphereImport, ButtonArtIsKept)
     QStringList memo;
     exporter.run(again.importList(), sphere::kDialect55i, "d", library, memo);
     EXPECT_TRUE(memo.contains("button 3 3 10 13 0 0 0")) << memo.join('|').toStdString();
+}
+
+// A button picture named with characters beyond single bytes (the one kind of value of
+// the import that does not come from the script's bytes) gives the list the same lines
+// as any other name, on whichever page it is, with and without the format line; so does
+// a text of such characters in a script already split into lines.
+TEST(SphereImport, WideCharactersGiveTheSameListAsAnyOther)
+{
+    const QString wide = QStringLiteral("Gem \u20ac");
+    ImportLibrary plainLib;
+    plainLib.button("Gem e.bmp", "Gem e.CS", "1\r\n2\r\n");
+    ImportLibrary wideLib;
+    wideLib.button(wide + ".bmp", wide + ".CS", "1\r\n2\r\n");
+    const QString button = "button 3 4 1 2 1 0 5";
+    const QStringList layouts[] = {
+        {button},
+        {"gumppic 1 1 5", "page 1", button, "page 2", "text 1 1 0 0"},
+        {button, "page 2", "gumppic 3 3 7", "page 1", "dtext 1 1 0 x"},
+        {"page 3", "checkertrans 1 1 5 5", button, "page 0", "gumppic 1 1 5"},
+    };
+    for (const QStringList& layout : layouts) {
+        SCOPED_TRACE(layout.join('|').toStdString());
+        const QByteArray bytes = script(dialog(layout, {"first"}, {"ON=5", "say hi"}));
+        const Outcome plain = importText(bytes, "d_test", plainLib);
+        const Outcome withWide = importText(bytes, "d_test", wideLib);
+        ASSERT_EQ(plain.result, ImportResult::Complete);
+        ASSERT_EQ(withWide.result, ImportResult::Complete);
+        ASSERT_TRUE(plain.data.contains("Gem e.BMP"));
+        QStringList expected = plain.data;
+        expected.replace(expected.indexOf("Gem e.BMP"), wide + ".BMP");
+        EXPECT_TRUE(sameLines(withWide.data, expected));
+    }
+    const QStringList lines = dialog({"text 1 1 0 0", "page 1", "dtext 2 2 0 caf\u00e9"}, {wide});
+    SphereImport import(plainLib.library());
+    ASSERT_EQ(import.runOnSections(lines, ScriptSections(lines), "d_test"), ImportResult::Complete);
+    EXPECT_TRUE(sameLines(import.importList().lines(),
+                          block("0", {"text", "1", "1", "0", wide}) +
+                              block("1", {"text", "2", "2", "0", QStringLiteral("caf\u00e9")}) + kRecords));
 }
 
 TEST(SphereImport, ButtonPlaceholderShowsTheNumbers)
