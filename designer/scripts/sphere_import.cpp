@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <charconv>
 #include <queue>
+#include <utility>
 
 namespace morvane {
 
@@ -841,11 +842,20 @@ QString SphereImport::eventsOfButton(int id, ButtonNumber* number)
         block.takenByButton = true;
         events.byButtons.push_back(k);
     }
+    QString& text = events.texts[std::size_t(k)];
     if (number) {
-        number->hasEvents = !events.texts[std::size_t(k)].isEmpty();
+        number->hasEvents = !text.isEmpty();
         number->markers = events.sharedMarkers.value(k);
     }
-    return events.texts[std::size_t(k)];
+    // The text of a block that serves this one id alone is handed over, not kept (it is
+    // made again should another button of the same id take it): the texts of a dialog of
+    // many buttons never wait in memory all at once.
+    const ButtonEvents::Marker& first = events.markers[std::size_t(block.firstMarker)];
+    if (block.markerEnd - block.firstMarker == 1 && first.low == first.high) {
+        block.read = false;
+        return std::exchange(text, QString());
+    }
+    return text;
 }
 
 void SphereImport::finishEvents(ButtonEvents& events)

@@ -705,8 +705,8 @@ TEST(SphereImport, EventsComeFromTheButtonSection)
     }
 
     // Markers are looked for in the dialog's own button section only, and buttons
-    // sharing a number share its events; a button numbered 0 closes the dialog and
-    // leaves ON=0 to the close events.
+    // sharing a number share its events (from a block of one id as from a range); a
+    // button numbered 0 closes the dialog and leaves ON=0 to the close events.
     const QStringList lines = {"[DIALOG d_x]",
                                "[DIALOG d_x TEXT]",
                                "[DIALOG d_x BUTTON]",
@@ -718,6 +718,7 @@ TEST(SphereImport, EventsComeFromTheButtonSection)
                                "button 0 0 4005 4007 0 0 1",
                                "button 0 0 4005 4007 0 0 2",
                                "button 0 0 4005 4007 0 0 0",
+                               "button 5 5 4005 4007 0 0 2",
                                "[DIALOG d_test TEXT]",
                                "[DIALOG d_test BUTTON]",
                                "ON=2",
@@ -731,7 +732,8 @@ TEST(SphereImport, EventsComeFromTheButtonSection)
         sameLines(shared.data, block("0", {"button", "0", "0", "Red gem.BMP", "0", "0", "1 1\nON=0 1", "one"}) +
                                    block("1", {"button", "0", "0", "Red gem.BMP", "0", "0", "1 1\nON=0 1", "one",
                                                "button", "0", "0", "Red gem.BMP", "0", "0", "1 2", "two",
-                                               "button", "0", "0", "Red gem.BMP", "0", "0", "0 0", ""}) +
+                                               "button", "0", "0", "Red gem.BMP", "0", "0", "0 0", "",
+                                               "button", "5", "5", "Red gem.BMP", "0", "0", "1 2", "two"}) +
                                    kNoFlags + QStringList{"ONCLOSE", "one"}));
     EXPECT_TRUE(shared.errors.isEmpty()) << shared.errors.join('|').toStdString();
 }
