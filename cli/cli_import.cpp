@@ -69,8 +69,7 @@ int listDialogs(const Options& o, QIODevice& out)
 int importAll(const Options& o, ImageLibrary& library, QIODevice& out, QIODevice& err)
 {
     // The script is read and split into sections once for all its dialogs.
-    const QByteArray bytes = SphereImport::readScript(o.script);
-    const QStringList lines = scriptLines(bytes);
+    const ScriptText lines = ScriptText::fromBytes(SphereImport::readScript(o.script));
     const ScriptSections sections(lines);
     if (!QDir().mkpath(o.outputDir))
         throw Error(cannotCreateFile(o.outputDir));

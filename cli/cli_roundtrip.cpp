@@ -50,7 +50,7 @@ int runRoundtrip(const Command& self, const QStringList& args, QIODevice& out, Q
         } else {
             // The first dialog of a name is the one the server and the import read.
             QStringList seen;
-            for (const ScriptDialog& d : SphereImport::listDialogs(lines, sections))
+            for (const ScriptDialog& d : SphereImport::listDialogs(ScriptText(lines), sections))
                 if (!seen.contains(d.name.toLower())) {
                     seen.append(d.name.toLower());
                     names.append(d.name);

@@ -13,7 +13,7 @@ RoundTrip roundTrip(const QStringList& lines, const ScriptSections& sections, co
 {
     RoundTrip out;
     SphereImport import(library);
-    const ImportResult result = import.runOnSections(lines, sections, dialogName);
+    const ImportResult result = import.runOnSections(ScriptText(lines), sections, dialogName);
     out.messages = import.errors();
     if (result != ImportResult::Complete)
         return out;

@@ -33,13 +33,14 @@ ScriptText ScriptText::fromBytes(const QByteArray& bytes)
         else if (data[i] == '\r' && (i + 1 == n || data[i + 1] != '\n'))
             ++count;
     }
-    text.m_ends.reserve(std::size_t(count + 1));
+    std::vector<quint32> ends;
+    ends.reserve(std::size_t(count + 1));
 
     qsizetype i = start;
     while (i < n) {
         const char c = data[i];
         if (c == '\r' || c == '\n') {
-            text.m_ends.push_back(quint32(i));
+            ends.push_back(quint32(i));
             i += i + 1 < n && pairedBreak(c, data[i + 1]) ? 2 : 1;
             start = i;
         } else {
@@ -47,7 +48,8 @@ ScriptText ScriptText::fromBytes(const QByteArray& bytes)
         }
     }
     if (start < n)
-        text.m_ends.push_back(quint32(n));
+        ends.push_back(quint32(n));
+    text.m_ends = std::make_shared<const std::vector<quint32>>(std::move(ends));
     return text;
 }
 
@@ -71,7 +73,7 @@ qsizetype ScriptText::lineLength(int index) const
 {
     if (!m_fromBytes)
         return m_lines.at(index).size();
-    return qsizetype(m_ends[std::size_t(index)] - startOf(index));
+    return qsizetype(endOf(index) - startOf(index));
 }
 
 qsizetype ScriptText::length(int first, int end) const

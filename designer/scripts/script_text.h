@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <memory>
 #include <vector>
 
 namespace morvane {
@@ -26,7 +27,7 @@ public:
     // every reader of the designer splits them.
     static ScriptText fromBytes(const QByteArray& bytes);
 
-    int size() const { return m_fromBytes ? int(m_ends.size()) : int(m_lines.size()); }
+    int size() const { return m_fromBytes ? int(m_ends->size()) : int(m_lines.size()); }
     bool isEmpty() const { return size() == 0; }
 
     QString line(int index) const;
@@ -51,20 +52,24 @@ private:
     {
         if (index == 0)
             return m_firstStart;
-        const quint32 end = m_ends[std::size_t(index - 1)];
+        const quint32 end = endOf(index - 1);
         const char* data = m_bytes.constData();
         return end + (end + 1 < quint32(m_bytes.size()) && pairedBreak(data[end], data[end + 1]) ? 2 : 1);
     }
     QLatin1StringView bytesOf(int index) const
     {
         const quint32 start = startOf(index);
-        return QLatin1StringView(m_bytes.constData() + start, qsizetype(m_ends[std::size_t(index)] - start));
+        return QLatin1StringView(m_bytes.constData() + start, qsizetype(endOf(index) - start));
     }
 
     bool m_fromBytes = false;
     QByteArray m_bytes;
     quint32 m_firstStart = 0;
-    std::vector<quint32> m_ends; // where each line's characters end
+    quint32 endOf(int index) const { return (*m_ends)[std::size_t(index)]; }
+
+    // Where each line's characters end; shared by copies, so a script read once serves
+    // the import of each of its dialogs without a copy.
+    std::shared_ptr<const std::vector<quint32>> m_ends;
     QStringList m_lines;
 };
 

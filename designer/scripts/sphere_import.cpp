@@ -335,9 +335,9 @@ std::vector<ScriptDialog> SphereImport::listDialogs(const QByteArray& script)
     return dialogsOf(lines, ScriptSections(lines));
 }
 
-std::vector<ScriptDialog> SphereImport::listDialogs(const QStringList& lines, const ScriptSections& sections)
+std::vector<ScriptDialog> SphereImport::listDialogs(const ScriptText& lines, const ScriptSections& sections)
 {
-    return dialogsOf(ScriptText(lines), sections);
+    return dialogsOf(lines, sections);
 }
 
 QImage SphereImport::buttonPlaceholder(int up, int down)
@@ -443,11 +443,11 @@ ImportResult SphereImport::runOnScript(const QByteArray& script, const QString& 
     return m_result;
 }
 
-ImportResult SphereImport::runOnSections(const QStringList& lines, const ScriptSections& sections,
+ImportResult SphereImport::runOnSections(const ScriptText& lines, const ScriptSections& sections,
                                          const QString& dialogName)
 {
     reset();
-    FILEDATA = ScriptText(lines);
+    FILEDATA = lines;
     return readDialog(sections, dialogName);
 }
 

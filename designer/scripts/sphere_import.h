@@ -88,8 +88,9 @@ public:
                              const Progress& progress = {});
 
     // The same on a script already split into lines and sections, for reading many
-    // dialogs of one script without reading it again for each.
-    ImportResult runOnSections(const QStringList& lines, const ScriptSections& sections,
+    // dialogs of one script without reading it again for each (the lines are shared,
+    // not copied).
+    ImportResult runOnSections(const ScriptText& lines, const ScriptSections& sections,
                                const QString& dialogName);
 
     ImportResult result() const { return m_result; }
@@ -125,7 +126,7 @@ public:
 
     // The dialogs of a script, in file order (none after "[EOF]").
     static std::vector<ScriptDialog> listDialogs(const QByteArray& script);
-    static std::vector<ScriptDialog> listDialogs(const QStringList& lines, const ScriptSections& sections);
+    static std::vector<ScriptDialog> listDialogs(const ScriptText& lines, const ScriptSections& sections);
 
     // The bytes of a script file: "No such file (%s)" when it does not exist, "Cannot
     // open file %s" when it cannot be read.

@@ -232,7 +232,7 @@ TEST(ShardRoundTrip, TheProjectKeepsIdsBlocksAndLines)
     const QStringList copies = shardScripts()[4].lines;
     const QStringList copyLines = copies;
     const ScriptSections sections(copyLines);
-    const std::vector<ScriptDialog> listed = SphereImport::listDialogs(copyLines, sections);
+    const std::vector<ScriptDialog> listed = SphereImport::listDialogs(ScriptText(copyLines), sections);
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].name, "d_shard");
     const QStringList copy = importOf(copies).first;

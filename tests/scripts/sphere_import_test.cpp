@@ -830,7 +830,7 @@ TEST(SphereImport, WideCharactersGiveTheSameListAsAnyOther)
     }
     const QStringList lines = dialog({"text 1 1 0 0", "page 1", "dtext 2 2 0 caf\u00e9"}, {wide});
     SphereImport import(plainLib.library());
-    ASSERT_EQ(import.runOnSections(lines, ScriptSections(lines), "d_test"), ImportResult::Complete);
+    ASSERT_EQ(import.runOnSections(ScriptText(lines), ScriptSections(lines), "d_test"), ImportResult::Complete);
     EXPECT_TRUE(sameLines(import.importList().lines(),
                           block("0", {"text", "1", "1", "0", wide}) +
                               block("1", {"text", "2", "2", "0", QStringLiteral("caf\u00e9")}) + kRecords));
