@@ -55,7 +55,7 @@ int importOne(const Options& o, ImageLibrary& library, QIODevice& err)
     if (result != ImportResult::Complete)
         return Failure;
     addButtons(import, library, o, err);
-    project_file::write(o.output, import.importList().lines());
+    project_file::write(o.output, import.importList());
     return Ok;
 }
 
@@ -105,10 +105,10 @@ int importAll(const Options& o, ImageLibrary& library, QIODevice& out, QIODevice
                 printLine(err, dialog.name + QStringLiteral(": ") + message);
             addButtons(import, library, o, err, dialog.name + QStringLiteral(": "));
             const QString path = dir.filePath(dialog.name + project_file::kDefaultExtension);
-            project_file::write(path, import.importList().lines());
+            const ElementList& imported = import.importList();
+            project_file::write(path, imported);
             int elements = 0;
-            const QStringList& imported = import.importList().lines();
-            for (int i = 0; i < imported.size(); ++i)
+            for (int i = 0; i < imported.count(); ++i)
                 elements += isKindAt(imported, i) ? 1 : 0;
             summary(QStringLiteral("imported into %1, %2 elements, %3 messages")
                         .arg(path)

@@ -106,17 +106,20 @@ char* LineStore::makeRoom(qsizetype count)
 
 bool LineStore::append(QStringView text)
 {
-    // Written straight into the buffer: no string is made for the line.
-    char* out = makeRoom(text.size());
+    // Checked first, then written straight into the buffer (two plain loops the compiler
+    // makes wide): no string is made for the line.
+    const char16_t* from = text.utf16();
+    const qsizetype n = text.size();
+    char16_t wide = 0;
+    for (qsizetype k = 0; k < n; ++k)
+        wide |= from[k] & 0xff00;
+    if (wide)
+        return false;
+    char* out = makeRoom(n);
     if (!out)
         return false;
-    for (const QChar c : text) {
-        if (c.unicode() > 0xff) {
-            m_chars.truncate(m_chars.size() - text.size());
-            return false;
-        }
-        *out++ = char(c.unicode());
-    }
+    for (qsizetype k = 0; k < n; ++k)
+        out[k] = char(from[k]);
     addEnd(quint32(m_chars.size()));
     return true;
 }

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace morvane::project_file {
 
 QStringList parse(const QByteArray& bytes)
@@ -39,24 +41,51 @@ LineStore parseLines(QByteArray bytes)
     return lines;
 }
 
-QByteArray serialize(const QStringList& lines)
+namespace {
+
+QByteArray serializeLines(ListLines lines)
 {
-    qsizetype size = 0;
-    for (const QString& line : lines)
-        size += line.size() + 2;
+    // One pass a line: each character becomes its byte ('?' beyond single bytes, as
+    // QString::toLatin1 has it), and each line break inside a value (CR LF, a lone CR or
+    // a lone LF) the byte 0x1F.
     QByteArray out;
-    out.reserve(size);
-    for (const QString& line : lines) {
-        QByteArray bytes = line.toLatin1();
-        if (bytes.contains('\r') || bytes.contains('\n')) {
-            bytes.replace("\r\n", QByteArray(1, kLineBreakInValue));
-            bytes.replace('\r', kLineBreakInValue);
-            bytes.replace('\n', kLineBreakInValue);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i];
+        const qsizetype start = out.size();
+        const qsizetype most = start + line.size() + 2;
+        if (out.capacity() < most)
+            out.reserve(std::max(most, 2 * out.capacity()));
+        out.resize(most);
+        char* to = out.data() + start;
+        const char16_t* from = reinterpret_cast<const char16_t*>(line.constData());
+        const char16_t* const end = from + line.size();
+        for (; from < end; ++from) {
+            const char16_t c = *from;
+            if (c == u'\r' || c == u'\n') {
+                *to++ = kLineBreakInValue;
+                if (c == u'\r' && from + 1 < end && from[1] == u'\n')
+                    ++from;
+            } else {
+                *to++ = c > 0xff ? '?' : char(c);
+            }
         }
-        out.append(bytes);
-        out.append("\r\n", 2);
+        *to++ = '\r';
+        *to++ = '\n';
+        out.resize(to - out.constData());
     }
     return out;
+}
+
+} // namespace
+
+QByteArray serialize(const QStringList& lines)
+{
+    return serializeLines(lines);
+}
+
+QByteArray serialize(const ElementList& list)
+{
+    return serializeLines(list);
 }
 
 namespace {
@@ -107,6 +136,12 @@ LineStore readProjectLines(const QString& path)
 void write(const QString& path, const QStringList& lines)
 {
     if (!writeFileAtomically(path, serialize(lines)))
+        throw Error(cannotCreateFile(path));
+}
+
+void write(const QString& path, const ElementList& list)
+{
+    if (!writeFileAtomically(path, serialize(list)))
         throw Error(cannotCreateFile(path));
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "common/line_store.h"
+#include "document/element_list.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,6 +30,8 @@ QStringList parse(const QByteArray& bytes);
 // The same lines kept compact (common/line_store.h); the bytes become its buffer.
 LineStore parseLines(QByteArray bytes);
 QByteArray serialize(const QStringList& lines);
+// The same for a list in either form, without turning a compact one plain.
+QByteArray serialize(const ElementList& list);
 
 // Throws "Cannot open file %s" when the file cannot be read.
 QStringList read(const QString& path);
@@ -43,6 +46,7 @@ QString notAProject(const QString& path);
 // Throws "Cannot create file %s" when the file cannot be written. The write is
 // atomic: a failure leaves an existing file as it was.
 void write(const QString& path, const QStringList& lines);
+void write(const QString& path, const ElementList& list);
 
 // A name typed without an extension receives ".MVN".
 QString withDefaultExtension(const QString& path);

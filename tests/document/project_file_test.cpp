@@ -57,7 +57,13 @@ TEST(ProjectFile, RoundTripsKeepEveryRecordIntact)
     project_file::write(path, lines);
     EXPECT_EQ(project_file::read(path), lines);
     // The multi-line events text stays in one file line.
-    EXPECT_EQ(test::readBytes(path).count("\r\n"), lines.size());
+    const QByteArray bytes = test::readBytes(path);
+    EXPECT_EQ(bytes.count("\r\n"), lines.size());
+    // A list kept compact (as read, or as the import builds it) is written byte for byte
+    // alike.
+    const ElementList compact(project_file::readProjectLines(path));
+    EXPECT_EQ(project_file::serialize(compact), bytes);
+    EXPECT_EQ(project_file::serialize(ElementList(lines)), bytes);
 }
 
 TEST(ProjectFile, OldMultiLineEventsStillReadAsSeparateLines)
