@@ -13,6 +13,7 @@
 #include "rendering/compositor.h"
 #include "rendering/image_cache.h"
 #include "rendering/image_library.h"
+#include "rendering/library_pictures.h"
 #include "scripts/sphere_export.h"
 #include "text/text_renderer.h"
 
@@ -22,13 +23,14 @@ using namespace morvane;
 
 namespace {
 
-CompositionResult composeView(const ElementList& list, ImageLibrary& library, ImageCache& cache, bool second)
+CompositionResult composeView(const ElementList& list, LibraryPictures& pictures, ImageCache& cache, bool second)
 {
     static TextRenderer renderer; // no font: every character advances like a space
     CompositionInputs in;
     in.list = &list;
     in.canvasSize = QSize(48, 36);
-    in.library = &library;
+    in.library = &pictures.library();
+    in.pictures = &pictures;
     in.cache = &cache;
     in.cacheImages = !second;
     in.currentPage = second ? QStringLiteral("1") : QStringLiteral("0");
@@ -68,14 +70,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // One library for the whole run, as the designer keeps one for its session: its
     // folders never change, so what it has listed of them holds for every input.
     static ImageLibrary library(fuzz::smallLibrary());
+    // Each library file is read once for both views and the hit tests, as the designer
+    // reads it once for the pages of one list it checks.
+    LibraryPictures pictures(library);
     ImageCache cache;
     for (const bool second : {false, true}) {
         try {
-            const CompositionResult r = composeView(list, library, cache, second);
+            const CompositionResult r = composeView(list, pictures, cache, second);
             HitTestInputs hit;
             hit.lines = &list.lines();
             hit.candidates = &r.indices;
             hit.library = &library;
+            hit.pictures = &pictures;
             hit.textSize = [](const QString& text) { return QSize(int(qMin<qsizetype>(text.size(), 7000)) * 9, 21); };
             for (const int p : {0, 5, 2147483647, -2147483647 - 1})
                 hitTest(hit, p, p);

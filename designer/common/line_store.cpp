@@ -17,15 +17,9 @@ LineStore LineStore::fromBytes(QByteArray bytes)
 
     // Counted first, so the ends are allocated at their size once.
     qsizetype count = 0;
-    for (qsizetype i = 0; i < n;) {
-        const char c = data[i];
-        if (c == '\r' || c == '\n') {
-            ++count;
-            i += i + 1 < n && pairedBreak(c, data[i + 1]) ? 2 : 1;
-        } else {
-            ++i;
-        }
-    }
+    BreakFinder counted(data, n);
+    for (qsizetype i = counted.next(0); i < n; i = counted.next(counted.after(i)))
+        ++count;
     if (n > 0 && data[n - 1] != '\r' && data[n - 1] != '\n')
         ++count;
     LineStore store;
@@ -34,22 +28,22 @@ LineStore LineStore::fromBytes(QByteArray bytes)
 
     // The characters move towards the front over the line breaks they lose: the write
     // position never passes the read position.
+    BreakFinder breaks(data, n);
     qsizetype out = 0;
     qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < n) {
-        const char c = data[i];
-        if (c == '\r' || c == '\n') {
-            store.addEnd(quint32(out));
-            i += i + 1 < n && pairedBreak(c, data[i + 1]) ? 2 : 1;
-            start = i;
-        } else {
-            data[out++] = c;
-            ++i;
-        }
-    }
-    if (start < n)
+    for (qsizetype i = breaks.next(0); i < n; i = breaks.next(start)) {
+        if (out != start)
+            std::memmove(data + out, data + start, std::size_t(i - start));
+        out += i - start;
         store.addEnd(quint32(out));
+        start = breaks.after(i);
+    }
+    if (start < n) {
+        if (out != start)
+            std::memmove(data + out, data + start, std::size_t(n - start));
+        out += n - start;
+        store.addEnd(quint32(out));
+    }
     bytes.truncate(out);
     bytes.squeeze();
     store.m_chars = std::move(bytes);

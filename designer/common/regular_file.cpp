@@ -7,26 +7,42 @@
 
 namespace morvane {
 
-FileRefusal openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode)
+namespace {
+
+// The descriptor of path opened for reading when it is a regular file (still
+// non-blocking, which a regular file's reads ignore), or -1 with why it is not.
+int openRegularDescriptor(const QString& path, FileRefusal& why, struct stat& st)
 {
+    why = FileRefusal::Missing;
     if (path.isEmpty())
-        return FileRefusal::Missing;
+        return -1;
     // O_NONBLOCK: opening a FIFO that has no writer would otherwise wait for one.
     int fd = -1;
     do
         fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? FileRefusal::Missing : FileRefusal::Unreadable;
+    if (fd < 0) {
+        why = errno == ENOENT || errno == ENOTDIR ? FileRefusal::Missing : FileRefusal::Unreadable;
+        return -1;
+    }
+    why = ::fstat(fd, &st) != 0 ? FileRefusal::Unreadable : !S_ISREG(st.st_mode) ? FileRefusal::NotRegular
+                                                                                  : FileRefusal::None;
+    if (why != FileRefusal::None) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+FileRefusal openRegularFile(QFile& file, const QString& path, QIODevice::OpenMode mode)
+{
+    FileRefusal why = FileRefusal::None;
     struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
-        return FileRefusal::Unreadable;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return FileRefusal::NotRegular;
-    }
+    const int fd = openRegularDescriptor(path, why, st);
+    if (fd < 0)
+        return why;
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -40,30 +56,42 @@ FileRefusal openRegularFile(QFile& file, const QString& path, QIODevice::OpenMod
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, FileRefusal* why)
 {
     FileRefusal refusal = FileRefusal::None;
-    const auto refuse = [&](FileRefusal r) -> std::optional<QByteArray> {
-        if (why)
-            *why = r;
-        return std::nullopt;
-    };
-    QFile file;
-    refusal = openRegularFile(file, path, QIODevice::ReadOnly | QIODevice::Unbuffered);
-    if (refusal != FileRefusal::None)
-        return refuse(refusal);
-    if (file.size() > maxBytes)
-        return refuse(FileRefusal::TooLarge);
-    // One byte more than its size tells a file that grew since its size was taken.
-    QByteArray bytes = file.read(file.size() + 1);
-    if (file.error() != QFileDevice::NoError)
-        return refuse(FileRefusal::Unreadable);
-    if (bytes.size() > maxBytes)
-        return refuse(FileRefusal::TooLarge);
-    if (bytes.size() > file.size() && !file.atEnd()) {
-        bytes += file.read(maxBytes + 1 - bytes.size());
-        if (bytes.size() > maxBytes)
-            return refuse(FileRefusal::TooLarge);
+    struct stat st;
+    const int fd = openRegularDescriptor(path, refusal, st);
+    if (fd >= 0 && st.st_size > maxBytes)
+        refusal = FileRefusal::TooLarge;
+    // Read straight from the descriptor until its end, into room for one byte more than
+    // its size (which tells a file that grew since its size was taken), growing the room
+    // while the file goes on, up to one byte past the limit.
+    QByteArray bytes;
+    if (refusal == FileRefusal::None) {
+        const qint64 limit = maxBytes + 1;
+        qint64 length = 0;
+        bytes.resize(qsizetype(qMin<qint64>(qint64(st.st_size) + 1, limit)));
+        while (length < limit) {
+            if (length == bytes.size())
+                bytes.resize(qsizetype(qMin<qint64>(limit, qMax<qint64>(length * 2, 4096))));
+            const ssize_t n = ::read(fd, bytes.data() + length, std::size_t(bytes.size() - length));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                refusal = FileRefusal::Unreadable;
+                break;
+            }
+            if (n == 0)
+                break;
+            length += n;
+        }
+        if (refusal == FileRefusal::None && length > maxBytes)
+            refusal = FileRefusal::TooLarge;
+        bytes.truncate(qsizetype(length));
     }
+    if (fd >= 0)
+        ::close(fd);
     if (why)
-        *why = FileRefusal::None;
+        *why = refusal;
+    if (refusal != FileRefusal::None)
+        return std::nullopt;
     return bytes;
 }
 

@@ -25,27 +25,20 @@ QStringList splitLines(const QByteArray& bytes)
     // The lines are counted first, so the list is made at its size once instead of being
     // grown (and copied) as it fills.
     qsizetype count = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (data[i] == '\n')
-            ++count;
-        else if (data[i] == '\r' && (i + 1 == n || data[i + 1] != '\n'))
+    BreakFinder counted(data, n);
+    for (qsizetype i = counted.next(0); i < n; i = counted.next(i + 1)) {
+        if (data[i] == '\n' || i + 1 == n || data[i + 1] != '\n')
             ++count;
     }
     QStringList lines;
     lines.reserve(count + 1);
 
     LineMaker line;
+    BreakFinder breaks(data, n);
     qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < n) {
-        const char c = data[i];
-        if (c == '\r' || c == '\n') {
-            lines.append(line(data + start, i - start));
-            i += i + 1 < n && pairedBreak(c, data[i + 1]) ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
-        }
+    for (qsizetype i = breaks.next(0); i < n; i = breaks.next(start)) {
+        lines.append(line(data + start, i - start));
+        start = breaks.after(i);
     }
     if (start < n)
         lines.append(line(data + start, n - start));

@@ -8,10 +8,18 @@
 #include "document/verbatim_line.h"
 #include "document/element_list.h"
 #include "rendering/image_library.h"
+#include "rendering/library_pictures.h"
 
 namespace morvane {
 
 namespace {
+
+QImage libraryPicture(const HitTestInputs& in, LibraryKind kind, const QString& field)
+{
+    if (!in.library)
+        return QImage();
+    return in.pictures ? in.pictures->load(kind, field) : in.library->load(kind, field);
+}
 
 // Positions and sizes come from the file as 32-bit numbers; sums and differences are
 // taken in 64 bits so an element at the integer limit is tested, not wrapped around.
@@ -66,7 +74,7 @@ bool hitsLater(const QStringList& lines, int r, int x, int y, qint64 px, qint64 
     QString picture;
     if (kind == kw::BUTTONTILEART) {
         const QString plate = gumpPictureName(toInt(field("up")));
-        const QImage image = in.library ? in.library->load(LibraryKind::Gumppic, plate) : QImage();
+        const QImage image = libraryPicture(in, LibraryKind::Gumppic, plate);
         return hitsPicture(image, x, y, px, py, in.transparent) ||
                hitsItem(qint64(x) + toInt(field("itemx")), qint64(y) + toInt(field("itemy")));
     }
@@ -80,7 +88,7 @@ bool hitsLater(const QStringList& lines, int r, int x, int y, qint64 px, qint64 
         // square, as the compositor draws it.
         return hitsItem(x, y);
     }
-    const QImage image = in.library ? in.library->load(LibraryKind::Gumppic, picture) : QImage();
+    const QImage image = libraryPicture(in, LibraryKind::Gumppic, picture);
     return hitsPicture(image, x, y, px, py, in.transparent);
 }
 
@@ -95,7 +103,7 @@ QSize drawnSize(const HitTestInputs& in, const QStringList& lines, int r)
     const QString& kind = lines[r];
     if (kind == kw::GUMPPIC || kind == kw::BUTTON) {
         const LibraryKind libraryKind = kind == kw::GUMPPIC ? LibraryKind::Gumppic : LibraryKind::Button;
-        return in.library ? in.library->load(libraryKind, field(r + 3)).size() : QSize();
+        return libraryPicture(in, libraryKind, field(r + 3)).size();
     }
     if (kind == kw::TEXT)
         return in.textSize ? in.textSize(field(r + 4)) : QSize();
@@ -118,7 +126,7 @@ QSize drawnSize(const HitTestInputs& in, const QStringList& lines, int r)
         const QImage item = client ? client->items().picture(toInt(named("item"))) : QImage();
         return item.isNull() ? QSize(44, 44) : item.size();
     }
-    return in.library ? in.library->load(LibraryKind::Gumppic, picture).size() : QSize();
+    return libraryPicture(in, LibraryKind::Gumppic, picture).size();
 }
 
 } // namespace
@@ -173,7 +181,7 @@ int hitTest(const HitTestInputs& in, int px, int py)
         bool hit = false;
         if (kind == kw::GUMPPIC || kind == kw::BUTTON) {
             const LibraryKind libraryKind = kind == kw::GUMPPIC ? LibraryKind::Gumppic : LibraryKind::Button;
-            const QImage picture = in.library ? in.library->load(libraryKind, field(*r + 3)) : QImage();
+            const QImage picture = libraryPicture(in, libraryKind, field(*r + 3));
             hit = hitsPicture(picture, x, y, px, py, in.transparent);
         } else if (kind == kw::TEXT) {
             const QSize size = in.textSize ? in.textSize(field(*r + 4)) : QSize();

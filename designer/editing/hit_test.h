@@ -13,12 +13,15 @@
 namespace morvane {
 
 class ImageLibrary;
+class LibraryPictures;
 
 struct HitTestInputs {
     const QStringList* lines = nullptr;      // the element list
     const QStringList* candidates = nullptr; // record indices as text, in selection list order
     bool transparent = true;                 // black pixels of pictures are see-through
     const ImageLibrary* library = nullptr;
+    // When set, the pictures are taken from it (it reads `library`) rather than read anew.
+    LibraryPictures* pictures = nullptr;
     std::function<QSize(const QString& text)> textSize; // the rendered size of a text
 };
 

@@ -11,6 +11,7 @@
 #include "rendering/image_cache.h"
 #include "rendering/image_library.h"
 #include "rendering/keyed_picture.h"
+#include "rendering/library_pictures.h"
 #include "rendering/picture_limits.h"
 #include "text/html_text.h"
 
@@ -259,7 +260,7 @@ QImage Composer::libraryPicture(int r, LibraryKind kind, const QString& picture,
     auto load = [&] {
         if (!in.library)
             return QImage();
-        QImage image = in.library->load(kind, picture);
+        QImage image = in.pictures ? in.pictures->load(kind, picture) : in.library->load(kind, picture);
         if (image.isNull())
             refuseOversize(r, in.library->resolve(ImageLibrary::folder(kind) + picture));
         return image;
@@ -397,7 +398,7 @@ ElementPicture Composer::framePicture(int r, int x, int y)
         // The first part that fails to load ends the loading; it and the later parts
         // stay empty.
         for (int k = 0; k < 9 && in.library; ++k) {
-            parts[k] = in.library->loadFramePart(picture, k);
+            parts[k] = in.pictures ? in.pictures->loadFramePart(picture, k) : in.library->loadFramePart(picture, k);
             if (parts[k].isNull()) {
                 refuseOversize(r, in.library->resolve(ImageLibrary::folder(LibraryKind::Resizepic) +
                                                       ImageLibrary::framePartName(picture, k)));

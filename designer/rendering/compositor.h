@@ -19,6 +19,7 @@ namespace morvane {
 
 class ImageLibrary;
 class ImageCache;
+class LibraryPictures;
 
 // Colour used where a highlight line would be pure black, so it stays visible when
 // black is see-through.
@@ -55,6 +56,10 @@ struct CompositionInputs {
 
     const ImageLibrary* library = nullptr;
     ImageCache* cache = nullptr; // used only while cacheImages is on
+    // When set, library pictures are read through it (it reads `library`), so compositions
+    // that follow one another over an unchanged library read each file once between them;
+    // with the cache off the pictures are still composed anew every time.
+    LibraryPictures* pictures = nullptr;
     // The screen colour of a hue, as the colour library gives it (may throw).
     std::function<QRgb(const QString& hue)> colourOfHue;
     // The glyph renderer: the text image (white background, 21 rows) of a text.

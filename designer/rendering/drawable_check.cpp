@@ -1,6 +1,9 @@
 #include "rendering/drawable_check.h"
 
+#include "rendering/library_pictures.h"
+
 #include <QSet>
+#include <optional>
 
 namespace morvane {
 
@@ -19,6 +22,10 @@ void checkDrawable(const ElementList& list, CompositionInputs inputs)
     inputs.cache = nullptr;
     inputs.progressMaximum = nullptr;
     inputs.progress = nullptr;
+    // The pages share their pictures: each library file is read once for all of them.
+    std::optional<LibraryPictures> pictures;
+    if (inputs.library && !inputs.pictures)
+        inputs.pictures = &pictures.emplace(*inputs.library);
 
     const QStringList& lines = list.lines();
     QSet<QString> pages;

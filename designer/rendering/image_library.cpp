@@ -98,10 +98,9 @@ QSize claimedSize(QIODevice& file, QImageReader& reader)
     return QSize(int(w), int(hgt));
 }
 
-// Where a picture is decoded from: the bytes of a file up to kWholePictureRead, read with
-// one call (the decoders peek, seek back and read again in small steps, each a call on
-// the file otherwise), or the open file itself when it is larger. Either way the file
-// needs no read buffer of its own.
+// Where a picture is decoded from: the bytes of a file up to kWholePictureRead, read
+// straight from it (the decoders peek, seek back and read again in small steps, each a
+// call on the file otherwise), or the open file itself when it is larger.
 constexpr qint64 kWholePictureRead = qint64(4) * 1024 * 1024;
 constexpr QIODevice::OpenMode kPictureOpenMode = QIODevice::ReadOnly | QIODevice::Unbuffered;
 
@@ -115,23 +114,23 @@ public:
 
 class PictureSource {
 public:
-    explicit PictureSource(QFile& file) : m_file(file)
+    // The file at path (a real path, as ImageLibrary::resolve gives); ok() tells whether
+    // it could be had: a missing, unreadable or irregular file gives none.
+    explicit PictureSource(const QString& path)
     {
-        const qint64 size = file.size();
-        if (size > kWholePictureRead)
-            return;
-        // One byte more than its size tells a file that grew since its size was taken.
-        m_bytes = file.read(size + 1);
-        if (m_bytes.size() > size || file.error() != QFileDevice::NoError) {
-            // Grown meanwhile or not read at once: decode from the file as it stands.
-            m_bytes.clear();
-            file.seek(0);
-            return;
+        FileRefusal why = FileRefusal::None;
+        if (std::optional<QByteArray> bytes = readRegularFile(path, kWholePictureRead, &why)) {
+            m_bytes = std::move(*bytes);
+            m_buffer.setBuffer(&m_bytes);
+            m_buffer.open(QIODevice::ReadOnly);
+            m_inMemory = true;
+            m_ok = true;
+        } else if (why == FileRefusal::TooLarge) {
+            m_ok = openRegularFile(m_file, path, kPictureOpenMode) == FileRefusal::None;
         }
-        m_buffer.setBuffer(&m_bytes);
-        m_buffer.open(QIODevice::ReadOnly);
-        m_inMemory = true;
     }
+
+    bool ok() const { return m_ok; }
 
     QIODevice& device() { return m_inMemory ? static_cast<QIODevice&>(m_buffer) : m_file; }
 
@@ -148,10 +147,11 @@ public:
     }
 
 private:
-    QFile& m_file;
+    QFile m_file;
     QByteArray m_bytes;
     FileLikeBuffer m_buffer;
     bool m_inMemory = false;
+    bool m_ok = false;
 };
 
 } // namespace
@@ -294,10 +294,9 @@ QImage clearedPicture(QSize size, QImage::Format format)
 
 QImage ImageLibrary::loadFile(const QString& path)
 {
-    QFile file;
-    if (openRegularFile(file, path, kPictureOpenMode) != FileRefusal::None)
+    PictureSource source(path);
+    if (!source.ok())
         return QImage();
-    PictureSource source(file);
     QImageReader reader;
     source.prepare(reader);
     // The size in the file's header is checked before any pixel is read, so an absurd
@@ -340,10 +339,9 @@ QImage ImageLibrary::load(LibraryKind kind, const QString& field) const
 
 QSize ImageLibrary::pictureSize(const QString& path)
 {
-    QFile file;
-    if (openRegularFile(file, path, kPictureOpenMode) != FileRefusal::None)
+    PictureSource source(path);
+    if (!source.ok())
         return QSize();
-    PictureSource source(file);
     QImageReader reader;
     source.prepare(reader);
     return claimedSize(source.device(), reader);

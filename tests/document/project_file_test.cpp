@@ -23,6 +23,7 @@ TEST(ProjectFile, ReadingSplitsAtEveryKindOfLineBreak)
         {"CR only", "{BOP\r0\r}EOP\r", {"{BOP", "0", "}EOP"}},
         {"mixed", "{BOP\r\n0\n}EOP\r", {"{BOP", "0", "}EOP"}},
         {"LF CR", "{BOP\n\r0\n\r\n\r}EOP\n\r", {"{BOP", "0", "", "}EOP"}},
+        {"a lone break before a pair", "a\r\r\nb\n\n\rc", {"a", "", "b", "", "c"}},
         {"a UTF-8 byte order mark in front", "\xEF\xBB\xBF{BOP\r\n0\r\n}EOP\r\n", {"{BOP", "0", "}EOP"}},
         {"last line without a break", "{BOP\r\n0\r\n}EOP", {"{BOP", "0", "}EOP"}},
         {"empty lines in between are entries", "a\r\n\r\n\nb\r\n", {"a", "", "", "b"}},

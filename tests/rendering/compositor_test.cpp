@@ -1,14 +1,18 @@
 #include "common/error.h"
+#include "editing/hit_test.h"
 #include "rendering/compositor.h"
 #include "rendering/draw_cache.h"
 #include "rendering/image_cache.h"
 #include "rendering/image_library.h"
+#include "rendering/library_pictures.h"
+#include "rendering/picture_limits.h"
 #include "test_support.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -179,6 +183,70 @@ TEST(Compositor, PageOutlineBackgroundAndScrolling)
     EXPECT_EQ(r.page.pixel(1, 1), qRgb(200, 210, 220));
     EXPECT_EQ(r.page.pixel(10, 12), 0xFF123456u); // document x 60 at canvas x 10
     EXPECT_EQ(r.page.pixel(9, 12), qRgb(200, 210, 220));
+}
+
+// Compositions and hit tests handed the same library pictures read each file once between
+// them: with the image cache or without it they draw what the files held when first read,
+// even after the files change. A picture too large stops every composition that draws it.
+TEST(Compositor, SharedLibraryPicturesAreReadOnce)
+{
+    Fixture fx;
+    fx.put("DATA/A.bmp", test::solidImage(0xFFAA0000, 10, 10));
+    for (int k = 0; k < 9; ++k)
+        fx.put(QString("DATA/resizepic/%1F.bm").arg(k), test::solidImage(kPart[k], 4, 4));
+    const ElementList list(page("0", {"gumppic", "0", "0", "A.bmp", "resizepic", "40", "20", "F.bmp", "30", "20"}) +
+                           page("1", {"gumppic", "60", "40", "A.bmp"}));
+    CompositionInputs plain = fx.inputs(list);
+    plain.currentPage = "1";
+    const QImage asFirstRead = compose(plain).page;
+
+    LibraryPictures pictures(fx.library);
+    CompositionInputs first = fx.inputs(list);
+    first.cacheImages = true;
+    first.pictures = &pictures;
+    compose(first);
+    // Every file changes: black pictures of other sizes.
+    fx.put("DATA/A.bmp", test::solidImage(kBlack, 3, 3));
+    for (int k = 0; k < 9; ++k)
+        fx.put(QString("DATA/resizepic/%1F.bm").arg(k), test::solidImage(kBlack, 2, 2));
+    CompositionInputs second = plain;
+    second.pictures = &pictures;
+    const CompositionResult r = compose(second);
+    EXPECT_EQ(r.page, asFirstRead);
+    EXPECT_NE(compose(plain).page, asFirstRead); // read anew, the files draw otherwise
+
+    HitTestInputs hit;
+    const QStringList candidates{"2"};
+    hit.lines = &list.lines();
+    hit.candidates = &candidates;
+    hit.library = &fx.library;
+    EXPECT_EQ(hitTest(hit, 5, 5), 0); // read anew: smaller, and black is see-through
+    hit.pictures = &pictures;
+    EXPECT_EQ(hitTest(hit, 5, 5), 2);
+
+    // A header claiming 20000 x 20000 pixels.
+    QByteArray huge(54 + 12, '\0');
+    huge[0] = 'B';
+    huge[1] = 'M';
+    qToLittleEndian<quint32>(54, huge.data() + 10);
+    qToLittleEndian<quint32>(40, huge.data() + 14);
+    qToLittleEndian<qint32>(20000, huge.data() + 18);
+    qToLittleEndian<qint32>(20000, huge.data() + 22);
+    qToLittleEndian<quint16>(1, huge.data() + 26);
+    qToLittleEndian<quint16>(32, huge.data() + 28);
+    test::writeBytes(fx.base + "DATA/B16.bmp", huge);
+    const ElementList tooLarge(page("0", {"gumppic", "3", "4", "B16.bmp"}));
+    CompositionInputs in = fx.inputs(tooLarge);
+    in.pictures = &pictures;
+    for (const bool cached : {false, true, false}) {
+        in.cacheImages = cached;
+        try {
+            compose(in);
+            ADD_FAILURE() << "composed";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), pictureTooLarge("Gumppic at 3 4 Useing 2838", 20000, 20000));
+        }
+    }
 }
 
 TEST(Compositor, PageZeroBeneathOtherPages)
