@@ -18,6 +18,7 @@
 #include "text/text_renderer.h"
 
 #include <cstdio>
+#include <optional>
 
 using namespace morvane;
 
@@ -70,9 +71,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // One library for the whole run, as the designer keeps one for its session: its
     // folders never change, so what it has listed of them holds for every input.
     static ImageLibrary library(fuzz::smallLibrary());
-    // Each library file is read once for both views and the hit tests, as the designer
-    // reads it once for the pages of one list it checks.
-    LibraryPictures pictures(library);
+    // Library files are read once and handed out again to later inputs: the library's
+    // files never change during the run, so a picture read again would be the same
+    // picture from the same bytes. Every name an input makes up is remembered too, so
+    // what was read is forgotten now and then to keep the memory bounded.
+    static std::optional<LibraryPictures> kept;
+    static int inputsSinceRead = 0;
+    if (!kept || ++inputsSinceRead == 1000) {
+        kept.emplace(library);
+        inputsSinceRead = 0;
+    }
+    LibraryPictures& pictures = *kept;
     ImageCache cache;
     for (const bool second : {false, true}) {
         try {
