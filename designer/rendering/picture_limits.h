@@ -10,7 +10,16 @@
 namespace morvane {
 
 inline constexpr int kMaxPictureSide = 16384;
-inline constexpr qint64 kMaxPictureBytes = qint64(256) * 1024 * 1024; // 4 bytes a pixel
+// 4 bytes a pixel. A fuzzing build lowers it (the sides stay as they are): every picture
+// within the limits costs its whole size in memory and in the sanitizer's bookkeeping,
+// and a fuzzer trying thousands of bitmap headers a second would spend its time
+// allocating and clearing pictures rather than reading headers. The checks and the
+// messages are the same code at either ceiling.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+inline constexpr qint64 kMaxPictureBytes = qint64(16) * 1024 * 1024;
+#else
+inline constexpr qint64 kMaxPictureBytes = qint64(256) * 1024 * 1024;
+#endif
 inline constexpr int kMaxFrameSide = 65535;
 
 inline bool fitsPictureLimits(qint64 width, qint64 height)
