@@ -179,6 +179,25 @@ struct ProfileSnapshot::Data {
 
 namespace {
 
+// The whole file, straight from its descriptor: nothing when it is missing, is no regular
+// file or cannot be opened; a file over the limit throws the limit's message, and one
+// that opens but cannot be read to its end "Cannot open file".
+std::optional<QByteArray> readProfileBytes(const QString& path, const ProfileLimits& limits)
+{
+    FileRefusal why = FileRefusal::None;
+    if (std::optional<QByteArray> bytes = readRegularFile(path, limits.maxBytes, &why))
+        return bytes;
+    if (why == FileRefusal::TooLarge)
+        throw Error(fileTooLarge(path, limits.what, limits.maxBytes));
+    if (why != FileRefusal::Unreadable)
+        return std::nullopt;
+    // A failed open and a failed read are told apart by reading through the file again.
+    QFile file;
+    if (openRegularFile(file, path) != FileRefusal::None)
+        return std::nullopt;
+    return readAtMost(file, limits.maxBytes, limits.what, path);
+}
+
 std::shared_ptr<const ProfileSnapshot::Data> parseValues(QByteArray bytes, const QString& path,
                                                          const ProfileLimits& limits)
 {
@@ -382,11 +401,15 @@ ProfileSnapshot ProfileFile::snapshot() const
     if (m_cache.values && m_cache.trusted && m_cache.stamp == stamp)
         return ProfileSnapshot(m_cache.values);
 
+    const std::shared_ptr<const ProfileSnapshot::Data> previous = std::move(m_cache.values);
     m_cache = Cache();
-    QFile file;
-    if (openRegularFile(file, m_path) != FileRefusal::None)
+    std::optional<QByteArray> bytes = readProfileBytes(m_path, m_limits);
+    if (!bytes)
         return ProfileSnapshot();
-    m_cache.values = parseValues(readAtMost(file, m_limits.maxBytes, m_limits.what, m_path), m_path, m_limits);
+    // The same bytes as were parsed last (a file too fresh for its stamp to be trusted, or
+    // written again with what it held) give the same values.
+    m_cache.values = previous && previous->bytes == *bytes ? previous
+                                                           : parseValues(std::move(*bytes), m_path, m_limits);
     m_cache.stamp = stamp;
     // A change made later than this read lands in a later tick only when the file was
     // already settled when we looked at it.
@@ -424,10 +447,10 @@ void ProfileFile::write(const QList<ProfileValue>& values)
         // Replacing the file through a new one would go around its read-only flag.
         if (!info.isFile() || !info.isWritable())
             throw Error(unableToWrite(m_path));
-        QFile file;
-        if (openRegularFile(file, m_path) != FileRefusal::None)
+        std::optional<QByteArray> held = readProfileBytes(m_path, m_limits);
+        if (!held)
             throw Error(unableToWrite(m_path));
-        bytes = readAtMost(file, m_limits.maxBytes, m_limits.what, m_path);
+        bytes = std::move(*held);
     }
     for (const ProfileValue& v : values)
         setValue(bytes, v);

@@ -261,6 +261,21 @@ TEST_F(ProfileFileTest, SettledFileStillShowsEveryChange)
     EXPECT_EQ(file.read("1", "COLOR"), "$00FF0000");
 }
 
+TEST_F(ProfileFileTest, AFileThatOpensButCannotBeReadSaysSo)
+{
+    // A regular file whose every read fails: reading it must not pass for an empty file.
+    const QString mem = QStringLiteral("/proc/self/mem");
+    ProfileFile file(mem);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            file.read("1", "NAME", "default");
+            ADD_FAILURE() << "read as if empty";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), "Cannot open file " + mem);
+        }
+    }
+}
+
 TEST_F(ProfileFileTest, SnapshotKeepsTheContentItWasTakenFrom)
 {
     put("[1]\r\nNAME=old\r\n");
