@@ -16,7 +16,7 @@ inline constexpr int kMaxPictureSide = 16384;
 // allocating and clearing pictures rather than reading headers. The checks and the
 // messages are the same code at either ceiling.
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-inline constexpr qint64 kMaxPictureBytes = qint64(16) * 1024 * 1024;
+inline constexpr qint64 kMaxPictureBytes = qint64(4) * 1024 * 1024;
 #else
 inline constexpr qint64 kMaxPictureBytes = qint64(256) * 1024 * 1024;
 #endif
