@@ -2,8 +2,8 @@
 // what the rest is (a gump picture "DATA/13BE.bmp", a button picture "DATA/buttons/B.bmp",
 // a button description "B.CS", a frame part "DATA/resizepic/4F.bm"), which is written over
 // that file of a small library; then what reads that file takes it: a picture is loaded,
-// its size read from its header and the page holding it drawn; a description is read and
-// exported. The rest of the library stays as made, so what only reads the rest (a page
+// its size read from its header and a page holding its element drawn; a description is
+// read and exported. The rest of the library stays as made, so what only reads the rest (a page
 // drawn over a changed description, an export over a changed picture) is the same every
 // time and is not repeated. Any bytes load as a picture within the limits or as none,
 // and every failure is the designer's message; never a crash, a sanitizer report or a
@@ -14,6 +14,7 @@
 #include "rendering/compositor.h"
 #include "rendering/image_cache.h"
 #include "rendering/image_library.h"
+#include "rendering/library_pictures.h"
 #include "rendering/picture_limits.h"
 #include "scripts/sphere_export.h"
 
@@ -61,24 +62,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // bytes of one file, which every load reads afresh.
     static ImageLibrary library(base);
     ImageLibrary::pictureSize(target);
+    // The changed picture is decoded once, and the page below draws that same picture.
+    LibraryPictures pictures(library);
     if (which == 2) {
         try {
             library.readButtonDescription(QStringLiteral("B.bmp"));
         } catch (const Error&) {
         }
     } else if (which == 0) {
-        checkPicture(library.load(LibraryKind::Gumppic, QStringLiteral("13BE.bmp")));
+        checkPicture(pictures.load(LibraryKind::Gumppic, QStringLiteral("13BE.bmp")));
     } else if (which == 1) {
-        checkPicture(library.load(LibraryKind::Button, QStringLiteral("B.bmp")));
+        checkPicture(pictures.load(LibraryKind::Button, QStringLiteral("B.bmp")));
     } else {
-        checkPicture(library.loadFramePart(QStringLiteral("F.bmp"), 4));
+        checkPicture(pictures.loadFramePart(QStringLiteral("F.bmp"), 4));
     }
 
-    static const ElementList list(QStringList{"{BOP", "0", "resizepic", "0", "0", "F.bmp", "40", "30", "gumppic", "3",
-                                              "4", "13BE.bmp", "button", "5", "6", "B.bmp", "1", "0", "0", "", "}EOP",
-                                              "LOCATION", "0", "0", "MISC", "0", "0"});
     if (which == 2) {
         // Only the export reads a button's description.
+        static const ElementList list(QStringList{"{BOP", "0", "resizepic", "0", "0", "F.bmp", "40", "30", "gumppic",
+                                                  "3", "4", "13BE.bmp", "button", "5", "6", "B.bmp", "1", "0", "0", "",
+                                                  "}EOP", "LOCATION", "0", "0", "MISC", "0", "0"});
         SphereExport exporter;
         QStringList memo;
         try {
@@ -86,11 +89,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         } catch (const Error&) {
         }
     } else {
+        // A page holding only the element that draws the changed file: the others would
+        // read and draw unchanged files, the same at every input.
+        static const ElementList pages[] = {
+            ElementList(QStringList{"{BOP", "0", "gumppic", "3", "4", "13BE.bmp", "}EOP"}),
+            ElementList(QStringList{"{BOP", "0", "button", "5", "6", "B.bmp", "1", "0", "0", "", "}EOP"}),
+            ElementList(),
+            ElementList(QStringList{"{BOP", "0", "resizepic", "0", "0", "F.bmp", "40", "30", "}EOP"})};
+        const ElementList& list = pages[which];
         ImageCache cache;
         CompositionInputs in;
         in.list = &list;
         in.canvasSize = QSize(32, 24);
         in.library = &library;
+        in.pictures = &pictures;
         in.cache = &cache;
         try {
             compose(in);
