@@ -401,15 +401,20 @@ ProfileSnapshot ProfileFile::snapshot() const
     if (m_cache.values && m_cache.trusted && m_cache.stamp == stamp)
         return ProfileSnapshot(m_cache.values);
 
-    const std::shared_ptr<const ProfileSnapshot::Data> previous = std::move(m_cache.values);
+    std::shared_ptr<const ProfileSnapshot::Data> previous = std::move(m_cache.values);
     m_cache = Cache();
     std::optional<QByteArray> bytes = readProfileBytes(m_path, m_limits);
     if (!bytes)
         return ProfileSnapshot();
     // The same bytes as were parsed last (a file too fresh for its stamp to be trusted, or
-    // written again with what it held) give the same values.
-    m_cache.values = previous && previous->bytes == *bytes ? previous
-                                                           : parseValues(std::move(*bytes), m_path, m_limits);
+    // written again with what it held) give the same values; other bytes are parsed once
+    // the old values are let go.
+    if (previous && previous->bytes == *bytes) {
+        m_cache.values = std::move(previous);
+    } else {
+        previous.reset();
+        m_cache.values = parseValues(std::move(*bytes), m_path, m_limits);
+    }
     m_cache.stamp = stamp;
     // A change made later than this read lands in a later tick only when the file was
     // already settled when we looked at it.
