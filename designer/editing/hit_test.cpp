@@ -18,7 +18,7 @@ QImage libraryPicture(const HitTestInputs& in, LibraryKind kind, const QString& 
 {
     if (!in.library)
         return QImage();
-    return in.pictures ? in.pictures->load(kind, field) : in.library->load(kind, field);
+    return loadLibraryPicture(*in.library, in.pictures, kind, field);
 }
 
 // Positions and sizes come from the file as 32-bit numbers; sums and differences are

@@ -260,7 +260,7 @@ QImage Composer::libraryPicture(int r, LibraryKind kind, const QString& picture,
     auto load = [&] {
         if (!in.library)
             return QImage();
-        QImage image = in.pictures ? in.pictures->load(kind, picture) : in.library->load(kind, picture);
+        QImage image = loadLibraryPicture(*in.library, in.pictures, kind, picture);
         if (image.isNull())
             refuseOversize(r, in.library->resolve(ImageLibrary::folder(kind) + picture));
         return image;
@@ -398,7 +398,7 @@ ElementPicture Composer::framePicture(int r, int x, int y)
         // The first part that fails to load ends the loading; it and the later parts
         // stay empty.
         for (int k = 0; k < 9 && in.library; ++k) {
-            parts[k] = in.pictures ? in.pictures->loadFramePart(picture, k) : in.library->loadFramePart(picture, k);
+            parts[k] = loadLibraryFramePart(*in.library, in.pictures, picture, k);
             if (parts[k].isNull()) {
                 refuseOversize(r, in.library->resolve(ImageLibrary::folder(LibraryKind::Resizepic) +
                                                       ImageLibrary::framePartName(picture, k)));

@@ -24,4 +24,16 @@ QImage LibraryPictures::loadFramePart(const QString& frameField, int part)
                       [&] { return m_library.loadFramePart(frameField, part); });
 }
 
+QImage loadLibraryPicture(const ImageLibrary& library, LibraryPictures* pictures, LibraryKind kind,
+                          const QString& field)
+{
+    return pictures ? pictures->load(kind, field) : library.load(kind, field);
+}
+
+QImage loadLibraryFramePart(const ImageLibrary& library, LibraryPictures* pictures, const QString& frameField,
+                            int part)
+{
+    return pictures ? pictures->loadFramePart(frameField, part) : library.loadFramePart(frameField, part);
+}
+
 } // namespace morvane

@@ -33,4 +33,10 @@ private:
     QHash<QString, QImage> m_pictures;
 };
 
+// A picture through the shared pictures when there are some, else read from the library.
+QImage loadLibraryPicture(const ImageLibrary& library, LibraryPictures* pictures, LibraryKind kind,
+                          const QString& field);
+QImage loadLibraryFramePart(const ImageLibrary& library, LibraryPictures* pictures, const QString& frameField,
+                            int part);
+
 } // namespace morvane
